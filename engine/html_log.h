@@ -1,0 +1,66 @@
+// The installation log: an HTML document written into the wizard's HTML window.
+#pragma once
+
+#include <sstream>
+#include <string>
+
+#include <wx/string.h>
+
+class wxHtmlWindow;
+
+// Writes log lines of four levels into an HTML window's page source. The document start
+// is part of the page from construction, the document end from destruction. Appending to
+// a wxHtmlWindow re-lays out the whole page, so the pieces are gathered and handed to the
+// window in one append when the log is destroyed (also while an exception unwinds).
+class HtmlLog {
+public:
+    // Binds the log to `view`, which must outlive it, and writes "<html><body>\n".
+    // Throws std::bad_alloc only.
+    explicit HtmlLog(wxHtmlWindow& view);
+
+    // Writes "</body></html>\n" and hands everything gathered to the view. Never throws.
+    ~HtmlLog();
+
+    HtmlLog(const HtmlLog&) = delete;
+    HtmlLog& operator=(const HtmlLog&) = delete;
+
+    // Each writes one line of its level: plain, orange warning, bold red error, italic
+    // violet notice. `text` is UTF-8 and inserted verbatim (markup is not escaped).
+    void Info(const std::string& text);
+    void Warning(const std::string& text);
+    void Error(const std::string& text);
+    void Notice(const std::string& text);
+
+    // The same with several values, streamed one after another with default formatting
+    // into one line: Info("a", 'b', 3) writes the line "ab3".
+    template <typename First, typename Second, typename... Rest>
+    void Info(const First& first, const Second& second, const Rest&... rest) {
+        Info(Compose(first, second, rest...));
+    }
+    template <typename First, typename Second, typename... Rest>
+    void Warning(const First& first, const Second& second, const Rest&... rest) {
+        Warning(Compose(first, second, rest...));
+    }
+    template <typename First, typename Second, typename... Rest>
+    void Error(const First& first, const Second& second, const Rest&... rest) {
+        Error(Compose(first, second, rest...));
+    }
+    template <typename First, typename Second, typename... Rest>
+    void Notice(const First& first, const Second& second, const Rest&... rest) {
+        Notice(Compose(first, second, rest...));
+    }
+
+private:
+    template <typename... Values>
+    static std::string Compose(const Values&... values) {
+        std::ostringstream stream;
+        (stream << ... << values);
+        return stream.str();
+    }
+
+    void WriteLine(const char* opening, const std::string& text, const char* closing);
+    void Write(const wxString& piece);
+
+    wxHtmlWindow& m_view;
+    wxString m_pending;
+};

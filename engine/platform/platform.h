@@ -1,0 +1,92 @@
+// The one interface through which the engine asks the operating system anything that a
+// portable C++ library cannot answer. Every type here is a standard type: no Windows or
+// POSIX header leaks out of engine/platform/.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// Outcome of loading a library for a test. `errorCode` is the platform's code for the
+// failed load (GetLastError on Windows) and 0 when `loaded` is true.
+struct LoadOutcome {
+    bool loaded = false;
+    std::uint32_t errorCode = 0;
+};
+
+// The operating system as the engine sees it. The real implementation is chosen by the
+// build (Win32 or POSIX); tests install a fake with ScopedPlatform.
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Raw bytes of a value under HKEY_LOCAL_MACHINE, read into a buffer of `bufferBytes`
+    // bytes from the process's own registry view. Returns nullopt when the key or value is
+    // missing, unreadable, or needs more than `bufferBytes`. `key` and `value` are UTF-8.
+    // Never throws.
+    virtual std::optional<std::string> ReadLocalMachineValue(const std::string& key,
+                                                             const std::string& value,
+                                                             std::size_t bufferBytes) const = 0;
+
+    // Bit mask of the present drives: bit n stands for drive letter 'A' + n. Never throws.
+    virtual std::uint32_t LogicalDriveMask() const = 0;
+
+    // The root folder of drive `letter` ('A'..'Z'), ending with a separator: "X:\" on
+    // Windows. Only called for letters whose bit LogicalDriveMask() sets. Never throws.
+    virtual std::filesystem::path DriveRoot(char letter) const = 0;
+
+    // The current user's documents folder (CSIDL_PERSONAL), or nullopt when the platform
+    // cannot tell. Never throws.
+    virtual std::optional<std::filesystem::path> UserDocumentsFolder() const = 0;
+
+    // The system's default locale name in its Windows form ("en-US"), UTF-8, or nullopt
+    // when the platform cannot tell. Never throws.
+    virtual std::optional<std::string> SystemDefaultLocaleName() const = 0;
+
+    // The Windows system directory, or nullopt when the platform has none or cannot tell.
+    // Never throws.
+    virtual std::optional<std::filesystem::path> SystemDirectory() const = 0;
+
+    // Whether an entry of any kind exists at `path`, with file names matched the way the
+    // platform's library loader matches them: without regard to case on Windows and in a
+    // Wine prefix. Throws std::filesystem::filesystem_error when the status query fails for
+    // another reason than a missing entry.
+    virtual bool LibraryExists(const std::filesystem::path& path) const = 0;
+
+    // Loads the library at `path` and unloads it again at once. Returns whether it loaded
+    // and, if not, the platform's error code of the failed load. Never throws.
+    virtual LoadOutcome TestLoadLibrary(const std::filesystem::path& path) const = 0;
+
+    // True when a hardware Direct3D 11 device at feature level 11_0 can be created.
+    // Never throws.
+    virtual bool CanCreateD3D11Device() const = 0;
+
+    // True when the game runs under Wine or Proton on this machine, so the player has to
+    // tell Wine to prefer the mod's d3d11.dll over its own. Never throws.
+    virtual bool GameRunsUnderWine() const = 0;
+};
+
+// The platform that the engine uses: the installed override, else the build's real one.
+// Never throws.
+const Platform& Current();
+
+// Installs `replacement` as Current() for the lifetime of this object, then restores the
+// previous platform. For tests; not thread-safe, like the rest of the engine.
+class ScopedPlatform {
+public:
+    explicit ScopedPlatform(const Platform& replacement);
+    ~ScopedPlatform();
+    ScopedPlatform(const ScopedPlatform&) = delete;
+    ScopedPlatform& operator=(const ScopedPlatform&) = delete;
+
+private:
+    const Platform* m_previous;
+};
+
+// The build's real platform (Win32 or POSIX). Defined in the platform's own .cpp file.
+const Platform& Native();
+
+}  // namespace platform

@@ -1,0 +1,33 @@
+// Every conversion between text and paths, in one place. Text is UTF-8 everywhere; on
+// Windows the path's wide form is reached through these functions only, never through
+// std::filesystem's narrow conversions, which use the ANSI code page there.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+class wxString;
+
+// UTF-8 text of `path`, with the separators it holds. Throws std::system_error (or the
+// library's conversion error) when the path cannot be expressed as UTF-8.
+std::string PathText(const std::filesystem::path& path);
+
+// The path named by UTF-8 `text`. Invalid UTF-8 throws the library's conversion error.
+std::filesystem::path TextPath(const std::string& text);
+
+// UTF-16/UTF-32 wide form of UTF-8 `text` (wchar_t as the platform defines it), and back.
+// Throw the library's conversion error on invalid input.
+std::wstring WideFromUtf8(const std::string& text);
+std::string Utf8FromWide(const std::wstring& text);
+
+// The toolkit string of UTF-8 `text`. Bytes that are not valid UTF-8 are shown as U+FFFD
+// instead of dropping the whole text. Never throws.
+wxString WxFromUtf8(const std::string& text);
+
+// UTF-8 text of a toolkit string. Never throws.
+std::string Utf8FromWx(const wxString& text);
+
+// Path and toolkit string, through UTF-8. PathFromWx never throws; WxFromPath throws as
+// PathText.
+std::filesystem::path PathFromWx(const wxString& text);
+wxString WxFromPath(const std::filesystem::path& path);
