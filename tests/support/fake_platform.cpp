@@ -1,0 +1,75 @@
+#include "fake_platform.h"
+
+#include "game_directories.h"
+#include "text.h"
+
+namespace fs = std::filesystem;
+
+void FakePlatform::SetInstallDirValue(const std::string& text) {
+    std::string bytes;
+    for (wchar_t c : WideFromUtf8(text) + L'\0') {
+        // wchar_t is UTF-32 on Linux: split into UTF-16 code units first.
+        auto unit = static_cast<std::uint32_t>(c);
+        auto put = [&bytes](std::uint32_t u) {
+            bytes.push_back(static_cast<char>(u & 0xff));
+            bytes.push_back(static_cast<char>((u >> 8) & 0xff));
+        };
+        if (unit > 0xffff) {
+            unit -= 0x10000;
+            put(0xd800 + (unit >> 10));
+            put(0xdc00 + (unit & 0x3ff));
+        } else {
+            put(unit);
+        }
+    }
+    installDirValue = bytes;
+}
+
+std::optional<std::string> FakePlatform::ReadLocalMachineValue(const std::string& key,
+                                                               const std::string& value,
+                                                               std::size_t bufferBytes) const {
+    lastRegistryBufferBytes = bufferBytes;
+    if (key != "SOFTWARE\\Maxis\\The Sims 4" || value != "Install Dir") return std::nullopt;
+    if (!installDirValue || installDirValue->size() > bufferBytes) return std::nullopt;
+    return installDirValue;
+}
+
+std::uint32_t FakePlatform::LogicalDriveMask() const {
+    std::uint32_t mask = 0;
+    for (const auto& drive : drives) mask |= 1u << (drive.first - 'A');
+    return mask;
+}
+
+fs::path FakePlatform::DriveRoot(char letter) const { return drives.at(letter); }
+
+std::optional<fs::path> FakePlatform::UserDocumentsFolder() const {
+    ++documentsQueries;
+    return documentsFolder;
+}
+
+std::optional<std::string> FakePlatform::SystemDefaultLocaleName() const { return localeName; }
+
+std::optional<fs::path> FakePlatform::SystemDirectory() const { return systemDirectory; }
+
+bool FakePlatform::LibraryExists(const fs::path& path) const { return fs::exists(path); }
+
+platform::LoadOutcome FakePlatform::TestLoadLibrary(const fs::path& path) const {
+    ++loadCount;
+    auto listed = loadErrors.find(path);
+    if (listed != loadErrors.end()) return {listed->second == 0, listed->second};
+    return platform::Native().TestLoadLibrary(path);
+}
+
+bool FakePlatform::CanCreateD3D11Device() const { return d3d11; }
+
+bool FakePlatform::GameRunsUnderWine() const { return underWine; }
+
+ScopedFakePlatform::ScopedFakePlatform(const FakePlatform& fake)
+    : m_scope(std::make_unique<platform::ScopedPlatform>(fake)) {
+    ForgetUserDocumentsDirectory();
+}
+
+ScopedFakePlatform::~ScopedFakePlatform() {
+    m_scope.reset();
+    ForgetUserDocumentsDirectory();
+}

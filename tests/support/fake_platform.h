@@ -1,0 +1,63 @@
+// A platform whose every answer the test sets. Defaults describe a machine with nothing:
+// no registry value, no drives, no documents folder, locale "en-US", no system directory,
+// Direct3D 11 present, not under Wine. Installing it (Install()) also empties the engine's
+// documents cache, so each test starts from a fresh process's view.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/platform.h"
+
+class FakePlatform : public platform::Platform {
+public:
+    // Registry: bytes answered for "Install Dir" (nullopt: missing), and the buffer sizes
+    // the engine asked with.
+    std::optional<std::string> installDirValue;
+    mutable std::size_t lastRegistryBufferBytes = 0;
+
+    // Drives: letter -> root folder. LogicalDriveMask() is derived from the keys.
+    std::map<char, std::filesystem::path> drives;
+
+    std::optional<std::filesystem::path> documentsFolder;
+    mutable int documentsQueries = 0;
+
+    std::optional<std::string> localeName = std::string("en-US");
+    std::optional<std::filesystem::path> systemDirectory;
+    bool d3d11 = true;
+    bool underWine = false;
+
+    // Library loads: by default the real PE check of the POSIX build decides; a path listed
+    // here answers with its error code instead (0 = loads).
+    std::map<std::filesystem::path, std::uint32_t> loadErrors;
+    mutable int loadCount = 0;
+
+    // Sets the UTF-16LE bytes of `text` (UTF-8) with a terminating NUL as the registry value.
+    void SetInstallDirValue(const std::string& text);
+
+    std::optional<std::string> ReadLocalMachineValue(const std::string& key,
+                                                     const std::string& value,
+                                                     std::size_t bufferBytes) const override;
+    std::uint32_t LogicalDriveMask() const override;
+    std::filesystem::path DriveRoot(char letter) const override;
+    std::optional<std::filesystem::path> UserDocumentsFolder() const override;
+    std::optional<std::string> SystemDefaultLocaleName() const override;
+    std::optional<std::filesystem::path> SystemDirectory() const override;
+    bool LibraryExists(const std::filesystem::path& path) const override;
+    platform::LoadOutcome TestLoadLibrary(const std::filesystem::path& path) const override;
+    bool CanCreateD3D11Device() const override;
+    bool GameRunsUnderWine() const override;
+};
+
+// Installs a fake platform for its lifetime and empties the documents cache on both ends.
+class ScopedFakePlatform {
+public:
+    explicit ScopedFakePlatform(const FakePlatform& fake);
+    ~ScopedFakePlatform();
+
+private:
+    std::unique_ptr<platform::ScopedPlatform> m_scope;
+};

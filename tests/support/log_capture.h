@@ -1,0 +1,42 @@
+// A real wxHtmlWindow in a hidden frame, for reading back what a log wrote.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class wxFrame;
+class wxHtmlWindow;
+
+class LogView {
+public:
+    // Creates a frame with an HTML window. Needs the toolkit to be initialised (the test
+    // main does that) and a display.
+    LogView();
+    ~LogView();
+    LogView(const LogView&) = delete;
+    LogView& operator=(const LogView&) = delete;
+
+    wxHtmlWindow& window() { return *m_window; }
+
+    // The window's whole page source, UTF-8.
+    std::string PageSource() const;
+
+    // The page source split after each "\n" (each element keeps no line end).
+    std::vector<std::string> Lines() const;
+
+private:
+    wxFrame* m_frame;
+    wxHtmlWindow* m_window;
+};
+
+// The page source of `window`, UTF-8.
+std::string PageSourceOf(const wxHtmlWindow& window);
+
+// Splits `text` at "\n"; a final empty piece after the last "\n" is dropped.
+std::vector<std::string> SplitLines(const std::string& text);
+
+// The markup of one log line, as the log writes it, without the final "\n".
+std::string InfoLine(const std::string& text);
+std::string WarningLine(const std::string& text);
+std::string ErrorLine(const std::string& text);
+std::string NoticeLine(const std::string& text);
