@@ -17,6 +17,9 @@ struct LoadOutcome {
     std::uint32_t errorCode = 0;
 };
 
+// What is at a path, looked at without following a final link.
+enum class EntryKind { NotFound, File, Directory, Link };
+
 // The operating system as the engine sees it. The real implementation is chosen by the
 // build (Win32 or POSIX); tests install a fake with ScopedPlatform.
 class Platform {
@@ -49,6 +52,17 @@ public:
     // The Windows system directory, or nullopt when the platform has none or cannot tell.
     // Never throws.
     virtual std::optional<std::filesystem::path> SystemDirectory() const = 0;
+
+    // What is at `path`, without following a final symbolic link or (Windows) junction,
+    // which answer Link. Works on NTFS stream names ("file:stream"). Throws
+    // std::filesystem::filesystem_error when the query fails for another reason than a
+    // missing entry.
+    virtual EntryKind LinkStatus(const std::filesystem::path& path) const = 0;
+
+    // Removes one file, link (never its target) or empty directory, or an NTFS stream.
+    // Returns false when nothing was there. Throws std::filesystem::filesystem_error for
+    // every other failure.
+    virtual bool RemoveEntry(const std::filesystem::path& path) const = 0;
 
     // Whether an entry of any kind exists at `path`, with file names matched the way the
     // platform's library loader matches them: without regard to case on Windows and in a

@@ -51,6 +51,14 @@ std::optional<std::string> FakePlatform::SystemDefaultLocaleName() const { retur
 
 std::optional<fs::path> FakePlatform::SystemDirectory() const { return systemDirectory; }
 
+platform::EntryKind FakePlatform::LinkStatus(const fs::path& path) const {
+    return platform::Native().LinkStatus(path);
+}
+
+bool FakePlatform::RemoveEntry(const fs::path& path) const {
+    return platform::Native().RemoveEntry(path);
+}
+
 bool FakePlatform::LibraryExists(const fs::path& path) const { return fs::exists(path); }
 
 platform::LoadOutcome FakePlatform::TestLoadLibrary(const fs::path& path) const {

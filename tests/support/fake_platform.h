@@ -1,6 +1,6 @@
 // A platform whose every answer the test sets. Defaults describe a machine with nothing:
 // no registry value, no drives, no documents folder, locale "en-US", no system directory,
-// Direct3D 11 present, not under Wine. Installing it (Install()) also empties the engine's
+// Direct3D 11 present, not under Wine. File-system answers come from the real platform. Installing it (Install()) also empties the engine's
 // documents cache, so each test starts from a fresh process's view.
 #pragma once
 
@@ -46,6 +46,8 @@ public:
     std::optional<std::filesystem::path> UserDocumentsFolder() const override;
     std::optional<std::string> SystemDefaultLocaleName() const override;
     std::optional<std::filesystem::path> SystemDirectory() const override;
+    platform::EntryKind LinkStatus(const std::filesystem::path& path) const override;
+    bool RemoveEntry(const std::filesystem::path& path) const override;
     bool LibraryExists(const std::filesystem::path& path) const override;
     platform::LoadOutcome TestLoadLibrary(const std::filesystem::path& path) const override;
     bool CanCreateD3D11Device() const override;
