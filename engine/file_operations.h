@@ -8,6 +8,11 @@
 
 class HtmlLog;
 
+// Whether an entry of any kind (a dangling link too) is at `path`. Throws
+// std::filesystem::filesystem_error when the query fails for another reason than a
+// missing entry.
+bool EntryExists(const std::filesystem::path& path);
+
 // The backup path of `file`: its text with ".backup" appended. Throws as PathText.
 std::filesystem::path BackupPathOf(const std::filesystem::path& file);
 

@@ -1,0 +1,129 @@
+#include "install.h"
+
+#include "configuration_edits.h"
+#include "file_operations.h"
+#include "game_directories.h"
+#include "html_log.h"
+#include "library_checks.h"
+#include "platform/platform.h"
+#include "text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// "Mmm dd yyyy", the compiler's form of the day this file was built.
+constexpr const char* BuildDate = __DATE__;
+
+// Wine and Proton load their own d3d11.dll unless told to prefer the game folder's copy.
+constexpr const char* WineLoadOrderNotice =
+    "Wine and Proton load their own d3d11.dll unless told otherwise. In Steam, set the game's "
+    "launch options to WINEDLLOVERRIDES=\"d3d11=n,b\" %command% ; with another Wine runner, set "
+    "the same variable, WINEDLLOVERRIDES=\"d3d11=n,b\", in the game's environment.";
+
+struct DirectoryValidity {
+    bool installDir = false;
+    bool docsDir = false;
+};
+
+const char* YesNo(bool value) { return value ? "Yes" : "No"; }
+
+void CheckDirectories(const fs::path& installDir, const fs::path& docsDir,
+                      DirectoryValidity& validity, HtmlLog& log) {
+    validity.installDir = IsValidInstallDirectory(installDir);
+    if (!validity.installDir) {
+        log.Warning("Specified Sims 4 installation directory does not appear to be valid");
+    }
+    validity.docsDir = IsValidDocumentsDirectory(docsDir);
+    if (!validity.docsDir) {
+        log.Warning("Specified Sims 4 documents directory does not appear to be valid.");
+    }
+}
+
+void CheckLibrariesAndModDll(const fs::path& installDir, HtmlLog& log) {
+    log.Info("Checking system for requisite libraries...");
+    if (!CheckRequisiteLibraries(installDir, log)) throw InstallError("Requisite library missing");
+    log.Info("Looks like all the libraries we need are there. Proceeding...");
+    log.Info("Testing KWOB DLL...");
+    if (!TestLoadLibrary(log, fs::current_path() / Layout().ModDllName)) {
+        throw InstallError("Unable to load the KWOB DLL");
+    }
+}
+
+void InstallDll(const fs::path& installDir, InstallFlags flags, HtmlLog& log) {
+    log.Info("Installing DLL and related files...");
+    const fs::path binFolder = installDir / Layout().GameBinFolder;
+    CopyRelative(fs::current_path(), binFolder, Layout().ModDllName, flags, log);
+    UnblockDll(binFolder / Layout().ModDllName, flags, log);
+}
+
+void InstallDocuments(const fs::path& installDir, const fs::path& docsDir,
+                      const fs::path& modDocsFolder, InstallFlags flags, HtmlLog& log) {
+    log.Info("Installing KWOB documents files...");
+    CopyRelative(fs::current_path(), docsDir, Layout().ModDocumentsFolderName, flags, log);
+    WriteTillwickSettings(modDocsFolder, installDir, flags, log);
+}
+
+void ReplaceModFolder(const fs::path& docsDir, InstallFlags flags, HtmlLog& log) {
+    log.Info("Installing Sims 4 mod files...");
+    log.Info("Removing old KWOB mod...");
+    const fs::path modsFolder = docsDir / Layout().ModsFolderName;
+    const fs::path installedMod = modsFolder / Layout().ModFolderName;
+    if (EntryExists(installedMod)) DeletePath(installedMod, flags, log);
+    log.Info("Installing new KWOB mod...");
+    CopyRelative(fs::current_path(), modsFolder, Layout().ModFolderName, flags, log);
+}
+
+// Steps of the installation that the failure handler covers.
+void RunInstallSteps(const fs::path& installDir, const fs::path& docsDir,
+                     const fs::path& modDocsFolder, InstallFlags flags,
+                     DirectoryValidity& validity, HtmlLog& log) {
+    log.Info("Using KWOB Install Library, built on " + std::string(BuildDate));
+    CheckDirectories(installDir, docsDir, validity, log);
+    CheckLibrariesAndModDll(installDir, log);
+    log.Info("Backing up Settings.ini file if it exists...");
+    BackupFile(modDocsFolder / "Settings.ini", flags, log);
+    InstallDll(installDir, flags, log);
+    InstallDocuments(installDir, docsDir, modDocsFolder, flags, log);
+    ReplaceModFolder(docsDir, flags, log);
+    log.Info("Modifying Sims 4 Options.ini file...");
+    ModifyOptionsIni(docsDir / Layout().OptionsFileName, flags, log);
+    log.Info("Mod installed successfully.");
+}
+
+}  // namespace
+
+void InstallMod(const fs::path& installDir, const fs::path& docsDir, InstallFlags flags,
+                HtmlLog& log) {
+    const fs::path modDocsFolder = docsDir / Layout().ModDocumentsFolderName;
+    log.Info("Sims 4 Install Dir: " + PathText(installDir));
+    log.Info("Sims 4 Documents Dir: " + PathText(docsDir));
+    log.Info("KWOB Documents Dir: " + PathText(modDocsFolder));
+    DirectoryValidity validity;
+    try {
+        RunInstallSteps(installDir, docsDir, modDocsFolder, flags, validity, log);
+    } catch (const std::exception& error) {
+        log.Error("Installer failed!: " + std::string(error.what()));
+        log.Info("Further Information: Install Dir Valid? " + std::string(YesNo(validity.installDir)) +
+                 ". Docs Dir Valid? " + YesNo(validity.docsDir) + ".");
+        return;
+    }
+    log.Info("Installation complete. Looks like everything worked ok.");
+    if (IsSimulated(flags)) {
+        log.Notice("Simulate: This is the end of the simulated installation. Absolutely nothing was changed.");
+    } else if (platform::Current().GameRunsUnderWine()) {
+        log.Notice(WineLoadOrderNotice);
+    }
+}
+
+void UninstallMod(const fs::path& installDir, const fs::path& docsDir, InstallFlags flags,
+                  HtmlLog& log) {
+    log.Info("Uninstalling KWOB...");
+    DeletePath(installDir / Layout().GameBinFolder / Layout().ModDllName, flags, log);
+    DeletePath(docsDir / Layout().ModsFolderName / Layout().ModFolderName, flags, log);
+    DeletePath(docsDir / Layout().ModDocumentsFolderName, flags, log);
+    log.Info("Uninstallation complete. Thanks for trying KWOB.");
+    if (IsSimulated(flags)) {
+        log.Notice("Simulate: This is the end of the simulated uninstallation. Absolutely nothing was changed.");
+    }
+}

@@ -1,0 +1,123 @@
+// The platform on Linux and other POSIX systems, where no Windows machine answers: there is
+// no registry and there are no drives, and a library "loads" when it is a DLL that Windows'
+// loader would accept on an x86-64 machine.
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "platform/pe_image.h"
+#include "platform/platform.h"
+
+namespace fs = std::filesystem;
+
+namespace platform {
+namespace {
+
+// The Windows error codes that Wine's loader gives for the same files.
+constexpr std::uint32_t ErrorModNotFound = 126;
+constexpr std::uint32_t ErrorBadExeFormat = 193;
+constexpr std::uint32_t ErrorAccessDenied = 5;
+
+std::string EnvironmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+// "de_DE.UTF-8@euro" -> "de-DE"; "C", "POSIX" and nothing -> "en-US".
+std::string WindowsLocaleName(std::string posixName) {
+    posixName = posixName.substr(0, posixName.find_first_of(".@"));
+    if (posixName.empty() || posixName == "C" || posixName == "POSIX") return "en-US";
+    for (char& c : posixName) {
+        if (c == '_') c = '-';
+    }
+    return posixName;
+}
+
+// The value of XDG_DOCUMENTS_DIR in user-dirs.dirs, with $HOME expanded, if set there.
+std::optional<fs::path> ConfiguredDocumentsDir(const std::string& home) {
+    const std::string configHome = EnvironmentValue("XDG_CONFIG_HOME");
+    const fs::path config = (configHome.empty() ? fs::path(home) / ".config" : fs::path(configHome)) /
+                            "user-dirs.dirs";
+    std::ifstream file(config);
+    std::string line;
+    const std::string key = "XDG_DOCUMENTS_DIR=\"";
+    while (std::getline(file, line)) {
+        if (line.rfind(key, 0) != 0) continue;
+        std::string value = line.substr(key.size(), line.rfind('"') - key.size());
+        if (value.rfind("$HOME", 0) == 0) value = home + value.substr(5);
+        if (!value.empty() && value[0] == '/') return fs::path(value);
+    }
+    return std::nullopt;
+}
+
+EntryKind KindOf(const fs::file_status& status) {
+    switch (status.type()) {
+        case fs::file_type::not_found: return EntryKind::NotFound;
+        case fs::file_type::directory: return EntryKind::Directory;
+        case fs::file_type::symlink: return EntryKind::Link;
+        default: return EntryKind::File;
+    }
+}
+
+class PosixPlatform : public Platform {
+public:
+    std::optional<std::string> ReadLocalMachineValue(const std::string&, const std::string&,
+                                                     std::size_t) const override {
+        return std::nullopt;
+    }
+
+    std::uint32_t LogicalDriveMask() const override { return 0; }
+
+    fs::path DriveRoot(char) const override { return fs::path("/"); }
+
+    std::optional<fs::path> UserDocumentsFolder() const override {
+        const std::string home = EnvironmentValue("HOME");
+        if (home.empty()) return std::nullopt;
+        if (auto configured = ConfiguredDocumentsDir(home)) return configured;
+        return fs::path(home) / "Documents";
+    }
+
+    std::optional<std::string> SystemDefaultLocaleName() const override {
+        for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+            const std::string value = EnvironmentValue(variable);
+            if (!value.empty()) return WindowsLocaleName(value);
+        }
+        return WindowsLocaleName("");
+    }
+
+    std::optional<fs::path> SystemDirectory() const override { return std::nullopt; }
+
+    EntryKind LinkStatus(const fs::path& path) const override {
+        return KindOf(fs::symlink_status(path));
+    }
+
+    bool RemoveEntry(const fs::path& path) const override { return fs::remove(path); }
+
+    bool LibraryExists(const fs::path& path) const override {
+        return LinkStatus(path) != EntryKind::NotFound;
+    }
+
+    LoadOutcome TestLoadLibrary(const fs::path& path) const override {
+        std::error_code error;
+        if (!fs::is_regular_file(path, error)) return {false, ErrorModNotFound};
+        std::ifstream image(path, std::ios::binary);
+        if (!image) return {false, errno == EACCES ? ErrorAccessDenied : ErrorModNotFound};
+        if (!IsX64DllImage(image)) return {false, ErrorBadExeFormat};
+        return {true, 0};
+    }
+
+    bool CanCreateD3D11Device() const override { return true; }
+
+    bool GameRunsUnderWine() const override { return false; }
+};
+
+}  // namespace
+
+const Platform& Native() {
+    static const PosixPlatform posix;
+    return posix;
+}
+
+}  // namespace platform
