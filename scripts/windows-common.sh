@@ -26,3 +26,6 @@ ensure_packages() {
 # The cross compilers every Windows build needs.
 MINGW_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
                 mingw-w64-x86-64-dev cmake ninja-build make)
+
+# The fixture DLLs of the test suites are built for x86-64 and x86.
+FIXTURE_PACKAGES=(gcc-mingw-w64-i686-posix)
