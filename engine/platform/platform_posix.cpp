@@ -120,4 +120,6 @@ const Platform& Native() {
     return posix;
 }
 
+void HardenProcess() {}
+
 }  // namespace platform
