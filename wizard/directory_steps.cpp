@@ -4,9 +4,11 @@
 
 #include <wx/dirdlg.h>
 #include <wx/msgdlg.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/wizard.h>
 
+#include "form_building.h"
 #include "handler_errors.h"
 #include "text.h"
 
@@ -19,10 +21,21 @@ int AskYesNo(wxWindow& parent, const wxString& caption, const wxString& question
     return dialog.ShowModal();
 }
 
-void SetPageSizeFrom(wxWizard& wizard, wxWizardPage& directoriesPage) {
+void SizePages(wxWizard& wizard, wxWizardPage& directoriesPage,
+               const std::vector<wxWizardPageSimple*>& pages) {
     const wxSize best = directoriesPage.GetBestSize();
-    wizard.SetPageSize(wxSize(std::max(best.x, MinimumPageSize.x),
-                              std::max(best.y, MinimumPageSize.y)));
+    const wxSize area(std::max(best.x, MinimumPageSize.x), std::max(best.y, MinimumPageSize.y));
+    wizard.SetPageSize(area);
+    // Windows breaks a long static text into lines by itself; GTK would cut it off at the
+    // page's edge instead. Breaking it here gives every platform the same readable page.
+    const int textWidth = area.x - 2 * FormBorder;
+    for (wxWizardPageSimple* page : pages) {
+        for (wxWindow* child : page->GetChildren()) {
+            auto* text = dynamic_cast<wxStaticText*>(child);
+            if (text) FitTextToWidth(*text, textWidth);
+        }
+        page->Layout();
+    }
 }
 
 void FillFoundDirectory(DirectoryFinder find, wxTextCtrl& field, const MessageBoxText& notFound) {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include <wx/string.h>
 
@@ -14,6 +15,7 @@ class wxTextCtrl;
 class wxWindow;
 class wxWizard;
 class wxWizardPage;
+class wxWizardPageSimple;
 
 // A message box's caption, text and style.
 struct MessageBoxText {
@@ -36,8 +38,10 @@ int AskYesNo(wxWindow& parent, const wxString& caption, const wxString& question
 extern const wxSize MinimumPageSize;
 
 // Sets the page area of `wizard` to the best size of its directories page, raised to at least
-// MinimumPageSize in each dimension.
-void SetPageSizeFrom(wxWizard& wizard, wxWizardPage& directoriesPage);
+// MinimumPageSize in each dimension, then breaks every text on `pages` that is wider than that
+// area into lines that fit it.
+void SizePages(wxWizard& wizard, wxWizardPage& directoriesPage,
+               const std::vector<wxWizardPageSimple*>& pages);
 
 // Puts the directory `find` returns into `field`, replacing its text; when it finds none,
 // shows `notFound` and leaves the field as it was.

@@ -1,5 +1,7 @@
 #include "form_building.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/html/htmlwin.h>
 #include <wx/settings.h>
@@ -7,6 +9,7 @@
 #include <wx/statline.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/arrstr.h>
 #include <wx/wizard.h>
 
 wxFont NormalSizeFont(wxFontWeight weight) {
@@ -66,6 +69,16 @@ void FinishPage(wxWindow& page, wxSizer* sizer, bool fit) {
     page.SetSizer(sizer);
     page.Layout();
     if (fit) sizer->Fit(&page);
+}
+
+void FitTextToWidth(wxStaticText& text, int width) {
+    // The text's own extent, not its best size: GTK reports the best size of a label that has
+    // not been shown yet with other font metrics than it will draw it with.
+    const wxArrayString lines = wxSplit(text.GetLabel(), '\n', '\0');
+    const bool fits = std::all_of(lines.begin(), lines.end(), [&](const wxString& line) {
+        return text.GetTextExtent(line).x <= width;
+    });
+    if (!fits) text.Wrap(width);
 }
 
 void ChainPages(const std::vector<wxWizardPageSimple*>& pages) {

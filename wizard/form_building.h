@@ -52,5 +52,9 @@ wxHtmlWindow* AddLogWindow(wxWindow& page, wxSizer& sizer);
 // Gives `page` its sizer and lays it out; `fit` also fits the sizer to the page.
 void FinishPage(wxWindow& page, wxSizer* sizer, bool fit);
 
+// Breaks the text of `text` at blanks into lines no wider than `width` pixels in its font,
+// unless it fits already.
+void FitTextToWidth(wxStaticText& text, int width);
+
 // Links each page to the one before it and after it, in order.
 void ChainPages(const std::vector<wxWizardPageSimple*>& pages);

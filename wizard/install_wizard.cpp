@@ -82,7 +82,7 @@ InstallWizard::InstallWizard(InstallFlags flags)
       m_directoriesPage(m_pages[2]),
       m_logPage(m_pages[3]),
       m_flags(flags) {
-    SetPageSizeFrom(*this, *m_directoriesPage);
+    SizePages(*this, *m_directoriesPage, m_pages);
     Layout();
     m_titleText->SetLabel(VersionedTitle());
     Bind(wxEVT_SIZE, [this](wxSizeEvent&) { Layout(); }, wxID_ANY);

@@ -57,7 +57,7 @@ UninstallWizard::UninstallWizard(InstallFlags flags)
       m_directoriesPage(m_pages[1]),
       m_logPage(m_pages[2]),
       m_flags(flags) {
-    SetPageSizeFrom(*this, *m_directoriesPage);
+    SizePages(*this, *m_directoriesPage, m_pages);
     Layout();
 }
 
