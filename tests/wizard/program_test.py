@@ -99,6 +99,12 @@ class Run:
         self.wait_for_paint()
         return window
 
+    def answer(self, title, shot, *keys):
+        """Waits for the window `title`, keeps a screenshot `shot` of it and presses `keys`."""
+        self.window(title)
+        self.screenshot(shot)
+        self.key(*keys)
+
     def wait_for_paint(self):
         """Waits until the screen stops changing, so that a screenshot shows what a player sees."""
         deadline = time.monotonic() + WAIT_SECONDS
@@ -156,6 +162,13 @@ class ProgramTest(unittest.TestCase):
         self.addCleanup(run.kill)
         return run
 
+    def assert_ends_leaving(self, run, machine, before):
+        """Presses Finish and checks the exit status and that the game's folders are as before."""
+        run.key("Return")
+        status, _ = run.finish()
+        self.assertEqual(status, EXIT_STATUS)
+        self.assertEqual(machine.game_state(), before)
+
     def test_help_and_syntax_errors_print_the_usage_and_end_with_255(self):
         cases = [
             (["--help"], None),
@@ -194,26 +207,16 @@ class ProgramTest(unittest.TestCase):
         run.next_page()
         run.screenshot("install-disclaimer")
         run.key("Return")
-        run.window("Can't Find Install Directory")
-        run.screenshot("install-no-install-dir")
-        run.key("Return")
-        run.window("KWOB Install Wizard")
-        run.screenshot("install-directories")
-        run.key("Return")
-        run.window("Form Incomplete")
-        run.screenshot("install-form-incomplete")
-        run.key("Return")
+        run.answer("Can't Find Install Directory", "install-no-install-dir", "Return")
+        run.answer("KWOB Install Wizard", "install-directories", "Return")
+        run.answer("Form Incomplete", "install-form-incomplete", "Return")
         run.window("KWOB Install Wizard")
         run.type(self.machine.install_dir)
         run.wait_for_paint()
         run.screenshot("install-directories-filled")
         run.key("Return")
-        run.window("Continue Installation\\?")
-        run.screenshot("install-continue")
-        run.key("Return")
-        run.window("KWOB Install Wizard")
-        run.screenshot("install-log")
-        run.key("Return")
+        run.answer("Continue Installation\\?", "install-continue", "Return")
+        run.answer("KWOB Install Wizard", "install-log", "Return")
         status, _ = run.finish()
         self.assertEqual(status, EXIT_STATUS)
         self.assertEqual(self.machine.game_state(), before)
@@ -223,21 +226,11 @@ class ProgramTest(unittest.TestCase):
         self.addCleanup(machine.remove)
         before = machine.game_state()
         run = self.start("--mode", "uninstall", machine=machine)
-        run.window("Uninstall Wizard")
-        run.screenshot("uninstall-welcome")
-        run.key("Return")
-        run.window("Can't Find Install Directory")
-        run.screenshot("uninstall-no-install-dir")
-        run.key("Return")
-        run.window("No Docs Dir\\?")
-        run.screenshot("uninstall-no-docs-dir")
-        run.key("Return")
-        run.window("Uninstall Wizard")
-        run.screenshot("uninstall-directories")
-        run.key("Tab", "space")
-        run.window("Choose Sims 4 installation directory.")
-        run.screenshot("uninstall-chooser")
-        run.key("Escape")
+        run.answer("Uninstall Wizard", "uninstall-welcome", "Return")
+        run.answer("Can't Find Install Directory", "uninstall-no-install-dir", "Return")
+        run.answer("No Docs Dir\\?", "uninstall-no-docs-dir", "Return")
+        run.answer("Uninstall Wizard", "uninstall-directories", "Tab", "space")
+        run.answer("Choose Sims 4 installation directory.", "uninstall-chooser", "Escape")
         run.window("Uninstall Wizard")
         run.key("shift+Tab")
         run.type(machine.install_dir)
@@ -246,15 +239,9 @@ class ProgramTest(unittest.TestCase):
         run.wait_for_paint()
         run.screenshot("uninstall-directories-filled")
         run.key("Return")
-        run.window("Ready to Uninstall\\?")
-        run.screenshot("uninstall-ready")
-        run.key("Return")
-        run.window("Uninstallation Failed")
-        run.screenshot("uninstall-failed")
-        run.key("Return")
-        run.window("Uninstall Wizard")
-        run.screenshot("uninstall-log")
-        run.key("Return")
+        run.answer("Ready to Uninstall\\?", "uninstall-ready", "Return")
+        run.answer("Uninstallation Failed", "uninstall-failed", "Return")
+        run.answer("Uninstall Wizard", "uninstall-log", "Return")
         status, _ = run.finish()
         self.assertEqual(status, EXIT_STATUS)
         self.assertEqual(machine.game_state(), before)
