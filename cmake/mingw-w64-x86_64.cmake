@@ -30,6 +30,13 @@ if(NOT wxWidgets_CONFIG_EXECUTABLE)
       CACHE FILEPATH "wx-config of the static wxWidgets build for Windows")
 endif()
 
+# Its libraries are looked up (FindwxWidgets checks each) inside the static build too.
+# wx-config is a link into the build's lib/wx/config: its folder, not itself, is resolved.
+get_filename_component(_kwob_wx_bin "${wxWidgets_CONFIG_EXECUTABLE}" DIRECTORY)
+get_filename_component(_kwob_wx_bin "${_kwob_wx_bin}" REALPATH)
+get_filename_component(_kwob_wx_prefix "${_kwob_wx_bin}" DIRECTORY)
+list(APPEND CMAKE_FIND_ROOT_PATH "${_kwob_wx_prefix}")
+
 # Test programs run under Wine; the wrapper picks the prefix from WINEPREFIX.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run)
 # Listing the test cases needs Wine, so it waits until ctest runs instead of every build.

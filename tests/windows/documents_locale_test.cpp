@@ -15,11 +15,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The documents folder of the prefix's user: C:\users\<name>\Documents.
-std::string ExpectedDocumentsText() {
-    const wchar_t* user = _wgetenv(L"USERNAME");
-    return "C:\\users\\" + (user ? Utf8FromWide(user) : std::string()) + "\\Documents";
-}
+// The documents folder of the prefix's user, whom scripts/test-windows names "Jürgen".
+const std::string ExpectedDocumentsText = "C:\\users\\J\xC3\xBCrgen\\Documents";
 
 std::string ExpectedLocale() {
     const wchar_t* locale = _wgetenv(L"KWOB_EXPECTED_LOCALE");
@@ -34,7 +31,7 @@ protected:
 
 TEST_F(WineDocuments, DocumentsFolderIsTheUsersOwn) {
     const fs::path& documents = GetUserDocumentsDirectory();
-    EXPECT_EQ(PathText(documents), ExpectedDocumentsText());
+    EXPECT_EQ(PathText(documents), ExpectedDocumentsText);
     EXPECT_TRUE(fs::is_directory(documents));
 }
 
@@ -53,7 +50,7 @@ TEST_F(WineDocuments, RegionalLocaleKeepsTheDefaultFolder) {
     }
     const auto found = FindDocumentsDirectory();
     ASSERT_TRUE(found.has_value());
-    EXPECT_EQ(PathText(*found), ExpectedDocumentsText() + "\\Electronic Arts\\The Sims 4");
+    EXPECT_EQ(PathText(*found), ExpectedDocumentsText + "\\Electronic Arts\\The Sims 4");
 }
 
 }  // namespace

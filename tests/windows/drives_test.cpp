@@ -19,11 +19,21 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(TestDrivesPresent())
             << "drives A:, D:, E: and F: are missing; run the suite through scripts/test-windows";
+        ClearTestDrives();
+    }
+    void TearDown() override { ClearTestDrives(); }
+
+    // Removes the candidates' top folders from the folder drives, whatever an earlier test
+    // or run left in them.
+    static void ClearTestDrives() {
+        for (const char* root : {"A:\\", "D:\\", "E:\\"}) {
+            for (const fs::path& candidate : InstallDirectoryCandidates()) {
+                fs::remove_all(fs::path(root) / *candidate.begin());
+            }
+        }
     }
 
     ScopedGameRegistryKey m_noRegistryValue;
-    ScopedRemoval m_drives{"A:\\Program Files", "D:\\Games", "D:\\Program Files",
-                                "E:\\Program Files", "E:\\Games"};
 };
 
 TEST_F(WineDrives, DriveOrderComesBeforeCandidateOrder) {
@@ -46,7 +56,8 @@ TEST_F(WineDrives, CandidateWithoutTheGameIsPassedOver) {
 // counts as a find.
 TEST_F(WineDrives, FloppyDriveAndEmptyDriveGiveNothing) {
     WriteFile(fs::path("A:\\Program Files\\EA Games\\The Sims 4") / Executable, "");
-    EXPECT_FALSE(ScanDrivesForInstallDirectory().has_value());
+    const auto found = ScanDrivesForInstallDirectory();
+    EXPECT_FALSE(found.has_value()) << PathText(*found);
 }
 
 TEST_F(WineDrives, WithoutRegistryValueTheScanFindsTheGame) {

@@ -32,7 +32,9 @@ std::string Utf16Hex(const std::string& text) {
 
 struct RegistryCase {
     const char* name;
-    std::string regArguments;  // after: add <key> /v "Install Dir"
+    const char* type;  // reg.exe's name of the value's type
+    std::string data;  // as reg.exe takes it: text, or hex bytes for REG_BINARY
+    const char* view;  // the registry view written to
     std::optional<std::string> expected;
 };
 
@@ -43,8 +45,8 @@ class RegistryValue : public testing::TestWithParam<RegistryCase> {};
 TEST_P(RegistryValue, IsReadAsTheInstallationDirectory) {
     ScopedGameRegistryKey key;
     const RegistryCase& c = GetParam();
-    ASSERT_EQ(RunReg("add \"" + std::string(GameRegistryKey) + "\" /v \"Install Dir\" " +
-                     c.regArguments + " /f"),
+    ASSERT_EQ(RunReg({"add", GameRegistryKey, "/v", "Install Dir", "/t", c.type, "/d", c.data,
+                      "/f", c.view}),
               0);
     const std::optional<std::filesystem::path> found = ReadRegistryInstallDirectory();
     ASSERT_EQ(found.has_value(), c.expected.has_value());
@@ -60,18 +62,18 @@ const std::string TooLong = "C:\\" + Repeated('x', 127);
 INSTANTIATE_TEST_SUITE_P(
     WineRegistry, RegistryValue,
     testing::Values(
-        RegistryCase{"plain", "/t REG_SZ /d \"C:\\Games\\The Sims 4\"", "C:\\Games\\The Sims 4"},
-        RegistryCase{"non_ascii", "/t REG_SZ /d \"D:\\Spiele\\Die Sims 4 J\xC3\xBCrgen\"",
+        RegistryCase{"plain", "REG_SZ", "C:\\Games\\The Sims 4", "/reg:64", "C:\\Games\\The Sims 4"},
+        RegistryCase{"non_ascii", "REG_SZ", "D:\\Spiele\\Die Sims 4 J\xC3\xBCrgen", "/reg:64",
                      "D:\\Spiele\\Die Sims 4 J\xC3\xBCrgen"},
-        RegistryCase{"fills_the_buffer", "/t REG_SZ /d \"" + Fits + "\"", Fits},
-        RegistryCase{"one_unit_too_long", "/t REG_SZ /d \"" + TooLong + "\"", std::nullopt},
-        RegistryCase{"expand_string_unexpanded",
-                     "/t REG_EXPAND_SZ /d \"%ProgramFiles%\\EA Games\\The Sims 4\"",
+        RegistryCase{"fills_the_buffer", "REG_SZ", Fits, "/reg:64", Fits},
+        RegistryCase{"one_unit_too_long", "REG_SZ", TooLong, "/reg:64", std::nullopt},
+        RegistryCase{"expand_string_unexpanded", "REG_EXPAND_SZ",
+                     "%ProgramFiles%\\EA Games\\The Sims 4", "/reg:64",
                      "%ProgramFiles%\\EA Games\\The Sims 4"},
-        RegistryCase{"binary_without_nul", "/t REG_BINARY /d " + Utf16Hex("C:\\Bin\\Sims"),
+        RegistryCase{"binary_without_nul", "REG_BINARY", Utf16Hex("C:\\Bin\\Sims"), "/reg:64",
                      "C:\\Bin\\Sims"},
-        RegistryCase{"only_in_the_32_bit_view",
-                     "/t REG_SZ /d \"C:\\Games\\The Sims 4\" /reg:32", std::nullopt}),
+        RegistryCase{"only_in_the_32_bit_view", "REG_SZ", "C:\\Games\\The Sims 4", "/reg:32",
+                     std::nullopt}),
     [](const testing::TestParamInfo<RegistryCase>& info) { return std::string(info.param.name); });
 
 TEST(WineRegistry, MissingKeyGivesNothing) {
@@ -81,7 +83,7 @@ TEST(WineRegistry, MissingKeyGivesNothing) {
 
 TEST(WineRegistry, KeyWithOtherValuesOnlyGivesNothing) {
     ScopedGameRegistryKey key;
-    ASSERT_EQ(RunReg("add \"" + std::string(GameRegistryKey) + "\" /v Version /d 1.0 /f"), 0);
+    ASSERT_EQ(RunReg({"add", GameRegistryKey, "/v", "Version", "/d", "1.0", "/f"}), 0);
     EXPECT_FALSE(ReadRegistryInstallDirectory().has_value());
 }
 

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include <cstdlib>
+#include <process.h>
 #include <system_error>
 
 #include "text.h"
@@ -11,17 +11,41 @@ namespace fs = std::filesystem;
 
 const char* const GameRegistryKey = "HKLM\\SOFTWARE\\Maxis\\The Sims 4";
 
-int RunReg(const std::string& arguments) {
-    return _wsystem(WideFromUtf8("reg " + arguments + " >nul 2>nul").c_str());
+namespace {
+
+// `argument` quoted for the command line, the way the C runtime splits it again.
+std::wstring Quoted(const std::wstring& argument) {
+    std::wstring quoted = L"\"";
+    std::size_t backslashes = 0;
+    for (wchar_t c : argument) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    quoted.append(2 * backslashes, L'\\');
+    return quoted + L"\"";
 }
 
-namespace {
 void DeleteGameKey() {
     for (const char* view : {"/reg:64", "/reg:32"}) {
-        RunReg("delete \"HKLM\\SOFTWARE\\Maxis\" /f " + std::string(view));
+        RunReg({"delete", "HKLM\\SOFTWARE\\Maxis", "/f", view});
     }
 }
+
 }  // namespace
+
+int RunReg(const std::vector<std::string>& arguments) {
+    std::vector<std::wstring> quoted{L"reg.exe"};
+    for (const std::string& argument : arguments) quoted.push_back(Quoted(WideFromUtf8(argument)));
+    std::vector<const wchar_t*> argv;
+    for (const std::wstring& argument : quoted) argv.push_back(argument.c_str());
+    argv.push_back(nullptr);
+    return static_cast<int>(_wspawnvp(_P_WAIT, L"reg.exe", argv.data()));
+}
 
 ScopedGameRegistryKey::ScopedGameRegistryKey() { DeleteGameKey(); }
 ScopedGameRegistryKey::~ScopedGameRegistryKey() { DeleteGameKey(); }

@@ -9,8 +9,9 @@
 // The registry key of the game's installation directory, as reg.exe names it.
 extern const char* const GameRegistryKey;
 
-// Runs reg.exe of the machine with `arguments` (UTF-8). Returns its exit status.
-int RunReg(const std::string& arguments);
+// Runs reg.exe of the machine with `arguments` (UTF-8), each passed as one argument, without
+// a shell in between. Returns its exit status.
+int RunReg(const std::vector<std::string>& arguments);
 
 // Deletes the game's registry key (both registry views) now and again when it goes.
 class ScopedGameRegistryKey {
