@@ -101,7 +101,10 @@ public:
 
     LoadOutcome TestLoadLibrary(const fs::path& path) const override {
         std::error_code error;
-        if (!fs::is_regular_file(path, error)) return {false, ErrorModNotFound};
+        const fs::file_status status = fs::status(path, error);
+        // Wine's loader, like Windows', is denied a folder.
+        if (fs::is_directory(status)) return {false, ErrorAccessDenied};
+        if (!fs::is_regular_file(status)) return {false, ErrorModNotFound};
         std::ifstream image(path, std::ios::binary);
         if (!image) return {false, errno == EACCES ? ErrorAccessDenied : ErrorModNotFound};
         if (!IsX64DllImage(image)) return {false, ErrorBadExeFormat};

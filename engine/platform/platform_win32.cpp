@@ -80,11 +80,14 @@ using FindHandle = UniqueHandle<FindTraits>;
 const wchar_t* WideName(const fs::path& path) { return path.c_str(); }
 
 // Failures of a status query that mean nothing is at the path: the name or a folder on the
-// way is missing, or the drive is absent or has no medium (an empty card reader).
+// way is missing; the name cannot exist there (a stream name on a drive without streams,
+// such as FAT or exFAT, is an invalid name); or the drive is absent or has no medium (an
+// empty card reader).
 bool MeansNoEntry(DWORD error) {
     switch (error) {
         case ERROR_FILE_NOT_FOUND:
         case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME:
         case ERROR_INVALID_DRIVE:
         case ERROR_NOT_READY:
         case ERROR_BAD_NETPATH:

@@ -5,6 +5,7 @@
 #include "log_capture.h"
 #include "temp_dir.h"
 #include "text.h"
+#include "platform_traits.h"
 
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
@@ -31,7 +32,8 @@ TEST_F(ConfigurationEditsTest, TillwickSettingsQuoteTheDirectory) {
         [&](HtmlLog& log) { WriteTillwickSettings(temp / "KWOB", installDir, 0, log); });
     EXPECT_EQ(lines, Lines{InfoLine("Writing KWOB Tillwick settings file...")});
     EXPECT_EQ(ReadFile(temp / "KWOB" / "Tillwick.ini"),
-              "[general]\ninstallDirectory = \"C:\\\\Games\\\\The \\\"Sims\\\" 4\\\\\"");
+              "[general]" + TextModeLineEnd() +
+                  "installDirectory = \"C:\\\\Games\\\\The \\\"Sims\\\" 4\\\\\"");
 }
 
 TEST_F(ConfigurationEditsTest, TillwickSettingsSimulatedOrImpossible) {

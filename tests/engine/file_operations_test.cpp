@@ -6,6 +6,7 @@
 #include "temp_dir.h"
 #include "text.h"
 #include "tree_snapshot.h"
+#include "platform_traits.h"
 
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
@@ -156,6 +157,7 @@ TEST_F(FileOperationsTest, CopyOfMissingSourceFailsOnlyInRealMode) {
 }
 
 TEST_F(FileOperationsTest, CopyOfTreeWithLinkCycleEndsInError) {
+    if (!CanCreateLinks()) GTEST_SKIP() << "no symbolic links on this platform";
     WriteFile(temp / "src" / "f.txt", "x");
     fs::create_directory_symlink(temp / "src", temp / "src" / "loop");
     EXPECT_THROW(LoggedLines([&](HtmlLog& log) { CopyPath(temp / "src", temp / "dst", 0, log); }),
@@ -208,6 +210,7 @@ TEST_F(FileOperationsTest, DeleteOfMissingPath) {
 }
 
 TEST_F(FileOperationsTest, DeleteRemovesLinksWithoutFollowingThem) {
+    if (!CanCreateLinks()) GTEST_SKIP() << "no symbolic links on this platform";
     WriteFile(temp / "user" / "save.txt", "precious");
     WriteFile(temp / "mod" / "file.txt", "mod");
     fs::create_directory_symlink(temp / "user", temp / "mod" / "link");
@@ -218,6 +221,7 @@ TEST_F(FileOperationsTest, DeleteRemovesLinksWithoutFollowingThem) {
 }
 
 TEST_F(FileOperationsTest, DeleteOfLinkToFolderLogsItAsAFile) {
+    if (!CanCreateLinks()) GTEST_SKIP() << "no symbolic links on this platform";
     fs::create_directories(temp / "user");
     fs::create_directory_symlink(temp / "user", temp / "link");
     const Lines lines = LoggedLines([&](HtmlLog& log) { DeletePath(temp / "link", 0, log); });

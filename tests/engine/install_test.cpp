@@ -12,6 +12,7 @@
 #include "temp_dir.h"
 #include "text.h"
 #include "tree_snapshot.h"
+#include "platform_traits.h"
 
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
@@ -161,8 +162,7 @@ TEST(InstallTest, RealInstallation) {
     EXPECT_EQ(ReadFile(s.game / "Game" / "Bin" / "d3d11.dll"), ReadFile(s.package / "d3d11.dll"));
     EXPECT_EQ(ReadFile(s.docs / "KWOB" / "readme.txt"), "docs");
     EXPECT_EQ(ReadFile(s.docs / "Mods" / "KWOB Mod" / "kwob.package"), "mod");
-    EXPECT_EQ(ReadFile(s.docs / "KWOB" / "Tillwick.ini"),
-              "[general]\ninstallDirectory = \"" + PathText(s.game) + "\"");
+    EXPECT_EQ(ReadFile(s.docs / "KWOB" / "Tillwick.ini"), TillwickIniContent(PathText(s.game)));
     EXPECT_EQ(ReadFile(s.docs / "Options.ini"), "[options]\r\nforcedx9 = 0\r\nvsync = 1\r\n");
     EXPECT_EQ(ReadFile(s.docs / "Options.ini.backup"), "[options]\r\nforcedx9 = 1\r\nvsync = 1\r\n");
 }
@@ -247,6 +247,7 @@ TEST(InstallTest, MissingModFolderFailsAfterTheOldOneIsDeleted) {
 }
 
 TEST(InstallTest, LinkCycleInThePackageIsReportedAsAFailure) {
+    if (!CanCreateLinks()) GTEST_SKIP() << "no symbolic links on this platform";
     Scenario s;
     fs::create_directory_symlink(s.package / "KWOB Mod", s.package / "KWOB Mod" / "again");
     const Lines lines = s.Install(0);
@@ -282,8 +283,7 @@ TEST(InstallTest, NonAsciiUserFolderIsKeptInLogBackupAndTillwick) {
     EXPECT_NE(PathText(docs).find("J\xc3\xbcrgen"), std::string::npos);
     EXPECT_EQ(ReadFile(docs / "KWOB" / "Settings.ini.backup"), "x");
     EXPECT_EQ(ReadFile(docs / "Options.ini.backup").substr(0, 9), "[options]");
-    EXPECT_EQ(ReadFile(docs / "KWOB" / "Tillwick.ini"),
-              "[general]\ninstallDirectory = \"" + PathText(game) + "\"");
+    EXPECT_EQ(ReadFile(docs / "KWOB" / "Tillwick.ini"), TillwickIniContent(PathText(game)));
     EXPECT_EQ(lines.back(), InfoLine("Installation complete. Looks like everything worked ok."));
 }
 
@@ -358,6 +358,7 @@ TEST(UninstallTest, NothingInstalled) {
 }
 
 TEST(UninstallTest, LinkInTheModFolderLeavesUserFilesAlone) {
+    if (!CanCreateLinks()) GTEST_SKIP() << "no symbolic links on this platform";
     Scenario s;
     s.Install(0);
     WriteFile(s.temp / "saves" / "household.save", "precious");

@@ -89,7 +89,7 @@ TEST_F(LibraryChecksTest, LocalCopyThatDoesNotLoadFailsEvenWithAGoodSystemCopy) 
         {"text file", [](const fs::path& p) { WriteFile(p, "not a library"); }, "193"},
         {"empty file", [](const fs::path& p) { WriteFile(p, ""); }, "193"},
         {"32-bit DLL", [](const fs::path& p) { fs::copy_file(FixtureDir() / "x86.dll", p); }, "193"},
-        {"folder", [](const fs::path& p) { fs::create_directory(p); }, "126"},
+        {"folder", [](const fs::path& p) { fs::create_directory(p); }, "5"},
     };
     for (const Case& c : cases) {
         fs::remove_all(local / "dbghelp.dll");

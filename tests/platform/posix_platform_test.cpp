@@ -85,7 +85,7 @@ TEST(PosixPlatformTest, LibraryLoadAnswersAsWineWould) {
     const Case cases[] = {
         {FixtureDir() / "x64.dll", true, 0},  {FixtureDir() / "x86.dll", false, 193},
         {temp / "empty.dll", false, 193},     {temp / "text.dll", false, 193},
-        {temp / "missing.dll", false, 126},   {temp / "folder.dll", false, 126},
+        {temp / "missing.dll", false, 126},   {temp / "folder.dll", false, 5},
     };
     for (const Case& c : cases) {
         const platform::LoadOutcome outcome = platform::Native().TestLoadLibrary(c.path);

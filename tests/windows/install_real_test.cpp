@@ -13,20 +13,11 @@
 #include "temp_dir.h"
 #include "text.h"
 #include "wine_machine.h"
+#include "platform_traits.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// `text` with a backslash put before every backslash and double quote.
-std::string Escaped(const std::string& text) {
-    std::string escaped;
-    for (char c : text) {
-        if (c == '\\' || c == '"') escaped += '\\';
-        escaped += c;
-    }
-    return escaped;
-}
 
 bool Contains(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -89,7 +80,7 @@ TEST_F(WineInstallation, PathsWithNonAsciiLettersComeOutRight) {
     EXPECT_EQ(ReadFile(m_docsDir / "KWOB" / "Settings.ini.backup"), "old settings");
     EXPECT_EQ(ReadFile(m_docsDir / "KWOB" / "Settings.ini"), "new settings");
     EXPECT_EQ(ReadFile(m_docsDir / "KWOB" / "Tillwick.ini"),
-              "[general]\r\ninstallDirectory = \"" + Escaped(PathText(m_installDir)) + "\"");
+              TillwickIniContent(PathText(m_installDir)));
     EXPECT_EQ(ReadFile(m_installDir / "Game" / "Bin" / "d3d11.dll"),
               ReadFile(FixtureDir() / "x64.dll"));
     EXPECT_EQ(ReadFile(m_docsDir / "Mods" / "KWOB Mod" / "kwob.package"), "mod");

@@ -57,4 +57,8 @@ std::map<std::string, std::string> GameMachine::GameSnapshot() const {
     return snapshot;
 }
 
-fs::path UnqueryablePath(const fs::path& base) { return base / std::string(300, 'x') / ""; }
+fs::path UnqueryablePath(const fs::path& base) {
+    // Wine answers an over-long name as missing; a device that does not exist fails there.
+    if (fs::path::preferred_separator == '\\') return TextPath("\\\\.\\kwob-no-such-device\\");
+    return base / std::string(300, 'x') / "";
+}

@@ -13,6 +13,7 @@
 namespace {
 
 const WizardKind Kinds[] = {WizardKind::Install, WizardKind::Uninstall};
+constexpr int ToolkitMinimumPageSide = 270;
 
 TEST(WizardLayout, PageAreaFitsTheDirectoriesPageAndIsAtLeast760By205) {
     for (WizardKind kind : Kinds) {
@@ -21,8 +22,10 @@ TEST(WizardLayout, PageAreaFitsTheDirectoriesPageAndIsAtLeast760By205) {
         OpenWizard open(kind, 0);
         const wxSize best = open.directoriesPage()->GetBestSize();
         const wxSize area = open.wizard().GetPageSize();
-        EXPECT_EQ(area.x, std::max(best.x, 760));
-        EXPECT_EQ(area.y, std::max(best.y, 205));
+        // The toolkit never makes the page area smaller than 270 by 270 pixels, which shows
+        // where the directories page needs less height (Windows' smaller font).
+        EXPECT_EQ(area.x, std::max({best.x, 760, ToolkitMinimumPageSide}));
+        EXPECT_EQ(area.y, std::max({best.y, 205, ToolkitMinimumPageSide}));
     }
 }
 
