@@ -164,18 +164,19 @@ protected:
 
     fs::path SystemDir() const { return prefix.MakeFolder("windows/system32"); }
 
+    // Runs the library check on the game folder; its log goes to `view`.
+    bool CheckLibraries(LogView& view) const {
+        HtmlLog log(view.window());
+        return CheckRequisiteLibraries(installDir, log);
+    }
+
     fs::path installDir = temp / "wine prefix/drive_c/Program Files/EA Games/The Sims 4";
 };
 
 TEST_F(PrefixLibrariesTest, NamesAreMatchedWithoutRegardToCaseAndLoggedAsFormed) {
     fs::copy_file(FixtureDir() / "x64.dll", installDir / "Game/Bin/DBGHELP.DLL");
     LogView view;
-    bool found = false;
-    {
-        HtmlLog log(view.window());
-        found = CheckRequisiteLibraries(installDir, log);
-    }
-    EXPECT_TRUE(found);
+    EXPECT_TRUE(CheckLibraries(view));
     const std::string page = view.PageSource();
     EXPECT_NE(page.find(InfoLine("A local DLL was found. Using \"" + PathText(installDir / "Game/Bin/dbghelp.dll") +
                                  "\" for library \"dbghelp.dll\"")),
@@ -190,12 +191,7 @@ TEST_F(PrefixLibrariesTest, NamesAreMatchedWithoutRegardToCaseAndLoggedAsFormed)
 TEST_F(PrefixLibrariesTest, ACaseVariantThatIsNoDllStillFailsToLoad) {
     fs::copy_file(FixtureDir() / "x86.dll", installDir / "Game/Bin/Kernel32.DLL");
     LogView view;
-    bool found = true;
-    {
-        HtmlLog log(view.window());
-        found = CheckRequisiteLibraries(installDir, log);
-    }
-    EXPECT_FALSE(found);
+    EXPECT_FALSE(CheckLibraries(view));
     EXPECT_NE(view.PageSource().find(ErrorLine("Unable to load library \"" +
                                                PathText(installDir / "Game/Bin/kernel32.dll") +
                                                "\". Error code: 193")),
