@@ -142,9 +142,7 @@ std::string LeBytesFromUtf16(const std::u16string& text) {
 }
 
 wxString WxFromUtf8(const std::string& text) {
-    wxString converted = wxString::FromUTF8(text.data(), text.size());
-    if (converted.empty() && !text.empty()) converted = wxString(DecodeUtf8<std::wstring>(text, true));
-    return converted;
+    return wxString(DecodeUtf8<std::wstring>(text, true));
 }
 
 std::string Utf8FromWx(const wxString& text) {

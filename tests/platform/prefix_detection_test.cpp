@@ -164,10 +164,14 @@ protected:
 
     fs::path SystemDir() const { return prefix.MakeFolder("windows/system32"); }
 
-    // Runs the library check on the game folder; its log goes to `view`.
-    bool CheckLibraries(LogView& view) const {
-        HtmlLog log(view.window());
-        return CheckRequisiteLibraries(installDir, log);
+    // Runs the library check on the game folder; returns its answer and the lines it logged.
+    std::pair<bool, std::string> CheckLibraries() const {
+        bool found = false;
+        const std::vector<std::string> lines =
+            LoggedLines([&](HtmlLog& log) { found = CheckRequisiteLibraries(installDir, log); });
+        std::string page;
+        for (const std::string& line : lines) page += line + "\n";
+        return {found, page};
     }
 
     fs::path installDir = temp / "wine prefix/drive_c/Program Files/EA Games/The Sims 4";
@@ -175,9 +179,8 @@ protected:
 
 TEST_F(PrefixLibrariesTest, NamesAreMatchedWithoutRegardToCaseAndLoggedAsFormed) {
     fs::copy_file(FixtureDir() / "x64.dll", installDir / "Game/Bin/DBGHELP.DLL");
-    LogView view;
-    EXPECT_TRUE(CheckLibraries(view));
-    const std::string page = view.PageSource();
+    const auto [found, page] = CheckLibraries();
+    EXPECT_TRUE(found);
     EXPECT_NE(page.find(InfoLine("A local DLL was found. Using \"" + PathText(installDir / "Game/Bin/dbghelp.dll") +
                                  "\" for library \"dbghelp.dll\"")),
               std::string::npos);
@@ -190,9 +193,9 @@ TEST_F(PrefixLibrariesTest, NamesAreMatchedWithoutRegardToCaseAndLoggedAsFormed)
 
 TEST_F(PrefixLibrariesTest, ACaseVariantThatIsNoDllStillFailsToLoad) {
     fs::copy_file(FixtureDir() / "x86.dll", installDir / "Game/Bin/Kernel32.DLL");
-    LogView view;
-    EXPECT_FALSE(CheckLibraries(view));
-    EXPECT_NE(view.PageSource().find(ErrorLine("Unable to load library \"" +
+    const auto [found, page] = CheckLibraries();
+    EXPECT_FALSE(found);
+    EXPECT_NE(page.find(ErrorLine("Unable to load library \"" +
                                                PathText(installDir / "Game/Bin/kernel32.dll") +
                                                "\". Error code: 193")),
               std::string::npos);
@@ -213,7 +216,6 @@ class InstallIntoPrefix : public PrefixLibrariesTest, public testing::WithParamI
 TEST_P(InstallIntoPrefix, EndsWithTheWineNoticeOnlyAfterARealSuccess) {
     const InstallCase& c = GetParam();
     const fs::path package = temp / "package";
-    fs::copy_file(FixtureDir() / "x64.dll", package.parent_path() / "x64.dll");
     WriteFile(package / "KWOB/Settings.ini", "[general]\n");
     WriteFile(package / "KWOB Mod/kwob.package", "mod");
     fs::copy_file(FixtureDir() / "x64.dll", package / "d3d11.dll");
@@ -221,19 +223,15 @@ TEST_P(InstallIntoPrefix, EndsWithTheWineNoticeOnlyAfterARealSuccess) {
     MakeGameDocuments(Documents() / GameDocuments);
 
     ScopedWorkingDirectory cwd(package);
-    LogView view;
-    {
-        HtmlLog log(view.window());
-        InstallMod(installDir, Documents() / GameDocuments, c.flags, log);
-    }
-    const std::vector<std::string> lines = view.Lines();
-    ASSERT_GE(lines.size(), 3u);
-    const std::string& last = lines[lines.size() - 2];  // before the document's end
+    const std::vector<std::string> lines = LoggedLines(
+        [&](HtmlLog& log) { InstallMod(installDir, Documents() / GameDocuments, c.flags, log); });
+    ASSERT_GE(lines.size(), 2u);
+    const std::string& last = lines.back();
     const bool hasNotice = last.find("WINEDLLOVERRIDES=\"d3d11=n,b\" %command%") != std::string::npos;
     EXPECT_EQ(hasNotice, c.expectWineNotice) << last;
     if (c.expectWineNotice) {
         EXPECT_EQ(last.rfind(NoticeLine("").substr(0, 40), 0), 0u) << last;
-        EXPECT_EQ(lines[lines.size() - 3], InfoLine("Installation complete. Looks like everything worked ok."));
+        EXPECT_EQ(lines[lines.size() - 2], InfoLine("Installation complete. Looks like everything worked ok."));
         EXPECT_TRUE(fs::exists(installDir / "Game/Bin/d3d11.dll"));
     }
 }
