@@ -2,7 +2,8 @@
 # Installs and uninstalls KWOB through scripts/run on a fresh demo sandbox, pressing the keys a
 # player would, and checks the sandbox: everything installed, then everything back as it was
 # except the game's Options.ini, which keeps forcedx9 switched off and its backup.
-# Argument: the folder for the screenshots (directories page, install log, uninstall log).
+# Argument: the folder for the screenshots (directories page, install log at its start and
+# end, uninstall log).
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -76,9 +77,10 @@ wait_for_exit() {
   INSTALLER_PID=""
 }
 
-# Every entry under $1: kind, path and, for files, a checksum; links with their targets.
+# Every entry under $1, one line each, sorted: kind, path and, for files, a checksum; links
+# with their targets.
 snapshot() {
-  (cd "$1" && find . -mindepth 1 | LC_ALL=C sort | while IFS= read -r entry; do
+  (cd "$1" && find . -mindepth 1 | while IFS= read -r entry; do
     if [ -L "$entry" ]; then
       echo "link $entry -> $(readlink "$entry")"
     elif [ -d "$entry" ]; then
@@ -86,7 +88,7 @@ snapshot() {
     else
       echo "file $entry $(md5sum <"$entry" | cut -d' ' -f1)"
     fi
-  done)
+  done) | LC_ALL=C sort
 }
 
 # --- Install, as a new player: no arguments, "Install" in the mode dialog. ---
@@ -108,6 +110,7 @@ press "KWOB Install Wizard" alt+n
 press "Continue Installation?" alt+y
 wait_until test -e "$docs/Options.ini.backup"
 sleep 1
+shoot "KWOB Install Wizard" install-log-start
 scroll_log_to_end "KWOB Install Wizard"
 shoot "KWOB Install Wizard" install-log
 press "KWOB Install Wizard" alt+f
