@@ -22,13 +22,6 @@ std::string EnvironmentValue(const char* name) {
     return value ? std::string(value) : std::string();
 }
 
-fs::path HomeFolder() {
-    const std::string home = EnvironmentValue("HOME");
-    if (!home.empty()) return fs::path(home);
-    const passwd* account = Account();
-    return account && account->pw_dir ? fs::path(account->pw_dir) : fs::path();
-}
-
 std::string LoginName() {
     const passwd* account = Account();
     if (account && account->pw_name && *account->pw_name) return account->pw_name;

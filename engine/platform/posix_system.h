@@ -11,10 +11,6 @@ namespace platform {
 // beyond std::bad_alloc.
 std::string EnvironmentValue(const char* name);
 
-// The user's home folder: HOME, else the account's home from the user database, else an
-// empty path. Never throws beyond std::bad_alloc.
-std::filesystem::path HomeFolder();
-
 // The user's login name from the user database, else USER, else "". Never throws beyond
 // std::bad_alloc.
 std::string LoginName();

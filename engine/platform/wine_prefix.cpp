@@ -95,8 +95,9 @@ std::optional<WinePrefix> WinePrefix::Locate() {
         if (error) return std::nullopt;
         return At(root);
     }
-    const fs::path home = HomeFolder();
-    if (home.empty()) return std::nullopt;
+    const std::string homeText = EnvironmentValue("HOME");
+    if (homeText.empty()) return std::nullopt;
+    const fs::path home(homeText);
     if (std::optional<fs::path> proton = FindGameProtonPrefix(home)) return At(*proton);
     const fs::path wine = home / ".wine";
     std::error_code error;

@@ -246,6 +246,14 @@ TEST(InstallTest, MissingModFolderFailsAfterTheOldOneIsDeleted) {
     EXPECT_FALSE(fs::exists(s.docs / "Mods" / "KWOB Mod"));
 }
 
+TEST(InstallTest, LinkCycleInThePackageIsReportedAsAFailure) {
+    Scenario s;
+    fs::create_directory_symlink(s.package / "KWOB Mod", s.package / "KWOB Mod" / "again");
+    const Lines lines = s.Install(0);
+    EXPECT_TRUE(IsErrorLineStartingWith(lines[lines.size() - 2], "Installer failed!: Unable to copy directory"));
+    EXPECT_EQ(lines.back(), s.Failure("", true, true).back());
+}
+
 TEST(InstallTest, TillwickFailureIsReported) {
     Scenario s;
     fs::remove_all(s.package / "KWOB");

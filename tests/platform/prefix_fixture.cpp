@@ -1,7 +1,5 @@
 #include "prefix_fixture.h"
 
-#include <cstdlib>
-
 #include "temp_dir.h"
 #include "text.h"
 
@@ -36,32 +34,6 @@ void PrefixFixture::LinkDrive(char letter, const fs::path& target) const {
 fs::path PrefixFixture::MakeFolder(const fs::path& relative) const {
     fs::create_directories(driveC() / relative);
     return driveC() / relative;
-}
-
-ScopedEnvironment::~ScopedEnvironment() {
-    for (const auto& [name, value] : m_saved) {
-        if (value) {
-            setenv(name.c_str(), value->c_str(), 1);
-        } else {
-            unsetenv(name.c_str());
-        }
-    }
-}
-
-void ScopedEnvironment::Set(const std::string& name, const std::string& value) {
-    Remember(name);
-    setenv(name.c_str(), value.c_str(), 1);
-}
-
-void ScopedEnvironment::Unset(const std::string& name) {
-    Remember(name);
-    unsetenv(name.c_str());
-}
-
-void ScopedEnvironment::Remember(const std::string& name) {
-    if (m_saved.count(name)) return;
-    const char* value = std::getenv(name.c_str());
-    m_saved[name] = value ? std::optional<std::string>(value) : std::nullopt;
 }
 
 std::string TextOfUtf16Value(const std::string& bytes) {

@@ -1,11 +1,12 @@
-// Small Wine and Proton prefixes on real disk, and a scoped environment, for the tests of
-// the platform's prefix answers.
+// Small Wine and Proton prefixes on real disk, for the tests of the platform's prefix
+// answers.
 #pragma once
 
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <string>
+
+#include "scoped_environment.h"
 
 // The text of a system.reg as Wine writes it: its header lines, then `body`.
 std::string SystemRegText(const std::string& body);
@@ -34,22 +35,6 @@ public:
 
 private:
     std::filesystem::path m_root;
-};
-
-// Sets and unsets environment variables for its lifetime and restores them after.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment() = default;
-    ~ScopedEnvironment();
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-    void Set(const std::string& name, const std::string& value);
-    void Unset(const std::string& name);
-
-private:
-    void Remember(const std::string& name);
-    std::map<std::string, std::optional<std::string>> m_saved;
 };
 
 // The text that the UTF-16LE registry answer `bytes` holds up to its NUL, as UTF-8.
