@@ -29,7 +29,9 @@ public:
     // Raw bytes of a value under HKEY_LOCAL_MACHINE, read into a buffer of `bufferBytes`
     // bytes from the process's own registry view. Returns nullopt when the key or value is
     // missing, unreadable, or needs more than `bufferBytes`. `key` and `value` are UTF-8.
-    // Never throws.
+    // In a Wine prefix a value that names a folder answers with that folder's Linux path
+    // instead, which may need more than `bufferBytes`: the limit is the registry's, on the
+    // value as stored. Never throws.
     virtual std::optional<std::string> ReadLocalMachineValue(const std::string& key,
                                                              const std::string& value,
                                                              std::size_t bufferBytes) const = 0;
