@@ -18,7 +18,7 @@ namespace {
 const char* const MachineRegistryFile = "system.reg";
 // Proton names the player of every prefix so, whatever the login name.
 const char* const ProtonUser = "steamuser";
-// Steam's client does not write the game's registry value into a Proton prefix.
+// The game's own value, which a Proton prefix may lack: the game's Steam folder stands in.
 const char* const GameRegistryKey = "SOFTWARE\\Maxis\\The Sims 4";
 const char* const GameRegistryValue = "Install Dir";
 
