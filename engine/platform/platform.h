@@ -80,6 +80,12 @@ public:
     // Never throws.
     virtual bool CanCreateD3D11Device() const = 0;
 
+    // The text under which a Windows program on this machine, such as the game's tools,
+    // finds `path`: on Windows the path's own UTF-8 text; in a Wine prefix its DOS form
+    // through the prefix's drives ("C:\\...", or "Z:\\..." for the rest of the file system).
+    // Throws as PathText.
+    virtual std::string WindowsPathText(const std::filesystem::path& path) const;
+
     // True when the game runs under Wine or Proton on this machine, so the player has to
     // tell Wine to prefer the mod's d3d11.dll over its own. Never throws.
     virtual bool GameRunsUnderWine() const = 0;

@@ -132,6 +132,12 @@ public:
     bool CanCreateD3D11Device() const override { return true; }
 
     bool GameRunsUnderWine() const override { return WinePrefix::Locate().has_value(); }
+
+    std::string WindowsPathText(const fs::path& path) const override {
+        const std::optional<WinePrefix> prefix = WinePrefix::Locate();
+        std::optional<std::string> windowsPath = prefix ? prefix->WindowsPathOf(path) : std::nullopt;
+        return windowsPath ? *windowsPath : Platform::WindowsPathText(path);
+    }
 };
 
 }  // namespace

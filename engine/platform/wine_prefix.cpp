@@ -1,5 +1,7 @@
 #include "platform/wine_prefix.h"
 
+#include <algorithm>
+
 #include <cctype>
 #include <system_error>
 #include <vector>
@@ -165,6 +167,31 @@ std::optional<fs::path> WinePrefix::UnixPathOf(const std::string& windowsPath) c
     fs::path unixPath = JoinIgnoringCase(DriveRoot(letter), FolderParts(path.substr(2)));
     if (IsSeparator(path.back()) && unixPath.has_filename()) unixPath /= "";
     return unixPath;
+}
+
+std::optional<std::string> WinePrefix::WindowsPathOf(const fs::path& unixPath) const {
+    std::error_code error;
+    const fs::path target = fs::weakly_canonical(fs::absolute(unixPath, error), error);
+    if (error) return std::nullopt;
+    std::optional<std::string> best;
+    std::size_t bestDepth = 0;
+    const std::uint32_t drives = DriveMask();
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        if ((drives & (1u << (letter - 'A'))) == 0) continue;
+        fs::path root = fs::weakly_canonical(DriveRoot(letter), error);
+        if (error) continue;
+        if (!root.has_filename()) root = root.parent_path();
+        const fs::path below = target.lexically_relative(root);
+        const std::size_t depth = std::distance(root.begin(), root.end());
+        if (below.empty() || *below.begin() == ".." || (best && depth <= bestDepth)) continue;
+        std::string text = std::string(1, letter) + ":\\" + (below == "." ? "" : PathText(below));
+        std::replace(text.begin(), text.end(), '/', '\\');
+        best = text;
+        bestDepth = depth;
+    }
+    const std::string original = PathText(unixPath);
+    if (best && !original.empty() && original.back() == '/' && best->back() != '\\') *best += '\\';
+    return best;
 }
 
 fs::path WinePrefix::DosDevice(char letter) const {

@@ -65,6 +65,12 @@ public:
     // Never throws beyond std::bad_alloc.
     std::optional<std::filesystem::path> UnixPathOf(const std::string& windowsPath) const;
 
+    // The Windows path under which programs in the prefix find the Linux path `unixPath`:
+    // the drive whose root holds it most closely ("C:\\users\\...", or "Z:\\home\\..." through
+    // the root drive), with backslashes; a trailing separator stays. nullopt when no drive
+    // holds it. Never throws beyond std::bad_alloc.
+    std::optional<std::string> WindowsPathOf(const std::filesystem::path& unixPath) const;
+
 private:
     // The dosdevices entry of drive `letter`.
     std::filesystem::path DosDevice(char letter) const;

@@ -141,6 +141,26 @@ TEST_F(WinePrefixTest, DrivesAreTheLettersDosdevicesLeadsSomewhere) {
     EXPECT_EQ(Prefix().DriveRoot('Z'), fs::path("/"));
 }
 
+TEST_F(WinePrefixTest, WindowsPathOfALinuxPathGoesThroughTheClosestDrive) {
+    struct Case {
+        fs::path unixPath;
+        std::optional<std::string> windowsPath;
+    };
+    const Case cases[] = {
+        {prefix.driveC() / "Program Files" / "EA Games" / "The Sims 4",
+         "C:\\Program Files\\EA Games\\The Sims 4"},
+        {prefix.driveC() / "Games" / "", "C:\\Games\\"},
+        {prefix.driveC(), "C:\\"},
+        {temp / "second disk" / "Games" / "The Sims 4", "D:\\Games\\The Sims 4"},
+        {fs::path("/opt/The Sims 4"), "Z:\\opt\\The Sims 4"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Prefix().WindowsPathOf(c.unixPath), c.windowsPath) << c.unixPath;
+    }
+    fs::remove(prefix.root() / "dosdevices" / "z:");
+    EXPECT_EQ(Prefix().WindowsPathOf("/opt/The Sims 4"), std::nullopt) << "no drive holds it";
+}
+
 TEST_F(WinePrefixTest, DocumentsAndSystemDirectoryAreFoldersOfDriveC) {
     EXPECT_EQ(Prefix().DocumentsFolder(), prefix.driveC() / "users/player/documents");
     EXPECT_EQ(Prefix().SystemDirectory(), prefix.driveC() / "windows/system32");
