@@ -3,6 +3,7 @@
 #include <wx/msgdlg.h>
 
 #include "install_wizard.h"
+#include "platform/platform.h"
 #include "uninstall_wizard.h"
 
 void DeclareCommandLine(wxCmdLineParser& parser) {
@@ -39,7 +40,12 @@ KWOBInstaller::~KWOBInstaller() {
     m_uninstallWizard.reset();
 }
 
-bool KWOBInstaller::OnInit() { return wxApp::OnInit(); }
+bool KWOBInstaller::OnInit() {
+    // The program's own start-up code runs this before anything else; here it also covers a
+    // program that embeds the application object without it.
+    platform::HardenProcess();
+    return wxApp::OnInit();
+}
 
 void KWOBInstaller::OnInitCmdLine(wxCmdLineParser& parser) {
     wxApp::OnInitCmdLine(parser);

@@ -111,4 +111,11 @@ private:
 // The build's real platform (Win32 or POSIX). Defined in the platform's own .cpp file.
 const Platform& Native();
 
+// Makes the process safe to run elevated from a downloads folder; call it first, before
+// anything loads a library. On Windows: libraries loaded by name come from the system
+// directory only (a DLL planted beside the program is never picked up), and a drive without
+// a medium fails quietly instead of asking "There is no disk in the drive". Elsewhere it
+// does nothing. Never throws.
+void HardenProcess();
+
 }  // namespace platform

@@ -147,4 +147,6 @@ const Platform& Native() {
     return posix;
 }
 
+void HardenProcess() {}
+
 }  // namespace platform

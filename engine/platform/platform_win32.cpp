@@ -1,0 +1,290 @@
+// The platform on Windows (and under Wine, which answers the same calls): the registry, the
+// drives, the shell's documents folder, the loader and Direct3D 11.
+#include <windows.h>
+
+#include <d3d11.h>
+#include <shlobj.h>
+
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "platform/platform.h"
+#include "text.h"
+
+namespace fs = std::filesystem;
+
+namespace platform {
+namespace {
+
+// Owns one OS handle and closes it through `Traits`; moves, never copies.
+template <typename Traits>
+class UniqueHandle {
+public:
+    using Handle = typename Traits::Handle;
+
+    UniqueHandle() = default;
+    explicit UniqueHandle(Handle handle) : m_handle(handle) {}
+    ~UniqueHandle() { Reset(); }
+    UniqueHandle(UniqueHandle&& other) noexcept
+        : m_handle(std::exchange(other.m_handle, Traits::Empty())) {}
+    UniqueHandle& operator=(UniqueHandle&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            m_handle = std::exchange(other.m_handle, Traits::Empty());
+        }
+        return *this;
+    }
+    UniqueHandle(const UniqueHandle&) = delete;
+    UniqueHandle& operator=(const UniqueHandle&) = delete;
+
+    Handle get() const { return m_handle; }
+    explicit operator bool() const { return m_handle != Traits::Empty(); }
+
+    // The address to receive a new handle; closes the one held.
+    Handle* Receive() {
+        Reset();
+        return &m_handle;
+    }
+
+private:
+    void Reset() {
+        if (m_handle != Traits::Empty()) Traits::Close(m_handle);
+        m_handle = Traits::Empty();
+    }
+
+    Handle m_handle = Traits::Empty();
+};
+
+struct RegistryKeyTraits {
+    using Handle = HKEY;
+    static Handle Empty() { return nullptr; }
+    static void Close(Handle key) { RegCloseKey(key); }
+};
+struct ModuleTraits {
+    using Handle = HMODULE;
+    static Handle Empty() { return nullptr; }
+    static void Close(Handle module) { FreeLibrary(module); }
+};
+struct FindTraits {
+    using Handle = HANDLE;
+    static Handle Empty() { return INVALID_HANDLE_VALUE; }
+    static void Close(Handle search) { FindClose(search); }
+};
+
+using RegistryKey = UniqueHandle<RegistryKeyTraits>;
+using Module = UniqueHandle<ModuleTraits>;
+using FindHandle = UniqueHandle<FindTraits>;
+
+// The wide form that the file and loader calls take; path's native form on Windows.
+const wchar_t* WideName(const fs::path& path) { return path.c_str(); }
+
+// Failures of a status query that mean nothing is at the path: the name or a folder on the
+// way is missing, or the drive is absent or has no medium (an empty card reader).
+bool MeansNoEntry(DWORD error) {
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_DRIVE:
+        case ERROR_NOT_READY:
+        case ERROR_BAD_NETPATH:
+        case ERROR_BAD_NET_NAME:
+            return true;
+        default:
+            return false;
+    }
+}
+
+[[noreturn]] void ThrowFileSystemError(const char* what, const fs::path& path, DWORD error) {
+    throw fs::filesystem_error(what, path, std::error_code(static_cast<int>(error),
+                                                           std::system_category()));
+}
+
+// The reparse tag of the entry at `path`, which has the reparse-point attribute.
+DWORD ReparseTag(const fs::path& path) {
+    WIN32_FIND_DATAW found{};
+    const FindHandle search(FindFirstFileW(WideName(path), &found));
+    if (!search) ThrowFileSystemError("FindFirstFileW", path, GetLastError());
+    return found.dwReserved0;
+}
+
+struct EntryAttributes {
+    EntryKind kind = EntryKind::NotFound;
+    bool directory = false;
+};
+
+EntryAttributes AttributesOf(const fs::path& path) {
+    const DWORD attributes = GetFileAttributesW(WideName(path));
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        if (MeansNoEntry(error)) return {};
+        ThrowFileSystemError("GetFileAttributesW", path, error);
+    }
+    const bool directory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        const DWORD tag = ReparseTag(path);
+        if (tag == IO_REPARSE_TAG_SYMLINK || tag == IO_REPARSE_TAG_MOUNT_POINT) {
+            return {EntryKind::Link, directory};
+        }
+    }
+    return {directory ? EntryKind::Directory : EntryKind::File, directory};
+}
+
+// The system directory as GetSystemDirectoryA gives it, in the ANSI code page. A path longer
+// than the first buffer is asked for again with the size the call reported.
+std::optional<std::string> AnsiSystemDirectory() {
+    std::vector<char> buffer(255);
+    for (;;) {
+        const UINT length = GetSystemDirectoryA(buffer.data(), static_cast<UINT>(buffer.size()));
+        if (length == 0) return std::nullopt;
+        if (length < buffer.size()) return std::string(buffer.data(), length);
+        buffer.resize(length);
+    }
+}
+
+std::optional<std::wstring> WideFromAnsi(const std::string& text) {
+    const int length = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text.data(),
+                                           static_cast<int>(text.size()), nullptr, 0);
+    if (length <= 0) return std::nullopt;
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
+                        wide.data(), length);
+    return wide;
+}
+
+// D3D11CreateDevice from the system's d3d11.dll. The installer's own folder holds the mod's
+// proxy d3d11.dll, so the library is never imported or looked up by its bare name.
+bool CreateHardwareD3D11Device() {
+    const Module d3d11(LoadLibraryExW(L"d3d11.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
+    if (!d3d11) return false;
+    const auto create = reinterpret_cast<PFN_D3D11_CREATE_DEVICE>(
+        reinterpret_cast<void*>(GetProcAddress(d3d11.get(), "D3D11CreateDevice")));
+    if (!create) return false;
+    const D3D_FEATURE_LEVEL levels[] = {D3D_FEATURE_LEVEL_11_0};
+    ID3D11Device* device = nullptr;
+    const HRESULT result = create(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, levels, 1,
+                                  D3D11_SDK_VERSION, &device, nullptr, nullptr);
+    if (device) device->Release();
+    return result == S_OK;
+}
+
+class Win32Platform : public Platform {
+public:
+    std::optional<std::string> ReadLocalMachineValue(const std::string& key,
+                                                     const std::string& value,
+                                                     std::size_t bufferBytes) const override {
+        try {
+            RegistryKey opened;
+            if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, WideFromUtf8(key).c_str(), 0, KEY_READ,
+                              opened.Receive()) != ERROR_SUCCESS) {
+                return std::nullopt;
+            }
+            std::string bytes(bufferBytes, '\0');
+            DWORD size = static_cast<DWORD>(bufferBytes);
+            if (RegQueryValueExW(opened.get(), WideFromUtf8(value).c_str(), nullptr, nullptr,
+                                 reinterpret_cast<BYTE*>(bytes.data()), &size) != ERROR_SUCCESS) {
+                return std::nullopt;
+            }
+            bytes.resize(size);
+            return bytes;
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    }
+
+    std::uint32_t LogicalDriveMask() const override { return GetLogicalDrives(); }
+
+    fs::path DriveRoot(char letter) const override {
+        return fs::path(std::wstring{static_cast<wchar_t>(letter), L':', L'\\'});
+    }
+
+    std::optional<fs::path> UserDocumentsFolder() const override {
+        wchar_t buffer[MAX_PATH] = {};
+        if (SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, buffer) !=
+            S_OK) {
+            return std::nullopt;
+        }
+        return fs::path(std::wstring(buffer));
+    }
+
+    std::optional<std::string> SystemDefaultLocaleName() const override {
+        wchar_t buffer[LOCALE_NAME_MAX_LENGTH] = {};
+        if (GetSystemDefaultLocaleName(buffer, LOCALE_NAME_MAX_LENGTH) == 0) return std::nullopt;
+        try {
+            return Utf8FromWide(std::wstring(buffer));
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    }
+
+    std::optional<fs::path> SystemDirectory() const override {
+        const std::optional<std::string> ansi = AnsiSystemDirectory();
+        if (!ansi) return std::nullopt;
+        const std::optional<std::wstring> wide = WideFromAnsi(*ansi);
+        if (!wide) return std::nullopt;
+        return fs::path(*wide);
+    }
+
+    EntryKind LinkStatus(const fs::path& path) const override { return AttributesOf(path).kind; }
+
+    bool RemoveEntry(const fs::path& path) const override {
+        const EntryAttributes entry = AttributesOf(path);
+        if (entry.kind == EntryKind::NotFound) return false;
+        const bool removed = entry.directory ? RemoveDirectoryW(WideName(path))
+                                             : DeleteFileW(WideName(path));
+        if (!removed) {
+            const DWORD error = GetLastError();
+            if (MeansNoEntry(error)) return false;
+            ThrowFileSystemError(entry.directory ? "RemoveDirectoryW" : "DeleteFileW", path,
+                                 error);
+        }
+        return true;
+    }
+
+    bool LibraryExists(const fs::path& path) const override {
+        std::error_code error;
+        const bool exists = fs::exists(path, error);
+        if (error) throw fs::filesystem_error("exists", path, error);
+        return exists;
+    }
+
+    LoadOutcome TestLoadLibrary(const fs::path& path) const override {
+        // A full path, so that the loader takes exactly this file: relative names would go
+        // through the restricted DLL search of a hardened process instead.
+        std::error_code error;
+        const fs::path full = fs::absolute(path, error);
+        const Module library(LoadLibraryW(WideName(error ? path : full)));
+        const DWORD loadError = GetLastError();
+        if (!library) return {false, static_cast<std::uint32_t>(loadError)};
+        return {true, 0};
+    }
+
+    bool CanCreateD3D11Device() const override { return CreateHardwareD3D11Device(); }
+
+    bool GameRunsUnderWine() const override {
+        const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+        return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+    }
+};
+
+}  // namespace
+
+const Platform& Native() {
+    static const Win32Platform win32;
+    return win32;
+}
+
+void HardenProcess() {
+    // Looked up, not imported: Windows 7 without KB2533623 lacks it, and the program must
+    // still start there. Without it, at least the working folder leaves the search order.
+    using SetDefaultDllDirectoriesFunction = BOOL(WINAPI*)(DWORD);
+    const auto setDefaultDllDirectories = reinterpret_cast<SetDefaultDllDirectoriesFunction>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"),
+                                               "SetDefaultDllDirectories")));
+    if (!setDefaultDllDirectories || !setDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32)) {
+        SetDllDirectoryW(L"");
+    }
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+}
+
+}  // namespace platform

@@ -1,0 +1,127 @@
+#!/usr/bin/env python3
+"""The Windows program's view of a Wine prefix, under Wine, against the Linux build's view of
+the same prefix: the installation directory found (from the registry and by the drive scan),
+the documents folder and directory, the locale, the system directory and the library check's
+log lines must be the same once the Linux paths are mapped through the prefix's drives.
+
+Usage: compare_platforms.py WINE_RUN WINDOWS_ANSWERS NATIVE_ANSWERS
+Needs WINEPREFIX (made by scripts/test-windows, with its drive D:), DISPLAY and
+KWOB_FIXTURE_DIR."""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import unittest
+
+WINE_RUN = WINDOWS_ANSWERS = NATIVE_ANSWERS = None
+TIMEOUT = 120
+QUOTED_PATH = re.compile(r'"(/[^"]*)"')
+
+
+def wine(*args):
+    return subprocess.run([WINE_RUN, *args], check=True, capture_output=True,
+                          timeout=TIMEOUT).stdout.decode()
+
+
+def flush_registry():
+    """The Linux build reads the registry files, which Wine writes when its server stops."""
+    subprocess.run(["wineserver", "-k"], capture_output=True, timeout=TIMEOUT)
+    subprocess.run(["wineserver", "-w"], capture_output=True, timeout=TIMEOUT)
+
+
+def answers(command, *args, env=None):
+    output = subprocess.run([*command, *args], check=True, capture_output=True,
+                            timeout=TIMEOUT, env=env).stdout.decode()
+    return [tuple(line.split(": ", 1)) for line in output.splitlines() if ": " in line]
+
+
+def windows_paths(unix_paths):
+    """The Windows paths of Linux paths, through the prefix's drives (winepath)."""
+    if not unix_paths:
+        return {}
+    mapped = wine("winepath", "-w", *unix_paths).splitlines()
+    return dict(zip(unix_paths, mapped))
+
+
+def mapped_native_answers(native):
+    """The Linux build's answers with every absolute Linux path turned into its Windows path."""
+    paths = sorted({value for _, value in native if value.startswith("/")} |
+                   {p for _, value in native for p in QUOTED_PATH.findall(value)})
+    mapping = windows_paths(paths)
+    result = []
+    for name, value in native:
+        if value in mapping:
+            value = mapping[value]
+        else:
+            value = QUOTED_PATH.sub(lambda m: '"%s"' % mapping[m.group(1)], value)
+        result.append((name, value))
+    return result
+
+
+class Game:
+    """The game, its documents and a local library in the prefix, removed again afterwards."""
+
+    def __init__(self, install_dir, local_libraries=()):
+        self.prefix = os.environ["WINEPREFIX"]
+        self.install_dir = install_dir
+        user = os.environ.get("USER", "root")
+        self.electronic_arts = os.path.join(self.prefix, "drive_c", "users", user, "Documents",
+                                            "Electronic Arts")
+        self.remove()
+        bin_dir = os.path.join(install_dir, "Game", "Bin")
+        os.makedirs(bin_dir)
+        open(os.path.join(bin_dir, "TS4_x64.exe"), "w").close()
+        for name, content in local_libraries:
+            with open(os.path.join(bin_dir, name), "wb") as f:
+                f.write(content)
+        docs = os.path.join(self.electronic_arts, "The Sims 4")
+        os.makedirs(os.path.join(docs, "Mods"))
+        open(os.path.join(docs, "Options.ini"), "w").close()
+
+    def remove(self):
+        shutil.rmtree(self.install_dir, ignore_errors=True)
+        shutil.rmtree(self.electronic_arts, ignore_errors=True)
+        subprocess.run([WINE_RUN, "reg", "delete", "HKLM\\SOFTWARE\\Maxis", "/f"],
+                       capture_output=True, timeout=TIMEOUT)
+        flush_registry()
+
+
+class CrossCheck(unittest.TestCase):
+    def compare(self, env=None):
+        windows = answers([WINE_RUN, WINDOWS_ANSWERS], env=env)
+        native = mapped_native_answers(answers([NATIVE_ANSWERS], env=env))
+        self.assertIn(("under wine", "yes"), windows)
+        self.assertGreater(len([a for a in windows if a[0] == "library check line"]), 2)
+        self.maxDiff = None
+        self.assertEqual(native, windows)
+        return windows
+
+    def test_registry_value_and_system_libraries(self):
+        prefix = os.environ["WINEPREFIX"]
+        game = Game(os.path.join(prefix, "drive_c", "Games", "Die Sims 4"))
+        self.addCleanup(game.remove)
+        wine("reg", "add", "HKLM\\SOFTWARE\\Maxis\\The Sims 4", "/v", "Install Dir", "/d",
+             "C:\\Games\\Die Sims 4", "/f")
+        flush_registry()
+        windows = self.compare()
+        self.assertIn(("install directory", "C:\\Games\\Die Sims 4"), windows)
+        self.assertIn(("library check passed", "yes"), windows)
+
+    def test_drive_scan_and_local_libraries_under_a_german_locale(self):
+        drive_d = os.path.realpath(os.path.join(os.environ["WINEPREFIX"], "dosdevices", "d:"))
+        with open(os.path.join(os.environ["KWOB_FIXTURE_DIR"], "x64.dll"), "rb") as f:
+            x64 = f.read()
+        game = Game(os.path.join(drive_d, "Games", "The Sims 4"),
+                    [("user32.dll", x64), ("ws2_32.dll", b"not a library")])
+        self.addCleanup(game.remove)
+        windows = self.compare(env=dict(os.environ, LC_ALL="de_DE.UTF-8"))
+        self.assertIn(("install directory", "D:\\Games\\The Sims 4\\"), windows)
+        self.assertIn(("locale", "de-DE"), windows)
+        self.assertIn(("library check passed", "no"), windows)
+
+
+if __name__ == "__main__":
+    WINE_RUN, WINDOWS_ANSWERS, NATIVE_ANSWERS = (os.path.abspath(a) for a in sys.argv[1:4])
+    unittest.main(argv=[sys.argv[0], *sys.argv[4:]])

@@ -1,0 +1,70 @@
+// The drive scan over the real drives of a Wine prefix. scripts/test-windows adds the
+// drives A:, D: and E: (folders) and F: (a drive whose folder is missing, like a card reader
+// without a card) to the prefix; the tests put the game's folders on them.
+#include <gtest/gtest.h>
+
+#include "game_directories.h"
+#include "temp_dir.h"
+#include "text.h"
+#include "wine_machine.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path Executable = fs::path("Game") / "Bin" / "TS4_x64.exe";
+
+class WineDrives : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(TestDrivesPresent())
+            << "drives A:, D:, E: and F: are missing; run the suite through scripts/test-windows";
+        ClearTestDrives();
+    }
+    void TearDown() override { ClearTestDrives(); }
+
+    // Removes the candidates' top folders from the folder drives, whatever an earlier test
+    // or run left in them.
+    static void ClearTestDrives() {
+        for (const char* root : {"A:\\", "D:\\", "E:\\"}) {
+            for (const fs::path& candidate : InstallDirectoryCandidates()) {
+                fs::remove_all(fs::path(root) / *candidate.begin());
+            }
+        }
+    }
+
+    ScopedGameRegistryKey m_noRegistryValue;
+};
+
+TEST_F(WineDrives, DriveOrderComesBeforeCandidateOrder) {
+    WriteFile(fs::path("D:\\Games\\The Sims 4") / Executable, "");
+    WriteFile(fs::path("E:\\Program Files\\EA Games\\The Sims 4") / Executable, "");
+    const auto found = ScanDrivesForInstallDirectory();
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(PathText(*found), "D:\\Games\\The Sims 4\\");
+}
+
+TEST_F(WineDrives, CandidateWithoutTheGameIsPassedOver) {
+    fs::create_directories("D:\\Games\\The Sims 4\\Game\\Bin");
+    WriteFile(fs::path("E:\\Program Files (x86)\\Origin Games\\The Sims 4") / Executable, "");
+    const auto found = ScanDrivesForInstallDirectory();
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(PathText(*found), "E:\\Program Files (x86)\\Origin Games\\The Sims 4\\");
+}
+
+// A: is never looked at, and the drive without its folder (F:) neither stops the scan nor
+// counts as a find.
+TEST_F(WineDrives, FloppyDriveAndEmptyDriveGiveNothing) {
+    WriteFile(fs::path("A:\\Program Files\\EA Games\\The Sims 4") / Executable, "");
+    const auto found = ScanDrivesForInstallDirectory();
+    EXPECT_FALSE(found.has_value()) << PathText(*found);
+}
+
+TEST_F(WineDrives, WithoutRegistryValueTheScanFindsTheGame) {
+    WriteFile(fs::path("E:\\Games\\The Sims 4") / Executable, "");
+    const auto found = FindInstallDirectory();
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(PathText(*found), "E:\\Games\\The Sims 4\\");
+}
+
+}  // namespace

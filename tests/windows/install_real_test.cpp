@@ -1,0 +1,99 @@
+// A whole installation on the real platform of a Wine prefix whose user is "Jürgen": the
+// documents directory is found under C:\users\Jürgen, the package sits in a folder with
+// non-ASCII letters, and every path must come out right in the log, the backup and
+// Tillwick.ini.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "game_directories.h"
+#include "html_log.h"
+#include "install.h"
+#include "log_capture.h"
+#include "temp_dir.h"
+#include "text.h"
+#include "wine_machine.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// `text` with a backslash put before every backslash and double quote.
+std::string Escaped(const std::string& text) {
+    std::string escaped;
+    for (char c : text) {
+        if (c == '\\' || c == '"') escaped += '\\';
+        escaped += c;
+    }
+    return escaped;
+}
+
+bool Contains(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+class WineInstallation : public testing::Test {
+protected:
+    void SetUp() override {
+        ForgetUserDocumentsDirectory();
+        m_installDir = m_root / "Program Files" / "EA Games" / "The Sims 4";
+        WriteFile(m_installDir / "Game" / "Bin" / "TS4_x64.exe", "");
+        m_docsDir = GetUserDocumentsDirectory() / "Electronic Arts" / "The Sims 4";
+        m_cleanDocs = std::make_unique<ScopedRemoval>(
+            std::initializer_list<fs::path>{GetUserDocumentsDirectory() / "Electronic Arts"});
+        fs::create_directories(m_docsDir / "Mods");
+        WriteFile(m_docsDir / "Options.ini", "[options]\r\nforcedx9 = 1\r\n");
+        WriteFile(m_docsDir / "KWOB" / "Settings.ini", "old settings");
+        m_package = m_root / TextPath("Paket f\xC3\xBCr J\xC3\xBCrgen");
+        fs::create_directories(m_package);
+        fs::copy_file(FixtureDir() / "x64.dll", m_package / "d3d11.dll");
+        WriteFile(m_package / "KWOB" / "Settings.ini", "new settings");
+        WriteFile(m_package / "KWOB Mod" / "kwob.package", "mod");
+    }
+    void TearDown() override { ForgetUserDocumentsDirectory(); }
+
+    TempDir m_root;
+    fs::path m_installDir;
+    fs::path m_docsDir;
+    fs::path m_package;
+    std::unique_ptr<ScopedRemoval> m_cleanDocs;
+};
+
+TEST_F(WineInstallation, PathsWithNonAsciiLettersComeOutRight) {
+    ScopedWorkingDirectory inPackage(m_package);
+    const auto found = FindDocumentsDirectory();
+    ASSERT_TRUE(found.has_value());
+    ASSERT_EQ(*found, m_docsDir);
+
+    LogView view;
+    {
+        HtmlLog log(view.window());
+        InstallMod(m_installDir, *found, ModifyConfigFlag, log);
+    }
+    const std::vector<std::string> lines = view.Lines();
+    const std::string docs = PathText(m_docsDir);
+    const std::string settings = docs + "\\KWOB\\Settings.ini";
+    EXPECT_TRUE(Contains(lines, InfoLine("Sims 4 Documents Dir: " + docs)));
+    EXPECT_NE(docs.find("\\users\\J\xC3\xBCrgen\\Documents\\"), std::string::npos) << docs;
+    EXPECT_TRUE(Contains(lines, InfoLine("Testing loading library \"" +
+                                         PathText(m_package / "d3d11.dll") + "\"...")));
+    EXPECT_TRUE(Contains(lines, InfoLine("Backing up file \"" + settings + "\" to \"" + settings +
+                                         ".backup\"...")));
+    EXPECT_TRUE(Contains(lines, InfoLine("Installation complete. Looks like everything worked ok.")));
+    // Under Wine the log ends with how to make Wine load the mod's d3d11.dll.
+    ASSERT_GE(lines.size(), 2u);
+    const std::string& last = lines[lines.size() - 2];
+    EXPECT_EQ(last.rfind(NoticeLine("").substr(0, NoticeLine("").find("</i>")), 0), 0u) << last;
+    EXPECT_NE(last.find("WINEDLLOVERRIDES=\"d3d11=n,b\""), std::string::npos) << last;
+
+    EXPECT_EQ(ReadFile(m_docsDir / "KWOB" / "Settings.ini.backup"), "old settings");
+    EXPECT_EQ(ReadFile(m_docsDir / "KWOB" / "Settings.ini"), "new settings");
+    EXPECT_EQ(ReadFile(m_docsDir / "KWOB" / "Tillwick.ini"),
+              "[general]\r\ninstallDirectory = \"" + Escaped(PathText(m_installDir)) + "\"");
+    EXPECT_EQ(ReadFile(m_installDir / "Game" / "Bin" / "d3d11.dll"),
+              ReadFile(FixtureDir() / "x64.dll"));
+    EXPECT_EQ(ReadFile(m_docsDir / "Mods" / "KWOB Mod" / "kwob.package"), "mod");
+    EXPECT_EQ(ReadFile(m_docsDir / "Options.ini"), "[options]\r\nforcedx9 = 0\r\n");
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+#include "wine_machine.h"
+
+#include <windows.h>
+
+#include <process.h>
+#include <system_error>
+
+#include "text.h"
+
+namespace fs = std::filesystem;
+
+const char* const GameRegistryKey = "HKLM\\SOFTWARE\\Maxis\\The Sims 4";
+
+namespace {
+
+// `argument` quoted for the command line, the way the C runtime splits it again.
+std::wstring Quoted(const std::wstring& argument) {
+    std::wstring quoted = L"\"";
+    std::size_t backslashes = 0;
+    for (wchar_t c : argument) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    quoted.append(2 * backslashes, L'\\');
+    return quoted + L"\"";
+}
+
+void DeleteGameKey() {
+    for (const char* view : {"/reg:64", "/reg:32"}) {
+        RunReg({"delete", "HKLM\\SOFTWARE\\Maxis", "/f", view});
+    }
+}
+
+}  // namespace
+
+int RunReg(const std::vector<std::string>& arguments) {
+    std::vector<std::wstring> quoted{L"reg.exe"};
+    for (const std::string& argument : arguments) quoted.push_back(Quoted(WideFromUtf8(argument)));
+    std::vector<const wchar_t*> argv;
+    for (const std::wstring& argument : quoted) argv.push_back(argument.c_str());
+    argv.push_back(nullptr);
+    return static_cast<int>(_wspawnvp(_P_WAIT, L"reg.exe", argv.data()));
+}
+
+ScopedGameRegistryKey::ScopedGameRegistryKey() { DeleteGameKey(); }
+ScopedGameRegistryKey::~ScopedGameRegistryKey() { DeleteGameKey(); }
+
+ScopedRemoval::ScopedRemoval(std::initializer_list<fs::path> entries)
+    : m_entries(entries) {
+    RemoveAll();
+}
+
+ScopedRemoval::~ScopedRemoval() { RemoveAll(); }
+
+void ScopedRemoval::RemoveAll() const {
+    for (const fs::path& entry : m_entries) {
+        std::error_code ignored;
+        fs::remove_all(entry, ignored);
+    }
+}
+
+bool TestDrivesPresent() {
+    const DWORD drives = GetLogicalDrives();
+    for (char letter : {'A', 'D', 'E', 'F'}) {
+        if ((drives & (1u << (letter - 'A'))) == 0) return false;
+    }
+    return true;
+}
