@@ -23,9 +23,10 @@ std::string EnvironmentValue(const char* name) {
 }
 
 std::string LoginName() {
+    const std::string user = EnvironmentValue("USER");
+    if (!user.empty()) return user;
     const passwd* account = Account();
-    if (account && account->pw_name && *account->pw_name) return account->pw_name;
-    return EnvironmentValue("USER");
+    return account && account->pw_name ? account->pw_name : "";
 }
 
 std::string ReadWholeFile(const fs::path& file) {

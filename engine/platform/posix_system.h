@@ -11,8 +11,8 @@ namespace platform {
 // beyond std::bad_alloc.
 std::string EnvironmentValue(const char* name);
 
-// The user's login name from the user database, else USER, else "". Never throws beyond
-// std::bad_alloc.
+// The user's name as Wine takes it for the prefix's user folder: USER, else the login name
+// from the user database, else "". Never throws beyond std::bad_alloc.
 std::string LoginName();
 
 // The whole content of `file` as bytes, or "" when it cannot be read. Never throws beyond

@@ -61,7 +61,7 @@ def mapped_native_answers(native):
 
 
 class Game:
-    """The game, its documents and a local library in the prefix, removed again afterwards."""
+    """The game, its documents and local libraries in the prefix, removed again afterwards."""
 
     def __init__(self, install_dir, local_libraries=()):
         self.prefix = os.environ["WINEPREFIX"]
@@ -73,7 +73,10 @@ class Game:
         bin_dir = os.path.join(install_dir, "Game", "Bin")
         os.makedirs(bin_dir)
         open(os.path.join(bin_dir, "TS4_x64.exe"), "w").close()
-        for name, content in local_libraries:
+        for name, content in local_libraries:  # content None: a folder of that name
+            if content is None:
+                os.makedirs(os.path.join(bin_dir, name))
+                continue
             with open(os.path.join(bin_dir, name), "wb") as f:
                 f.write(content)
         docs = os.path.join(self.electronic_arts, "The Sims 4")
@@ -114,12 +117,13 @@ class CrossCheck(unittest.TestCase):
         with open(os.path.join(os.environ["KWOB_FIXTURE_DIR"], "x64.dll"), "rb") as f:
             x64 = f.read()
         game = Game(os.path.join(drive_d, "Games", "The Sims 4"),
-                    [("user32.dll", x64), ("ws2_32.dll", b"not a library")])
+                    [("user32.dll", x64), ("ws2_32.dll", None)])
         self.addCleanup(game.remove)
         windows = self.compare(env=dict(os.environ, LC_ALL="de_DE.UTF-8"))
         self.assertIn(("install directory", "D:\\Games\\The Sims 4\\"), windows)
         self.assertIn(("locale", "de-DE"), windows)
         self.assertIn(("library check passed", "no"), windows)
+        self.assertTrue(any("Error code: 5" in value for _, value in windows))
 
 
 if __name__ == "__main__":
