@@ -82,8 +82,9 @@ class Prefix:
             return f.read()
 
     def remove(self):
-        for folder in (os.path.dirname(self.install_dir), self.electronic_arts,
-                       os.path.dirname(self.package)):
+        # Wine links the user's Downloads and Documents to the Linux home folder: only the
+        # folders made here are removed.
+        for folder in (os.path.dirname(self.install_dir), self.electronic_arts, self.package):
             shutil.rmtree(folder, ignore_errors=True)
         subprocess.run([WINE_RUN, "reg", "delete", "HKLM\\SOFTWARE\\Maxis", "/f"],
                        capture_output=True, timeout=WAIT_SECONDS)
@@ -119,6 +120,16 @@ class Program:
         self.window(title)
         self.screenshot(shot)
         self.key(*keys)
+
+    def answer_and_wait(self, title, shot, *keys):
+        """Answers the dialog `title` and waits until it has gone and the screen has settled."""
+        self.answer(title, shot, *keys)
+        deadline = time.monotonic() + WAIT_SECONDS
+        while time.monotonic() < deadline and subprocess.run(
+                ["xdotool", "search", "--onlyvisible", "--name", "^%s$" % title],
+                capture_output=True).returncode == 0:
+            time.sleep(0.2)
+        wait_for_paint()
 
     def next_page(self, shot):
         """Presses Next (the default button), waits for the new page and keeps a screenshot."""
@@ -156,7 +167,7 @@ class WineInstallation(unittest.TestCase):
         program.next_page("disclaimer")
         self.key_to_directories(program)
         program.answer("KWOB Install Wizard", "directories", "Return")
-        program.answer("Continue Installation\\?", "continue", "Return")
+        program.answer_and_wait("Continue Installation\\?", "continue", "Return")
         program.window("KWOB Install Wizard")
         program.screenshot("log")
         program.key("Return")
