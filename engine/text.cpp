@@ -107,11 +107,7 @@ std::string Utf8FromWide(const std::wstring& text) {
     return out;
 }
 
-wxString WxFromUtf8(const std::string& text) {
-    wxString converted = wxString::FromUTF8(text.data(), text.size());
-    if (converted.empty() && !text.empty()) converted = wxString(DecodeUtf8(text, true));
-    return converted;
-}
+wxString WxFromUtf8(const std::string& text) { return wxString(DecodeUtf8(text, true)); }
 
 std::string Utf8FromWx(const wxString& text) {
     const wxScopedCharBuffer utf8 = text.utf8_str();

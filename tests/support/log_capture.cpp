@@ -3,17 +3,36 @@
 #include <wx/frame.h>
 #include <wx/html/htmlwin.h>
 
+#include "html_log.h"
 #include "text.h"
 
 LogView::LogView()
     : m_frame(new wxFrame(nullptr, wxID_ANY, "log")),
-      m_window(new wxHtmlWindow(m_frame, wxID_ANY)) {}
+      m_window(new wxHtmlWindow(m_frame, wxID_ANY)),
+      m_startPage(PageSourceOf(*m_window)) {}
 
 LogView::~LogView() { m_frame->Destroy(); }
 
-std::string LogView::PageSource() const { return PageSourceOf(*m_window); }
+std::string LogView::PageSource() const {
+    const std::string source = PageSourceOf(*m_window);
+    return source.rfind(m_startPage, 0) == 0 ? source.substr(m_startPage.size()) : source;
+}
 
 std::vector<std::string> LogView::Lines() const { return SplitLines(PageSource()); }
+
+std::vector<std::string> LoggedLines(const std::function<void(HtmlLog&)>& body) {
+    LogView view;
+    {
+        HtmlLog log(view.window());
+        body(log);
+    }
+    std::vector<std::string> lines = view.Lines();
+    if (lines.size() >= 2) {
+        lines.erase(lines.begin());
+        lines.pop_back();
+    }
+    return lines;
+}
 
 std::string PageSourceOf(const wxHtmlWindow& window) {
     const wxString* source = window.GetParser()->GetSource();

@@ -1,6 +1,7 @@
 // A real wxHtmlWindow in a hidden frame, for reading back what a log wrote.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,16 +19,24 @@ public:
 
     wxHtmlWindow& window() { return *m_window; }
 
-    // The window's whole page source, UTF-8.
+    // What was appended to the window's page source since it was created (a new window
+    // starts with the toolkit's empty page), UTF-8.
     std::string PageSource() const;
 
-    // The page source split after each "\n" (each element keeps no line end).
+    // PageSource() split after each "\n" (each element keeps no line end).
     std::vector<std::string> Lines() const;
 
 private:
     wxFrame* m_frame;
     wxHtmlWindow* m_window;
+    std::string m_startPage;
 };
+
+class HtmlLog;
+
+// Runs `body` with a log on a fresh LogView and returns the lines it wrote, without the
+// document's opening and closing lines.
+std::vector<std::string> LoggedLines(const std::function<void(HtmlLog&)>& body);
 
 // The page source of `window`, UTF-8.
 std::string PageSourceOf(const wxHtmlWindow& window);

@@ -1,0 +1,370 @@
+// Whole installations and uninstallations on a fixture game, documents folder and package,
+// compared line by line with the log they must write.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "fake_platform.h"
+#include "html_log.h"
+#include "install.h"
+#include "library_checks.h"
+#include "log_capture.h"
+#include "temp_dir.h"
+#include "text.h"
+#include "tree_snapshot.h"
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+std::string Q(const fs::path& path) { return "\"" + PathText(path) + "\""; }
+const std::string BuildLinePattern =
+    "<font face=\"Courier New\">Using KWOB Install Library, built on [A-Z][a-z]{2} [ 1-3][0-9] "
+    "[0-9]{4}</font><br />";
+const std::string BuildLine = "(build line)";
+
+// A game folder, a documents folder, a package and a system directory, on real disk.
+struct Scenario {
+    Scenario() {
+        WriteFile(game / "Game" / "Bin" / "TS4_x64.exe", "exe");
+        fs::create_directories(docs / "Mods");
+        WriteFile(docs / "Options.ini", "[options]\r\nforcedx9 = 1\r\nvsync = 1\r\n");
+        WriteFile(package / "KWOB" / "readme.txt", "docs");
+        fs::copy_file(FixtureDir() / "x64.dll", package / "d3d11.dll");
+        WriteFile(package / "KWOB Mod" / "kwob.package", "mod");
+        fs::create_directories(system);
+        for (const char* library : RequisiteLibraries()) {
+            fs::copy_file(FixtureDir() / "x64.dll", system / library,
+                          fs::copy_options::overwrite_existing);
+        }
+        fake.systemDirectory = system;
+    }
+
+    Lines Install(InstallFlags flags) {
+        ScopedFakePlatform scope(fake);
+        ScopedWorkingDirectory cwd(package);
+        return LoggedLines([&](HtmlLog& log) { InstallMod(game, docs, flags, log); });
+    }
+
+    Lines Uninstall(InstallFlags flags) {
+        ScopedFakePlatform scope(fake);
+        return LoggedLines([&](HtmlLog& log) { UninstallMod(game, docs, flags, log); });
+    }
+
+    // The log of a run up to the mod DLL's test load.
+    Lines Preamble() const {
+        Lines lines{InfoLine("Sims 4 Install Dir: " + PathText(game)),
+                    InfoLine("Sims 4 Documents Dir: " + PathText(docs)),
+                    InfoLine("KWOB Documents Dir: " + PathText(docs / "KWOB")), BuildLine,
+                    InfoLine("Checking system for requisite libraries...")};
+        for (const char* library : RequisiteLibraries()) {
+            lines.push_back(InfoLine("System DLL found. Using " + Q(system / library) +
+                                     " for library \"" + library + "\""));
+            lines.push_back(InfoLine("Testing loading library " + Q(system / library) + "..."));
+            lines.push_back(InfoLine("Loading succeeded."));
+        }
+        lines.push_back(InfoLine("Looks like all the libraries we need are there. Proceeding..."));
+        lines.push_back(InfoLine("Testing KWOB DLL..."));
+        lines.push_back(InfoLine("Testing loading library " + Q(package / "d3d11.dll") + "..."));
+        lines.push_back(InfoLine("Loading succeeded."));
+        return lines;
+    }
+
+    Lines FullRun(bool simulated) const {
+        const auto copying = [](const fs::path& from, const fs::path& to) {
+            return InfoLine("Copying " + Q(from) + " to " + Q(to));
+        };
+        const auto real = [simulated](const std::string& line) { return simulated ? Lines{} : Lines{line}; };
+        const auto sim = [simulated](const std::string& text) {
+            return simulated ? Lines{NoticeLine("Simulate: " + text)} : Lines{};
+        };
+        Lines lines = Preamble();
+        const auto add = [&lines](const Lines& more) { lines.insert(lines.end(), more.begin(), more.end()); };
+        add({InfoLine("Backing up Settings.ini file if it exists..."),
+             InfoLine("Backing up file " + Q(docs / "KWOB" / "Settings.ini") + " to " +
+                      Q(docs / "KWOB" / "Settings.ini.backup") + "..."),
+             WarningLine("Backup failed. Source file doesn't exist."),
+             InfoLine("Installing DLL and related files..."),
+             copying(package / "d3d11.dll", game / "Game" / "Bin" / "d3d11.dll")});
+        add(sim("std::filesystem::create_directories"));
+        add(sim("std::filesystem::copy_file"));
+        add({InfoLine("KWOB DLL is not blocked"), InfoLine("Installing KWOB documents files..."),
+             copying(package / "KWOB", docs / "KWOB")});
+        add(sim("std::filesystem::create_directories"));
+        add({InfoLine("Recursively copying directory " + Q(package / "KWOB") + "..."),
+             copying(package / "KWOB" / "readme.txt", docs / "KWOB" / "readme.txt")});
+        add(sim("std::filesystem::create_directories"));
+        add(real(InfoLine("Created directory " + Q(docs / "KWOB"))));
+        add(sim("std::filesystem::copy_file"));
+        add({InfoLine("Writing KWOB Tillwick settings file...")});
+        add(sim("Write inital settings file for Tillwick"));
+        add({InfoLine("Installing Sims 4 mod files..."), InfoLine("Removing old KWOB mod..."),
+             InfoLine("Installing new KWOB mod..."),
+             copying(package / "KWOB Mod", docs / "Mods" / "KWOB Mod")});
+        add(sim("std::filesystem::create_directories"));
+        add({InfoLine("Recursively copying directory " + Q(package / "KWOB Mod") + "..."),
+             copying(package / "KWOB Mod" / "kwob.package", docs / "Mods" / "KWOB Mod" / "kwob.package")});
+        add(sim("std::filesystem::create_directories"));
+        add(real(InfoLine("Created directory " + Q(docs / "Mods" / "KWOB Mod"))));
+        add(sim("std::filesystem::copy_file"));
+        add({InfoLine("Modifying Sims 4 Options.ini file...")});
+        add(sim("Modify Sims 4 configuration file " + Q(docs / "Options.ini")));
+        add(real(InfoLine("Backing up file " + Q(docs / "Options.ini") + " to " +
+                          Q(docs / "Options.ini.backup") + "...")));
+        add(real(InfoLine("Configuration modified sucessfully.")));
+        add({InfoLine("Mod installed successfully."),
+             InfoLine("Installation complete. Looks like everything worked ok.")});
+        add(sim("This is the end of the simulated installation. Absolutely nothing was changed."));
+        return lines;
+    }
+
+    Lines Failure(const std::string& message, bool installValid, bool docsValid) const {
+        return {ErrorLine("Installer failed!: " + message),
+                InfoLine(std::string("Further Information: Install Dir Valid? ") +
+                         (installValid ? "Yes" : "No") + ". Docs Dir Valid? " +
+                         (docsValid ? "Yes" : "No") + ".")};
+    }
+
+    TempDir temp;
+    fs::path game = temp / "game";
+    fs::path docs = temp / "docs";
+    fs::path package = temp / "package";
+    fs::path system = temp / "system32";
+    FakePlatform fake;
+};
+
+void ExpectLog(const Lines& actual, const Lines& expected) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        if (expected[i] == BuildLine) {
+            EXPECT_TRUE(std::regex_match(actual[i], std::regex(BuildLinePattern))) << actual[i];
+        } else {
+            EXPECT_EQ(actual[i], expected[i]) << "line " << i;
+        }
+    }
+}
+
+// True when `line` is an error line whose text starts with `text`.
+bool IsErrorLineStartingWith(const std::string& line, const std::string& text) {
+    const std::string error = ErrorLine(text);
+    return line.rfind(error.substr(0, error.find("</b>")), 0) == 0;
+}
+
+Lines Tail(const Lines& lines, std::size_t count) {
+    return Lines(lines.end() - static_cast<std::ptrdiff_t>(std::min(count, lines.size())), lines.end());
+}
+
+TEST(InstallTest, RealInstallation) {
+    Scenario s;
+    ExpectLog(s.Install(ModifyConfigFlag), s.FullRun(false));
+    EXPECT_EQ(ReadFile(s.game / "Game" / "Bin" / "d3d11.dll"), ReadFile(s.package / "d3d11.dll"));
+    EXPECT_EQ(ReadFile(s.docs / "KWOB" / "readme.txt"), "docs");
+    EXPECT_EQ(ReadFile(s.docs / "Mods" / "KWOB Mod" / "kwob.package"), "mod");
+    EXPECT_EQ(ReadFile(s.docs / "KWOB" / "Tillwick.ini"),
+              "[general]\ninstallDirectory = \"" + PathText(s.game) + "\"");
+    EXPECT_EQ(ReadFile(s.docs / "Options.ini"), "[options]\r\nforcedx9 = 0\r\nvsync = 1\r\n");
+    EXPECT_EQ(ReadFile(s.docs / "Options.ini.backup"), "[options]\r\nforcedx9 = 1\r\nvsync = 1\r\n");
+}
+
+TEST(InstallTest, SimulatedInstallationChangesNothing) {
+    Scenario s;
+    const auto before = SnapshotTree(s.temp.path());
+    ExpectLog(s.Install(SimulateFlag | ModifyConfigFlag), s.FullRun(true));
+    EXPECT_EQ(SnapshotTree(s.temp.path()), before);
+}
+
+TEST(InstallTest, UpdateReplacesTheOldModFolder) {
+    Scenario s;
+    s.Install(0);
+    WriteFile(s.docs / "Mods" / "KWOB Mod" / "stale.package", "old");
+    WriteFile(s.docs / "KWOB" / "Settings.ini", "mine");
+    const Lines lines = s.Install(0);
+    const auto at = std::find(lines.begin(), lines.end(), InfoLine("Removing old KWOB mod..."));
+    ASSERT_NE(at, lines.end());
+    EXPECT_EQ(*(at + 1), InfoLine("Recursively deleting directory " + Q(s.docs / "Mods" / "KWOB Mod")));
+    EXPECT_FALSE(fs::exists(s.docs / "Mods" / "KWOB Mod" / "stale.package"));
+    EXPECT_EQ(ReadFile(s.docs / "KWOB" / "Settings.ini.backup"), "mine");
+    EXPECT_EQ(lines.back(), InfoLine("Installation complete. Looks like everything worked ok."));
+}
+
+TEST(InstallTest, UnderWineARealInstallationEndsWithTheLoadOrderNotice) {
+    Scenario s;
+    s.fake.underWine = true;
+    const Lines real = s.Install(0);
+    EXPECT_NE(real.back().find("WINEDLLOVERRIDES=\"d3d11=n,b\" %command%"), std::string::npos);
+    EXPECT_EQ(real.back().rfind("<font face=\"Courier New\" color=\"#aa55ff\"><i>", 0), 0u);
+    EXPECT_EQ(s.Install(SimulateFlag).back(),
+              NoticeLine("Simulate: This is the end of the simulated installation. Absolutely "
+                         "nothing was changed."));
+}
+
+TEST(InstallTest, FailuresEndTheRunWithTheirReason) {
+    struct Case {
+        const char* name;
+        std::function<void(Scenario&)> arrange;
+        std::string message;
+        bool installValid, docsValid;
+    };
+    const Case cases[] = {
+        {"library missing", [](Scenario& s) { fs::remove(s.system / "gdi32.dll"); },
+         "Requisite library missing", true, true},
+        {"no system directory", [](Scenario& s) { s.fake.systemDirectory.reset(); },
+         "Requisite library missing", true, true},
+        {"mod DLL missing", [](Scenario& s) { fs::remove(s.package / "d3d11.dll"); },
+         "Unable to load the KWOB DLL", true, true},
+        {"mod DLL not a DLL", [](Scenario& s) { WriteFile(s.package / "d3d11.dll", "text"); },
+         "Unable to load the KWOB DLL", true, true},
+        {"invalid directories",
+         [](Scenario& s) {
+             fs::remove(s.docs / "Options.ini");
+             fs::remove(s.game / "Game" / "Bin" / "TS4_x64.exe");
+             fs::remove(s.system / "gdi32.dll");
+         },
+         "Requisite library missing", false, false},
+    };
+    for (const Case& c : cases) {
+        Scenario s;
+        c.arrange(s);
+        const auto before = SnapshotTree(s.temp.path());
+        const Lines lines = s.Install(ModifyConfigFlag);
+        EXPECT_EQ(Tail(lines, 2), s.Failure(c.message, c.installValid, c.docsValid)) << c.name;
+        EXPECT_EQ(SnapshotTree(s.temp.path()), before) << c.name << ": nothing changed on disk";
+    }
+}
+
+TEST(InstallTest, MissingModFolderFailsAfterTheOldOneIsDeleted) {
+    Scenario s;
+    s.Install(0);
+    fs::remove_all(s.package / "KWOB Mod");
+    const Lines simulated = s.Install(SimulateFlag);
+    EXPECT_EQ(simulated.back(), NoticeLine("Simulate: This is the end of the simulated installation. "
+                                           "Absolutely nothing was changed."));
+    const Lines lines = s.Install(0);
+    EXPECT_TRUE(IsErrorLineStartingWith(lines[lines.size() - 2], "Installer failed!: "));
+    EXPECT_EQ(lines.back(), s.Failure("", true, true).back());
+    EXPECT_FALSE(fs::exists(s.docs / "Mods" / "KWOB Mod"));
+}
+
+TEST(InstallTest, LinkCycleInThePackageIsReportedAsAFailure) {
+    Scenario s;
+    fs::create_directory_symlink(s.package / "KWOB Mod", s.package / "KWOB Mod" / "again");
+    const Lines lines = s.Install(0);
+    EXPECT_TRUE(IsErrorLineStartingWith(lines[lines.size() - 2], "Installer failed!: Unable to copy directory"));
+    EXPECT_EQ(lines.back(), s.Failure("", true, true).back());
+}
+
+TEST(InstallTest, TillwickFailureIsReported) {
+    Scenario s;
+    fs::remove_all(s.package / "KWOB");
+    fs::create_directories(s.package / "KWOB");  // an empty folder copies to nothing
+    const Lines lines = s.Install(0);
+    EXPECT_EQ(lines[lines.size() - 3], InfoLine("Writing KWOB Tillwick settings file..."));
+    EXPECT_TRUE(IsErrorLineStartingWith(lines[lines.size() - 2], "Installer failed!: "));
+    EXPECT_FALSE(fs::exists(s.docs / "KWOB" / "Tillwick.ini"));
+}
+
+TEST(InstallTest, NonAsciiUserFolderIsKeptInLogBackupAndTillwick) {
+    Scenario s;
+    const fs::path user = TextPath(PathText(s.temp.path()) + "/J\xc3\xbcrgen");
+    const fs::path docs = user / "Documents" / "Electronic Arts" / "The Sims 4";
+    fs::create_directories(docs.parent_path());
+    fs::rename(s.docs, docs);
+    s.docs = docs;
+    WriteFile(docs / "KWOB" / "Settings.ini", "x");
+    const fs::path game = user / "Games" / "The Sims 4";
+    fs::create_directories(game.parent_path());
+    fs::rename(s.game, game);
+    s.game = game;
+
+    const Lines lines = s.Install(ModifyConfigFlag);
+    EXPECT_EQ(lines[1], InfoLine("Sims 4 Documents Dir: " + PathText(docs)));
+    EXPECT_NE(PathText(docs).find("J\xc3\xbcrgen"), std::string::npos);
+    EXPECT_EQ(ReadFile(docs / "KWOB" / "Settings.ini.backup"), "x");
+    EXPECT_EQ(ReadFile(docs / "Options.ini.backup").substr(0, 9), "[options]");
+    EXPECT_EQ(ReadFile(docs / "KWOB" / "Tillwick.ini"),
+              "[general]\ninstallDirectory = \"" + PathText(game) + "\"");
+    EXPECT_EQ(lines.back(), InfoLine("Installation complete. Looks like everything worked ok."));
+}
+
+// --- Uninstallation ---------------------------------------------------------------------
+
+TEST(UninstallTest, RealAndSimulatedAfterAnInstallation) {
+    Scenario s;
+    s.Install(ModifyConfigFlag);
+    const fs::path dll = s.game / "Game" / "Bin" / "d3d11.dll";
+    const fs::path mod = s.docs / "Mods" / "KWOB Mod";
+    const fs::path kwob = s.docs / "KWOB";
+    for (InstallFlags flags : {SimulateFlag, 0u}) {
+        const bool simulated = flags == SimulateFlag;
+        const Lines notice = simulated ? Lines{NoticeLine("Simulate: std::filesystem::remove")} : Lines{};
+        Lines expected{InfoLine("Uninstalling KWOB..."), WarningLine("Deleting " + Q(dll))};
+        const auto add = [&expected](const Lines& more) { expected.insert(expected.end(), more.begin(), more.end()); };
+        add(notice);
+        add({InfoLine("Recursively deleting directory " + Q(mod)),
+             WarningLine("Deleting " + Q(mod / "kwob.package"))});
+        add(notice);
+        add(notice);
+        add({InfoLine("Recursively deleting directory " + Q(kwob))});
+        // The documents folder holds two files; their order is the file system's.
+        const auto before = SnapshotTree(s.temp.path());
+        const Lines lines = s.Uninstall(flags);
+        ASSERT_GE(lines.size(), expected.size());
+        EXPECT_EQ(Lines(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(expected.size())), expected);
+        const std::size_t fileLines = simulated ? 4 : 2;
+        Lines closing{InfoLine("Uninstallation complete. Thanks for trying KWOB.")};
+        if (simulated) {
+            closing.insert(closing.begin(), NoticeLine("Simulate: std::filesystem::remove"));
+            closing.push_back(NoticeLine("Simulate: This is the end of the simulated uninstallation. "
+                                         "Absolutely nothing was changed."));
+        }
+        EXPECT_EQ(lines.size(), expected.size() + fileLines + closing.size());
+        EXPECT_EQ(Tail(lines, closing.size()), closing);
+        if (simulated) EXPECT_EQ(SnapshotTree(s.temp.path()), before);
+    }
+    EXPECT_FALSE(fs::exists(dll));
+    EXPECT_FALSE(fs::exists(mod));
+    EXPECT_FALSE(fs::exists(kwob));
+    EXPECT_EQ(ReadFile(s.docs / "Options.ini"), "[options]\r\nforcedx9 = 0\r\nvsync = 1\r\n");
+    EXPECT_TRUE(fs::exists(s.docs / "Options.ini.backup"));
+}
+
+TEST(UninstallTest, NothingInstalled) {
+    Scenario s;
+    const std::string dll = Q(s.game / "Game" / "Bin" / "d3d11.dll");
+    Lines real;
+    EXPECT_THROW(
+        {
+            ScopedFakePlatform scope(s.fake);
+            real = LoggedLines([&](HtmlLog& log) {
+                try {
+                    UninstallMod(s.game, s.docs, 0, log);
+                } catch (const InstallError& error) {
+                    EXPECT_STREQ(error.what(), "Unable to remove file: file doesn't exist");
+                    throw;
+                }
+            });
+        },
+        InstallError);
+    const Lines simulated = s.Uninstall(SimulateFlag);
+    const std::string remove = NoticeLine("Simulate: std::filesystem::remove");
+    EXPECT_EQ(simulated,
+              (Lines{InfoLine("Uninstalling KWOB..."), WarningLine("Deleting " + dll), remove,
+                     WarningLine("Deleting " + Q(s.docs / "Mods" / "KWOB Mod")), remove,
+                     WarningLine("Deleting " + Q(s.docs / "KWOB")), remove,
+                     InfoLine("Uninstallation complete. Thanks for trying KWOB."),
+                     NoticeLine("Simulate: This is the end of the simulated uninstallation. "
+                                "Absolutely nothing was changed.")}));
+}
+
+TEST(UninstallTest, LinkInTheModFolderLeavesUserFilesAlone) {
+    Scenario s;
+    s.Install(0);
+    WriteFile(s.temp / "saves" / "household.save", "precious");
+    fs::create_directory_symlink(s.temp / "saves", s.docs / "Mods" / "KWOB Mod" / "saves");
+    s.Uninstall(0);
+    EXPECT_FALSE(fs::exists(s.docs / "Mods" / "KWOB Mod"));
+    EXPECT_EQ(ReadFile(s.temp / "saves" / "household.save"), "precious");
+}
+
+}  // namespace

@@ -1,0 +1,252 @@
+#!/usr/bin/env python3
+"""The real KWOBInstaller program, started as a player starts it and driven through its
+windows with xdotool on the X display of this test (run it under xvfb-run).
+
+Usage: program_test.py PROGRAM FIXTURE_DIR [unittest arguments]
+Set KWOB_SCREENSHOT_DIR to keep a screenshot of every page and dialog the walks pass."""
+
+import hashlib
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+PROGRAM = None
+FIXTURE_DIR = None
+WAIT_SECONDS = 30
+
+# The status of Exit() and of a failed start-up (-1), as an 8-bit process status.
+EXIT_STATUS = 255
+
+
+def snapshot(root):
+    """Relative path -> file bytes (or 'dir') of everything under root."""
+    tree = {}
+    for folder, dirs, files in os.walk(root):
+        for name in dirs:
+            tree[os.path.relpath(os.path.join(folder, name), root)] = "dir"
+        for name in files:
+            path = os.path.join(folder, name)
+            with open(path, "rb") as f:
+                tree[os.path.relpath(path, root)] = f.read()
+    return tree
+
+
+def xdotool(*args, timeout=WAIT_SECONDS):
+    return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True,
+                          timeout=timeout).stdout.split()
+
+
+def screen_hash():
+    png = subprocess.run(["import", "-window", "root", "png:-"], check=True,
+                         capture_output=True, timeout=WAIT_SECONDS).stdout
+    return hashlib.sha256(png).hexdigest()
+
+
+class Machine:
+    """A game installation, a home folder with or without the game's documents, and the
+    installer's package, in one temporary folder."""
+
+    def __init__(self, with_documents):
+        self.root = tempfile.mkdtemp(prefix="kwob-program-")
+        self.install_dir = os.path.join(self.root, "Games", "The Sims 4")
+        os.makedirs(os.path.join(self.install_dir, "Game", "Bin"))
+        open(os.path.join(self.install_dir, "Game", "Bin", "TS4_x64.exe"), "w").close()
+        self.home = os.path.join(self.root, "home")
+        self.docs_dir = os.path.join(self.home, "Documents", "Electronic Arts", "The Sims 4")
+        os.makedirs(self.home)
+        if with_documents:
+            os.makedirs(os.path.join(self.docs_dir, "Mods"))
+            with open(os.path.join(self.docs_dir, "Options.ini"), "w") as f:
+                f.write("[options]\nforcedx9 = 1\n")
+        self.package = os.path.join(self.root, "package")
+        os.makedirs(os.path.join(self.package, "KWOB"))
+        os.makedirs(os.path.join(self.package, "KWOB Mod"))
+        shutil.copy(os.path.join(FIXTURE_DIR, "x64.dll"), os.path.join(self.package, "d3d11.dll"))
+        with open(os.path.join(self.package, "KWOB Mod", "kwob.package"), "w") as f:
+            f.write("mod")
+
+    def game_state(self):
+        # The toolkit's folder chooser keeps its own files under the home folder: only the
+        # game's folders count.
+        return (snapshot(os.path.join(self.root, "Games")),
+                snapshot(os.path.join(self.home, "Documents")))
+
+    def remove(self):
+        shutil.rmtree(self.root, ignore_errors=True)
+
+
+class Run:
+    """One run of the program on a machine, with helpers that wait for its windows."""
+
+    def __init__(self, test, machine, *arguments):
+        env = dict(os.environ, HOME=machine.home, XDG_CONFIG_HOME=os.path.join(machine.home, ".config"),
+                   LANG="C", LC_ALL="C")
+        env.pop("WINEPREFIX", None)
+        self.test = test
+        self.process = subprocess.Popen([PROGRAM, *arguments], cwd=machine.package, env=env,
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        self.shots = 0
+
+    def window(self, title):
+        """Waits for the window named exactly `title` and gives it the keyboard."""
+        ids = xdotool("search", "--sync", "--onlyvisible", "--name", "^%s$" % title)
+        window = ids[-1]
+        xdotool("windowfocus", "--sync", window)
+        self.wait_for_paint()
+        return window
+
+    def answer(self, title, shot, *keys):
+        """Waits for the window `title`, keeps a screenshot `shot` of it and presses `keys`."""
+        self.window(title)
+        self.screenshot(shot)
+        self.key(*keys)
+
+    def wait_for_paint(self):
+        """Waits until the screen stops changing, so that a screenshot shows what a player sees."""
+        deadline = time.monotonic() + WAIT_SECONDS
+        previous = None
+        while time.monotonic() < deadline:
+            current = screen_hash()
+            if current == previous:
+                return
+            previous = current
+            time.sleep(0.2)
+
+    def key(self, *keys):
+        xdotool("key", "--clearmodifiers", *keys)
+
+    def type(self, text):
+        xdotool("type", "--delay", "20", text)
+
+    def next_page(self):
+        """Presses Next (the wizard's default button) and waits for the new page to be drawn."""
+        before = screen_hash()
+        self.key("Return")
+        deadline = time.monotonic() + WAIT_SECONDS
+        while screen_hash() == before and time.monotonic() < deadline:
+            time.sleep(0.1)
+        self.wait_for_paint()
+
+    def screenshot(self, name):
+        folder = os.environ.get("KWOB_SCREENSHOT_DIR")
+        if not folder:
+            return
+        os.makedirs(folder, exist_ok=True)
+        self.shots += 1
+        subprocess.run(["import", "-window", "root",
+                        os.path.join(folder, "%02d-%s.png" % (self.shots, name))],
+                       check=True, timeout=WAIT_SECONDS)
+
+    def finish(self):
+        """Waits for the program to end; returns its status and its standard error."""
+        _, err = self.process.communicate(timeout=WAIT_SECONDS)
+        return self.process.returncode, err.decode()
+
+    def kill(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+
+class ProgramTest(unittest.TestCase):
+    def setUp(self):
+        self.machine = Machine(with_documents=True)
+        self.addCleanup(self.machine.remove)
+
+    def start(self, *arguments, machine=None):
+        run = Run(self, machine or self.machine, *arguments)
+        self.addCleanup(run.kill)
+        return run
+
+    def assert_ends_leaving(self, run, machine, before):
+        """Presses Finish and checks the exit status and that the game's folders are as before."""
+        run.key("Return")
+        status, _ = run.finish()
+        self.assertEqual(status, EXIT_STATUS)
+        self.assertEqual(machine.game_state(), before)
+
+    def test_help_and_syntax_errors_print_the_usage_and_end_with_255(self):
+        cases = [
+            (["--help"], None),
+            (["-h"], None),
+            (["--bogus"], "Unknown long option 'bogus'"),
+            (["--mode"], "Option 'mode' requires a value."),
+        ]
+        for arguments, error in cases:
+            with self.subTest(arguments=arguments):
+                status, err = self.start(*arguments).finish()
+                self.assertEqual(status, EXIT_STATUS)
+                self.assertIn("Usage: KWOBInstaller [-h] [--verbose] [-m <str>] [-s]", err)
+                self.assertIn("-m, --mode=<str>\tChoose the mode the installer runs in.", err)
+                self.assertIn("-s, --simulate  \tDo a simulated run of the (un)installation.", err)
+                if error:
+                    self.assertIn(error, err)
+
+    def test_cancelling_the_mode_dialog_ends_with_255_and_no_wizard(self):
+        for arguments in ([], ["--mode", "Install"], ["-s"]):
+            with self.subTest(arguments=arguments):
+                run = self.start(*arguments)
+                run.window("What's Up\\?")
+                run.screenshot("mode-dialog")
+                run.key("Escape")
+                status, _ = run.finish()
+                self.assertEqual(status, EXIT_STATUS)
+                windows = subprocess.run(["xdotool", "search", "--name", "Wizard"],
+                                         capture_output=True, text=True).stdout.split()
+                self.assertEqual(windows, [])
+
+    def test_simulated_installation_walks_every_page_and_changes_nothing(self):
+        before = self.machine.game_state()
+        run = self.start("--mode", "install", "--simulate")
+        run.window("KWOB Install Wizard")
+        run.screenshot("install-welcome")
+        run.next_page()
+        run.screenshot("install-disclaimer")
+        run.key("Return")
+        run.answer("Can't Find Install Directory", "install-no-install-dir", "Return")
+        run.answer("KWOB Install Wizard", "install-directories", "Return")
+        run.answer("Form Incomplete", "install-form-incomplete", "Return")
+        run.window("KWOB Install Wizard")
+        run.type(self.machine.install_dir)
+        run.wait_for_paint()
+        run.screenshot("install-directories-filled")
+        run.key("Return")
+        run.answer("Continue Installation\\?", "install-continue", "Return")
+        run.answer("KWOB Install Wizard", "install-log", "Return")
+        status, _ = run.finish()
+        self.assertEqual(status, EXIT_STATUS)
+        self.assertEqual(self.machine.game_state(), before)
+
+    def test_uninstallation_of_nothing_reports_its_failure_and_finishes(self):
+        machine = Machine(with_documents=False)
+        self.addCleanup(machine.remove)
+        before = machine.game_state()
+        run = self.start("--mode", "uninstall", machine=machine)
+        run.answer("Uninstall Wizard", "uninstall-welcome", "Return")
+        run.answer("Can't Find Install Directory", "uninstall-no-install-dir", "Return")
+        run.answer("No Docs Dir\\?", "uninstall-no-docs-dir", "Return")
+        run.answer("Uninstall Wizard", "uninstall-directories", "Tab", "space")
+        run.answer("Choose Sims 4 installation directory.", "uninstall-chooser", "Escape")
+        run.window("Uninstall Wizard")
+        run.key("shift+Tab")
+        run.type(machine.install_dir)
+        run.key("Tab", "Tab")
+        run.type(machine.docs_dir)
+        run.wait_for_paint()
+        run.screenshot("uninstall-directories-filled")
+        run.key("Return")
+        run.answer("Ready to Uninstall\\?", "uninstall-ready", "Return")
+        run.answer("Uninstallation Failed", "uninstall-failed", "Return")
+        run.answer("Uninstall Wizard", "uninstall-log", "Return")
+        status, _ = run.finish()
+        self.assertEqual(status, EXIT_STATUS)
+        self.assertEqual(machine.game_state(), before)
+
+
+if __name__ == "__main__":
+    PROGRAM, FIXTURE_DIR = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    unittest.main(argv=[sys.argv[0], *sys.argv[3:]])

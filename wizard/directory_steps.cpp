@@ -1,0 +1,73 @@
+#include "directory_steps.h"
+
+#include <algorithm>
+
+#include <wx/dirdlg.h>
+#include <wx/msgdlg.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/wizard.h>
+
+#include "form_building.h"
+#include "handler_errors.h"
+#include "text.h"
+
+const wxString DetectionFailedCaption = wxT("Directory Detection Failed");
+const wxString DirectoryCheckFailedCaption = wxT("Directory Check Failed");
+const wxSize MinimumPageSize(760, 205);
+
+int AskYesNo(wxWindow& parent, const wxString& caption, const wxString& question) {
+    wxMessageDialog dialog(&parent, question, caption, wxYES_NO);
+    return dialog.ShowModal();
+}
+
+void SizePages(wxWizard& wizard, wxWizardPage& directoriesPage,
+               const std::vector<wxWizardPageSimple*>& pages) {
+    const wxSize best = directoriesPage.GetBestSize();
+    const wxSize area(std::max(best.x, MinimumPageSize.x), std::max(best.y, MinimumPageSize.y));
+    wizard.SetPageSize(area);
+    // Windows breaks a long static text into lines by itself; GTK would cut it off at the
+    // page's edge instead. Breaking it here gives every platform the same readable page.
+    const int textWidth = area.x - 2 * FormBorder;
+    for (wxWizardPageSimple* page : pages) {
+        for (wxWindow* child : page->GetChildren()) {
+            auto* text = dynamic_cast<wxStaticText*>(child);
+            if (text) FitTextToWidth(*text, textWidth);
+        }
+        page->Layout();
+    }
+}
+
+void FillFoundDirectory(DirectoryFinder find, wxTextCtrl& field, const MessageBoxText& notFound) {
+    ReportingErrors(DetectionFailedCaption, [&] {
+        if (std::optional<std::filesystem::path> found = find()) {
+            field.SetValue(WxFromPath(*found));
+        } else {
+            wxMessageBox(notFound.text, notFound.caption, notFound.style);
+        }
+    });
+}
+
+void ChooseDirectory(wxWindow& parent, const wxString& prompt, DirectoryTest isValid,
+                     const wxString& caption, const wxString& warning, wxTextCtrl& field) {
+    wxDirDialog chooser(&parent, prompt, wxEmptyString, wxDD_DEFAULT_STYLE, wxDefaultPosition,
+                        wxDefaultSize);
+    if (chooser.ShowModal() == wxID_CANCEL) return;
+    const wxString chosen = chooser.GetPath();
+    bool valid = false;
+    if (!ReportingErrors(DirectoryCheckFailedCaption,
+                         [&] { valid = isValid(PathFromWx(chosen)); })) {
+        return;
+    }
+    if (valid || AskYesNo(parent, caption, warning) == wxID_YES) field.SetValue(chosen);
+}
+
+bool ConfirmDirectories(wxWindow& parent, const wxTextCtrl& installDir, const wxTextCtrl& docsDir,
+                        const MessageBoxText& incomplete, const wxString& caption,
+                        const wxString& question) {
+    if (installDir.IsEmpty() || docsDir.IsEmpty()) {
+        wxMessageBox(incomplete.text, incomplete.caption, incomplete.style);
+        return false;
+    }
+    return AskYesNo(parent, caption, question) != wxID_NO;
+}

@@ -1,0 +1,65 @@
+// The directories page's steps that both wizards take alike: filling a field from the
+// detection, choosing a folder by hand, and the check before the wizard leaves the page.
+// None of them lets an engine error leave: each is shown in a message box instead.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include <wx/string.h>
+
+#include <wx/gdicmn.h>
+
+class wxTextCtrl;
+class wxWindow;
+class wxWizard;
+class wxWizardPage;
+class wxWizardPageSimple;
+
+// A message box's caption, text and style.
+struct MessageBoxText {
+    wxString caption;
+    wxString text;
+    long style;
+};
+
+// A finding operation of the engine.
+using DirectoryFinder = std::optional<std::filesystem::path> (*)();
+
+// A validity test of the engine.
+using DirectoryTest = bool (*)(const std::filesystem::path&);
+
+// Asks `question` in a Yes/No message dialog owned by `parent`; returns the answer's id
+// (wxID_YES, wxID_NO). Throws std::bad_alloc only.
+int AskYesNo(wxWindow& parent, const wxString& caption, const wxString& question);
+
+// The least room a wizard's page area gets, whatever its directories page needs.
+extern const wxSize MinimumPageSize;
+
+// Sets the page area of `wizard` to the best size of its directories page, raised to at least
+// MinimumPageSize in each dimension, then breaks every text on `pages` that is wider than that
+// area into lines that fit it.
+void SizePages(wxWizard& wizard, wxWizardPage& directoriesPage,
+               const std::vector<wxWizardPageSimple*>& pages);
+
+// Puts the directory `find` returns into `field`, replacing its text; when it finds none,
+// shows `notFound` and leaves the field as it was.
+void FillFoundDirectory(DirectoryFinder find, wxTextCtrl& field, const MessageBoxText& notFound);
+
+// Lets the player pick a folder with a chooser owned by `parent` that shows `prompt`. A folder
+// that passes `isValid` goes into `field`; one that fails it only when the player answers Yes
+// to the warning `caption`/`warning`. Cancelling changes nothing.
+void ChooseDirectory(wxWindow& parent, const wxString& prompt, DirectoryTest isValid,
+                     const wxString& caption, const wxString& warning, wxTextCtrl& field);
+
+// True when the wizard may leave the directories page: both fields hold text (blanks count)
+// and the player did not answer No to the confirmation `caption`/`question`. An empty field
+// shows `incomplete` and asks nothing.
+bool ConfirmDirectories(wxWindow& parent, const wxTextCtrl& installDir, const wxTextCtrl& docsDir,
+                        const MessageBoxText& incomplete, const wxString& caption,
+                        const wxString& question);
+
+// The error captions of the directories page's steps and of the runs.
+extern const wxString DetectionFailedCaption;
+extern const wxString DirectoryCheckFailedCaption;

@@ -1,0 +1,137 @@
+#include "install_wizard.h"
+
+#include <sstream>
+
+#include <wx/checkbox.h>
+#include <wx/html/htmlwin.h>
+#include <wx/msgdlg.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "directory_steps.h"
+#include "game_directories.h"
+#include "handler_errors.h"
+#include "html_log.h"
+#include "library_checks.h"
+#include "program_exit.h"
+#include "text.h"
+
+namespace {
+const long WizardStyle = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxDIALOG_NO_PARENT;
+
+const wxString InstallationFailedCaption = wxT("Installation Failed");
+
+const wxString D3D11Caption = wxT("D3D11 Unsupported");
+const wxString D3D11Question = wxT(
+    "Your system does not support Direct3D 11.\n\nThis version of KWOB requires the Sims 4 to "
+    "be run in DirectX 11 mode, which your system does not support. There is a DirectX 9 "
+    "version of KWOB, but it has been depreciated and is no longer being updated. Find it on "
+    "Quimbly or Vorrant.\n\nContinue with installation anyway?");
+
+const MessageBoxText InstallDirNotFound{
+    wxT("Can't Find Install Directory"),
+    wxT("Unable to Determine Sins 4 Directory.\n\nThe installer was unable to determine your "
+        "Sims 4 installation directory. Please choose your installation directory before "
+        "continuing."),
+    wxICON_INFORMATION};
+
+const MessageBoxText DocsDirNotFound{
+    wxT("No Docs Dir?"),
+    wxT("Unable to Determine Sims 4 Documents Directory.\n\nThe installer was unable to find "
+        "your Sims 4 documents directory. This is usually at \"[USER_NAME]\\Electronic "
+        "Arts\\The Sims 4\\\", but that location doesen't appear to exist.\n\nPlease choose "
+        "your Sims 4 documents directory before continuing."),
+    wxOK | wxCENTRE};
+
+const MessageBoxText FormIncomplete{
+    wxT("Form Incomplete"),
+    wxT("Missing Directories.\n\nPlease choose your Sims 4 installation directory and Sims 4 "
+        "documents directories before continuing."),
+    wxICON_ERROR};
+
+const wxString ContinueCaption = wxT("Continue Installation?");
+const wxString ContinueQuestion = wxT(
+    "Remember, KWOB is Experimental Software!\n\nUse at your own risk. Drundel or anyone "
+    "involved in the development of KWOB is not liable for any damage done to your computer. "
+    "Backup your save games and save early and often.\n\n");
+
+const wxString InstallDirCaption = wxT("Sims 4 Install Directory?");
+const wxString InstallDirWarning = wxT(
+    "Invalid Sims 4 Directory?\n\nThe directory you have chosen does not appear to be a valid "
+    "Sims 4 installation directory.\n\nKWOB will NOT work if you don't put the files in the "
+    "correct location.\n\nContinue anyway?");
+
+const wxString DocsDirCaption = wxT("What's up with the docs, doc?");
+const wxString DocsDirWarning = wxT(
+    "Invalid Documents Directory?\n\nThe directory you have chosen does not appear to be a "
+    "valid Sims 4 documents directory.\n\nContinue anyway?");
+
+// "Welcome to the KWOB Installation Wizard v0.2" for version 0.2.
+wxString VersionedTitle() {
+    std::ostringstream title;
+    title << "Welcome to the KWOB Installation Wizard v"
+          << static_cast<unsigned>(InstallWizard::VersionMajor) << '.'
+          << static_cast<unsigned>(InstallWizard::VersionMinor);
+    return WxFromUtf8(title.str());
+}
+}  // namespace
+
+InstallWizard::InstallWizard(InstallFlags flags)
+    : UI_InstallWizard(nullptr, wxID_ANY, wxT("KWOB Install Wizard"), wxNullBitmap,
+                       wxDefaultPosition, WizardStyle),
+      m_directoriesPage(m_pages[2]),
+      m_logPage(m_pages[3]),
+      m_flags(flags) {
+    SizePages(*this, *m_directoriesPage, m_pages);
+    Layout();
+    m_titleText->SetLabel(VersionedTitle());
+    Bind(wxEVT_SIZE, [this](wxSizeEvent&) { Layout(); }, wxID_ANY);
+}
+
+InstallWizard::~InstallWizard() = default;
+
+void InstallWizard::OnPageChanging(wxWizardEvent& event) {
+    if (event.GetPage() == m_directoriesPage && event.GetDirection() && !ValidateDirectories()) {
+        event.Veto();
+    }
+}
+
+void InstallWizard::OnPageShown(wxWizardEvent& event) {
+    if (event.GetPage() == m_directoriesPage) {
+        PrepareDirectoriesPage();
+    } else if (event.GetPage() == m_logPage) {
+        ReportingErrors(InstallationFailedCaption, [this] { RunInstallation(); });
+    }
+}
+
+void InstallWizard::OnChooseInstallDir(wxCommandEvent&) {
+    ChooseDirectory(*this, wxT("Choose Sims 4 installation directory."), IsValidInstallDirectory,
+                    InstallDirCaption, InstallDirWarning, *m_installDirCtrl);
+}
+
+void InstallWizard::OnChooseDocsDir(wxCommandEvent&) {
+    ChooseDirectory(*this, wxT("Choose Sims 4 documents directory."), IsValidDocumentsDirectory,
+                    DocsDirCaption, DocsDirWarning, *m_docsDirCtrl);
+}
+
+void InstallWizard::PrepareDirectoriesPage() {
+    if (!IsD3D11Supported() && AskYesNo(*this, D3D11Caption, D3D11Question) == wxID_NO) {
+        EndProgram();
+        return;
+    }
+    FillFoundDirectory(FindInstallDirectory, *m_installDirCtrl, InstallDirNotFound);
+    FillFoundDirectory(FindDocumentsDirectory, *m_docsDirCtrl, DocsDirNotFound);
+}
+
+bool InstallWizard::ValidateDirectories() {
+    return ConfirmDirectories(*this, *m_installDirCtrl, *m_docsDirCtrl, FormIncomplete,
+                              ContinueCaption, ContinueQuestion);
+}
+
+void InstallWizard::RunInstallation() {
+    const InstallFlags flags = m_flags | (m_modifyConfigCheck->IsChecked() ? ModifyConfigFlag : 0);
+    HtmlLog log(*m_logWindow);
+    const std::filesystem::path docsDir = PathFromWx(m_docsDirCtrl->GetValue());
+    const std::filesystem::path installDir = PathFromWx(m_installDirCtrl->GetValue());
+    InstallMod(installDir, docsDir, flags, log);
+}

@@ -1,0 +1,37 @@
+// The install wizard as the program runs it: finds and confirms the game's directories and
+// runs the installation into its log page.
+#pragma once
+
+#include <cstdint>
+
+#include "install.h"
+#include "ui_install_wizard.h"
+
+class InstallWizard : public UI_InstallWizard {
+public:
+    // The version the welcome title shows.
+    static constexpr std::uint8_t VersionMajor = 0;
+    static constexpr std::uint8_t VersionMinor = 2;
+
+    // A wizard without parent whose runs get `flags` (only the simulate bit comes from the
+    // command line). Throws std::bad_alloc only.
+    explicit InstallWizard(InstallFlags flags);
+    ~InstallWizard() override;
+
+protected:
+    // Leaving the directories page forward needs both fields and the player's consent.
+    void OnPageChanging(wxWizardEvent& event) override;
+    // The directories page detects the directories, the log page runs the installation.
+    void OnPageShown(wxWizardEvent& event) override;
+    void OnChooseInstallDir(wxCommandEvent& event) override;
+    void OnChooseDocsDir(wxCommandEvent& event) override;
+
+private:
+    void PrepareDirectoriesPage();
+    bool ValidateDirectories();
+    void RunInstallation();
+
+    wxWizardPage* m_directoriesPage;
+    wxWizardPage* m_logPage;
+    InstallFlags m_flags;
+};

@@ -1,0 +1,74 @@
+#include "kwob_installer.h"
+
+#include <wx/msgdlg.h>
+
+#include "install_wizard.h"
+#include "uninstall_wizard.h"
+
+void DeclareCommandLine(wxCmdLineParser& parser) {
+    parser.AddOption("m", "mode", "Choose the mode the installer runs in.",
+                     wxCMD_LINE_VAL_STRING, 0);
+    parser.AddSwitch("s", "simulate", "Do a simulated run of the (un)installation.", 0);
+}
+
+int ModeFromCommandLine(const wxCmdLineParser& parser) {
+    wxString mode;
+    if (!parser.Found("mode", &mode)) return NoMode;
+    if (mode == wxT("install")) return InstallMode;
+    if (mode == wxT("uninstall")) return UninstallMode;
+    return NoMode;
+}
+
+InstallFlags FlagsFromCommandLine(const wxCmdLineParser& parser) {
+    return parser.Found("simulate") ? SimulateFlag : 0;
+}
+
+int AskForMode() {
+    wxMessageDialog dialog(nullptr,
+                           wxT("Welcome to the KWOB installation tool. What are we doing today?"),
+                           wxT("What's Up?"), wxYES_NO | wxCANCEL | wxCENTRE);
+    dialog.SetYesNoCancelLabels(wxT("Install"), wxT("Uninstall"), wxT("Cancel"));
+    const int answer = dialog.ShowModal();
+    return answer == InstallMode || answer == UninstallMode ? answer : NoMode;
+}
+
+KWOBInstaller::KWOBInstaller() = default;
+
+KWOBInstaller::~KWOBInstaller() {
+    m_installWizard.reset();
+    m_uninstallWizard.reset();
+}
+
+bool KWOBInstaller::OnInit() { return wxApp::OnInit(); }
+
+void KWOBInstaller::OnInitCmdLine(wxCmdLineParser& parser) {
+    wxApp::OnInitCmdLine(parser);
+    DeclareCommandLine(parser);
+}
+
+bool KWOBInstaller::OnCmdLineParsed(wxCmdLineParser& parser) {
+    const bool parsed = wxApp::OnCmdLineParsed(parser);
+    if (!parsed) return false;
+    int mode = ModeFromCommandLine(parser);
+    const InstallFlags flags = FlagsFromCommandLine(parser);
+    if (mode == NoMode) mode = AskForMode();
+    LaunchWizard(mode, flags);
+    // The main event loop never started, so this ends the process at once with status -1.
+    Exit();
+    return parsed;
+}
+
+namespace {
+// Creates a wizard in `slot`, runs it modally from its first page and deletes it again.
+template <typename Wizard>
+void RunInSlot(std::unique_ptr<Wizard>& slot, InstallFlags flags) {
+    slot = std::make_unique<Wizard>(flags);
+    slot->RunWizard(slot->FirstPage());
+    slot.reset();
+}
+}  // namespace
+
+void KWOBInstaller::LaunchWizard(int mode, InstallFlags flags) {
+    if (mode == InstallMode) RunInSlot(m_installWizard, flags);
+    if (mode == UninstallMode) RunInSlot(m_uninstallWizard, flags);
+}

@@ -1,0 +1,55 @@
+// The application object: reads the command line, asks for the mode when it gives none, runs
+// the wizard of that mode and ends the program.
+#pragma once
+
+#include <memory>
+
+#include <wx/app.h>
+#include <wx/cmdline.h>
+
+#include "install.h"
+
+class InstallWizard;
+class UninstallWizard;
+
+// The modes, as the mode dialog's answers: install, uninstall, and neither (also "not decided
+// yet, ask the player").
+constexpr int InstallMode = wxID_YES;
+constexpr int UninstallMode = wxID_NO;
+constexpr int NoMode = wxID_CANCEL;
+
+// Declares the program's own command-line entries: the option "m"/"mode" and the switch
+// "s"/"simulate". Never throws.
+void DeclareCommandLine(wxCmdLineParser& parser);
+
+// The mode the parsed command line names: InstallMode for "install", UninstallMode for
+// "uninstall" (exactly, case-sensitive), NoMode otherwise. Never throws.
+int ModeFromCommandLine(const wxCmdLineParser& parser);
+
+// SimulateFlag when the switch "simulate" was given, else 0. Never throws.
+InstallFlags FlagsFromCommandLine(const wxCmdLineParser& parser);
+
+// Asks the player for the mode in the "What's Up?" dialog; returns InstallMode, UninstallMode,
+// or NoMode when cancelled or closed. Throws std::bad_alloc only.
+int AskForMode();
+
+class KWOBInstaller : public wxApp {
+public:
+    KWOBInstaller();
+    // Deletes a wizard that is still set.
+    ~KWOBInstaller() override;
+
+    // Parses the command line; false after the help switch or a syntax error.
+    bool OnInit() override;
+    void OnInitCmdLine(wxCmdLineParser& parser) override;
+    // Decides the mode, runs its wizard and ends the program with status -1; does not return
+    // then. Returns false when the toolkit's own entries ask to stop.
+    bool OnCmdLineParsed(wxCmdLineParser& parser) override;
+
+private:
+    // Creates the wizard of `mode` with `flags`, runs it from its first page and deletes it.
+    void LaunchWizard(int mode, InstallFlags flags);
+
+    std::unique_ptr<InstallWizard> m_installWizard;
+    std::unique_ptr<UninstallWizard> m_uninstallWizard;
+};

@@ -1,0 +1,4 @@
+// The program's entry: the toolkit creates the application object and starts it.
+#include "kwob_installer.h"
+
+wxIMPLEMENT_APP(KWOBInstaller);

@@ -1,0 +1,55 @@
+// The uninstall wizard's form: three pages with their controls, chained in order, and four
+// overridable handlers connected to the wizard's page events and the two "Choose..." buttons.
+// Its page texts go through the toolkit's translation lookup.
+#pragma once
+
+#include <vector>
+
+#include <wx/bitmap.h>
+#include <wx/wizard.h>
+
+class wxButton;
+class wxHtmlWindow;
+class wxStaticLine;
+class wxStaticText;
+class wxTextCtrl;
+
+class UI_UninstallWizard : public wxWizard {
+public:
+    // Creates the wizard window with these arguments and builds its pages. An invalid
+    // `bitmap` gives a wizard without a bitmap. Throws std::bad_alloc only.
+    UI_UninstallWizard(wxWindow* parent, wxWindowID id, const wxString& title,
+                       const wxBitmap& bitmap, const wxPoint& pos, long style);
+    ~UI_UninstallWizard() override;
+
+    // The page the wizard runs from. Never throws.
+    wxWizardPage* FirstPage() const { return m_pages.front(); }
+
+protected:
+    wxStaticText* m_titleText;
+    wxStaticText* m_introText;
+    wxStaticText* m_directoriesText;
+    wxStaticLine* m_directoriesLine;
+    wxStaticText* m_installDirLabel;
+    wxTextCtrl* m_installDirCtrl;
+    wxButton* m_installDirButton;
+    wxStaticText* m_docsDirLabel;
+    wxTextCtrl* m_docsDirCtrl;
+    wxButton* m_docsDirButton;
+    wxStaticText* m_uninstallingLabel;
+    wxHtmlWindow* m_logWindow;
+    // Welcome, directories, log. Not owning: the window tree owns the pages.
+    std::vector<wxWizardPageSimple*> m_pages;
+
+    // The page events and the two button clicks; the controller gives them their behaviour.
+    virtual void OnPageChanging(wxWizardEvent& event) { event.Skip(); }
+    virtual void OnPageShown(wxWizardEvent& event) { event.Skip(); }
+    virtual void OnChooseInstallDir(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnChooseDocsDir(wxCommandEvent& event) { event.Skip(); }
+
+private:
+    void BuildWelcomePage();
+    void BuildDirectoriesPage();
+    void BuildLogPage();
+    void ConnectEvents();
+};
