@@ -245,11 +245,16 @@ void InstallOnce(const Options& options) {
     RemoveTree(options.work / "game-once");
 }
 
+// Holds the page text once, as the log does, while the window lays it out.
 void AppendPageOnly(const Options& options) {
-    std::ifstream in(options.page, std::ios::binary);
-    const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    wxString page;
+    {
+        std::ifstream in(options.page, std::ios::binary);
+        page = WxFromUtf8(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
     LogWindow window;
-    window.window().AppendToPage(WxFromUtf8(page).Mid(window.Source().length()));
+    page.erase(0, window.Source().length());
+    window.window().AppendToPage(page);
 }
 
 }  // namespace
