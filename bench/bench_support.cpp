@@ -14,6 +14,7 @@
 #include <wx/init.h>
 
 #include "game_directories.h"
+#include "html_log.h"
 #include "library_checks.h"
 
 namespace fs = std::filesystem;
@@ -118,6 +119,15 @@ LogWindow::~LogWindow() { delete m_frame; }
 wxString LogWindow::Source() const {
     const wxString* source = m_window->GetParser()->GetSource();
     return source ? *source : wxString();
+}
+
+void WarmUpLogLayout() {
+    LogWindow window;
+    HtmlLog log(window.window());
+    log.Info("Copying \"KWOB Mod\"");
+    log.Warning("Replacing file");
+    log.Error("Installer failed!");
+    log.Notice("Simulate: std::filesystem::remove");
 }
 
 double SecondsOf(const std::function<void()>& work) {

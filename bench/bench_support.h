@@ -43,6 +43,10 @@ private:
     wxHtmlWindow* m_window;
 };
 
+// Lays out a few log lines in a throw-away window, so that loading the fonts is not part of
+// what is timed next.
+void WarmUpLogLayout();
+
 // Wall-clock seconds that `work` takes.
 double SecondsOf(const std::function<void()>& work);
 

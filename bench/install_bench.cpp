@@ -12,10 +12,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <map>
 #include <sstream>
 #include <stdexcept>
 
@@ -197,6 +195,7 @@ void WriteSummary(std::ostream& out, const Options& options, const char* step,
 void Compare(const Options& options) {
     GeneratePackage(PackageFolder(options), options.files, FileSizes::Realistic);
     const double megabytes = static_cast<double>(TreeBytes(PackageFolder(options))) / 1e6;
+    WarmUpLogLayout();
     Comparison comparison;
     for (int round = 0; round < options.rounds; ++round) {
         if (round % 2 == 0) {

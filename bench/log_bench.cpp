@@ -8,9 +8,6 @@
 
 #include <cstring>
 #include <fstream>
-#include <iostream>
-#include <map>
-#include <memory>
 
 #include "bench_support.h"
 #include "html_log.h"
@@ -128,11 +125,6 @@ void BM_LogLines(benchmark::State& state) {
 // with a dump of the counts, named "log" and "one append".
 void CountLogInstructions(int lines) {
     const std::vector<std::string> texts = CopyLineTexts(lines);
-    {
-        // The first text laid out loads the fonts; neither half should pay for that.
-        LogWindow warmUp;
-        WriteLogLines(warmUp.window(), CopyLineTexts(8));
-    }
     LogWindow logWindow;
     LogWindow appendWindow;
     CALLGRIND_ZERO_STATS;
@@ -260,6 +252,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     ToolkitSession toolkit(argc, argv);
+    WarmUpLogLayout();
     if (!instructions.empty()) {
         CountLogInstructions(std::stoi(instructions));
         return 0;
