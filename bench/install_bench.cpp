@@ -14,6 +14,7 @@
 
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -92,15 +93,26 @@ void CopyWithCp(const fs::path& package, const GameFixture& game) {
     Run({"cp", "-r", (package / Layout().ModFolderName).string(), mods});
 }
 
+// Seconds of one InstallMod: the whole, and the log's destruction within it, which hands the
+// gathered page to the window in one append.
+struct EngineSeconds {
+    double whole = 0;
+    double logAppend = 0;
+};
+
 // One InstallMod from `package` into `game`, its log on `window`.
-void InstallWithEngine(const fs::path& package, const GameFixture& game, LogWindow& window) {
+EngineSeconds InstallWithEngine(const fs::path& package, const GameFixture& game,
+                                LogWindow& window) {
     const fs::path previous = fs::current_path();
     fs::current_path(package);
-    {
-        HtmlLog log(window.window());
-        InstallMod(game.installDir, game.docsDir, WizardFlags, log);
-    }
+    EngineSeconds seconds;
+    seconds.whole = SecondsOf([&] {
+        std::optional<HtmlLog> log(std::in_place, window.window());
+        InstallMod(game.installDir, game.docsDir, WizardFlags, *log);
+        seconds.logAppend = SecondsOf([&] { log.reset(); });
+    });
     fs::current_path(previous);
+    return seconds;
 }
 
 // Throws std::runtime_error unless the game holds the package's two trees in full.
@@ -119,20 +131,13 @@ void CheckLogSucceeded(const wxString& page) {
     }
 }
 
-// The seconds of one append of `page` to a fresh log window.
-double OneAppendSeconds(const wxString& page) {
-    LogWindow window;
-    const wxString appended = page.Mid(window.Source().length());
-    return SecondsOf([&] { window.window().AppendToPage(appended); });
-}
-
 // Timings of one kind of step (first installation or update) across rounds.
 struct StepTimes {
     std::vector<double> engine;
     std::vector<double> cp;
+    std::vector<double> logAppend;
     std::vector<double> ratio;
-    std::vector<double> oneAppend;
-    std::vector<double> engineWithoutLayout;
+    std::vector<double> engineWithoutLog;
     double lines = 0;
 };
 
@@ -150,12 +155,13 @@ void TimeEngineRound(const Options& options, Comparison& comparison) {
         LogWindow window;
         const wxString startPage = window.Source();
         FlushDisks();
-        step->engine.push_back(SecondsOf([&] { InstallWithEngine(package, game, window); }));
+        const EngineSeconds seconds = InstallWithEngine(package, game, window);
+        step->engine.push_back(seconds.whole);
+        step->logAppend.push_back(seconds.logAppend);
         const wxString page = window.Source();
         CheckLogSucceeded(page);
         CheckInstalled(package, game);
         step->lines = static_cast<double>(page.Freq('\n') - startPage.Freq('\n')) - 2;
-        step->oneAppend.push_back(OneAppendSeconds(page));
     }
     RemoveTree(options.work / "game-engine");
 }
@@ -175,9 +181,9 @@ void WriteStepRow(std::ostream& out, const Options& options, double megabytes, c
                   const StepTimes& times) {
     out << "| " << options.files << " | " << Fixed(megabytes, 0) << " | " << step << " | "
         << Fixed(times.lines, 0) << " | " << Fixed(Median(times.engine), 3) << " | "
-        << Fixed(Median(times.cp), 3) << " | **" << Fixed(Median(times.ratio), 2) << "** | "
-        << Fixed(Median(times.oneAppend), 3) << " | "
-        << Fixed(Median(times.engineWithoutLayout), 2) << " | " << times.engine.size() << " |\n";
+        << Fixed(Median(times.logAppend), 3) << " | " << Fixed(Median(times.cp), 3) << " | **"
+        << Fixed(Median(times.ratio), 2) << "** | " << Fixed(Median(times.engineWithoutLog), 2)
+        << " | " << times.engine.size() << " |\n";
 }
 
 // install.<files>.<step>.<figure>=value lines, for the script that judges the targets.
@@ -185,10 +191,10 @@ void WriteSummary(std::ostream& out, const Options& options, const char* step,
                   const StepTimes& times) {
     const std::string key = "install." + std::to_string(options.files) + "." + step + ".";
     out << key << "ratio=" << Median(times.ratio) << "\n"
-        << key << "without_layout_ratio=" << Median(times.engineWithoutLayout) << "\n"
+        << key << "without_log_ratio=" << Median(times.engineWithoutLog) << "\n"
         << key << "engine_s=" << Median(times.engine) << "\n"
         << key << "cp_s=" << Median(times.cp) << "\n"
-        << key << "one_append_s=" << Median(times.oneAppend) << "\n"
+        << key << "log_append_s=" << Median(times.logAppend) << "\n"
         << key << "lines=" << times.lines << "\n";
 }
 
@@ -213,7 +219,7 @@ void Compare(const Options& options) {
     for (StepTimes* step : {&comparison.first, &comparison.update}) {
         for (std::size_t i = 0; i < step->engine.size(); ++i) {
             step->ratio.push_back(step->engine[i] / step->cp[i]);
-            step->engineWithoutLayout.push_back((step->engine[i] - step->oneAppend[i]) / step->cp[i]);
+            step->engineWithoutLog.push_back((step->engine[i] - step->logAppend[i]) / step->cp[i]);
         }
     }
     std::ostringstream rows;
