@@ -12,6 +12,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -177,12 +178,21 @@ void TimeCpRound(const Options& options, Comparison& comparison) {
     RemoveTree(options.work / "game-cp");
 }
 
+double Lowest(const std::vector<double>& values) {
+    return *std::min_element(values.begin(), values.end());
+}
+
+double Highest(const std::vector<double>& values) {
+    return *std::max_element(values.begin(), values.end());
+}
+
 void WriteStepRow(std::ostream& out, const Options& options, double megabytes, const char* step,
                   const StepTimes& times) {
     out << "| " << options.files << " | " << Fixed(megabytes, 0) << " | " << step << " | "
         << Fixed(times.lines, 0) << " | " << Fixed(Median(times.engine), 3) << " | "
         << Fixed(Median(times.logAppend), 3) << " | " << Fixed(Median(times.cp), 3) << " | **"
-        << Fixed(Median(times.ratio), 2) << "** | " << Fixed(Median(times.engineWithoutLog), 2)
+        << Fixed(Median(times.ratio), 2) << "** (" << Fixed(Lowest(times.ratio), 2) << "–"
+        << Fixed(Highest(times.ratio), 2) << ") | " << Fixed(Median(times.engineWithoutLog), 2)
         << " | " << times.engine.size() << " |\n";
 }
 
