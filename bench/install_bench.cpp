@@ -10,6 +10,7 @@
 //   kwob_install_bench generate --work DIR --files N
 //       Writes the package, so that a later run finds it ready.
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -94,11 +95,22 @@ void CopyWithCp(const fs::path& package, const GameFixture& game) {
     Run({"cp", "-r", (package / Layout().ModFolderName).string(), mods});
 }
 
+// User and system CPU seconds used so far by this process (RUSAGE_SELF) or by its waited-for
+// children (RUSAGE_CHILDREN).
+double CpuSeconds(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    auto seconds = [](const timeval& time) { return time.tv_sec + time.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 // Seconds of one InstallMod: the whole, and the log's destruction within it, which hands the
-// gathered page to the window in one append.
+// gathered page to the window in one append; and the CPU seconds of the procedure without
+// that append.
 struct EngineSeconds {
     double whole = 0;
     double logAppend = 0;
+    double procedureCpu = 0;
 };
 
 // One InstallMod from `package` into `game`, its log on `window`.
@@ -109,7 +121,9 @@ EngineSeconds InstallWithEngine(const fs::path& package, const GameFixture& game
     EngineSeconds seconds;
     seconds.whole = SecondsOf([&] {
         std::optional<HtmlLog> log(std::in_place, window.window());
+        const double cpuBefore = CpuSeconds(RUSAGE_SELF);
         InstallMod(game.installDir, game.docsDir, WizardFlags, *log);
+        seconds.procedureCpu = CpuSeconds(RUSAGE_SELF) - cpuBefore;
         seconds.logAppend = SecondsOf([&] { log.reset(); });
     });
     fs::current_path(previous);
@@ -139,6 +153,9 @@ struct StepTimes {
     std::vector<double> logAppend;
     std::vector<double> ratio;
     std::vector<double> engineWithoutLog;
+    std::vector<double> engineCpu;
+    std::vector<double> cpCpu;
+    std::vector<double> cpuRatio;
     double lines = 0;
 };
 
@@ -159,6 +176,7 @@ void TimeEngineRound(const Options& options, Comparison& comparison) {
         const EngineSeconds seconds = InstallWithEngine(package, game, window);
         step->engine.push_back(seconds.whole);
         step->logAppend.push_back(seconds.logAppend);
+        step->engineCpu.push_back(seconds.procedureCpu);
         const wxString page = window.Source();
         CheckLogSucceeded(page);
         CheckInstalled(package, game);
@@ -172,7 +190,9 @@ void TimeCpRound(const Options& options, Comparison& comparison) {
     const GameFixture game = MakeGameFixture(options.work / "game-cp");
     for (StepTimes* step : {&comparison.first, &comparison.update}) {
         FlushDisks();
+        const double cpuBefore = CpuSeconds(RUSAGE_CHILDREN);
         step->cp.push_back(SecondsOf([&] { CopyWithCp(package, game); }));
+        step->cpCpu.push_back(CpuSeconds(RUSAGE_CHILDREN) - cpuBefore);
         CheckInstalled(package, game);
     }
     RemoveTree(options.work / "game-cp");
@@ -193,7 +213,8 @@ void WriteStepRow(std::ostream& out, const Options& options, double megabytes, c
         << Fixed(Median(times.logAppend), 3) << " | " << Fixed(Median(times.cp), 3) << " | **"
         << Fixed(Median(times.ratio), 2) << "** (" << Fixed(Lowest(times.ratio), 2) << "–"
         << Fixed(Highest(times.ratio), 2) << ") | " << Fixed(Median(times.engineWithoutLog), 2)
-        << " | " << times.engine.size() << " |\n";
+        << " | " << Fixed(Median(times.engineCpu), 3) << " / " << Fixed(Median(times.cpCpu), 3)
+        << " = " << Fixed(Median(times.cpuRatio), 2) << " | " << times.engine.size() << " |\n";
 }
 
 // install.<files>.<step>.<figure>=value lines, for the script that judges the targets.
@@ -205,6 +226,7 @@ void WriteSummary(std::ostream& out, const Options& options, const char* step,
         << key << "engine_s=" << Median(times.engine) << "\n"
         << key << "cp_s=" << Median(times.cp) << "\n"
         << key << "log_append_s=" << Median(times.logAppend) << "\n"
+        << key << "cpu_ratio=" << Median(times.cpuRatio) << "\n"
         << key << "lines=" << times.lines << "\n";
 }
 
@@ -230,6 +252,7 @@ void Compare(const Options& options) {
         for (std::size_t i = 0; i < step->engine.size(); ++i) {
             step->ratio.push_back(step->engine[i] / step->cp[i]);
             step->engineWithoutLog.push_back((step->engine[i] - step->logAppend[i]) / step->cp[i]);
+            step->cpuRatio.push_back(step->engineCpu[i] / step->cpCpu[i]);
         }
     }
     std::ostringstream rows;
