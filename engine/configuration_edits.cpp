@@ -4,6 +4,7 @@
 
 #include "file_operations.h"
 #include "html_log.h"
+#include "platform/platform.h"
 #include "text.h"
 
 namespace fs = std::filesystem;
@@ -52,7 +53,9 @@ std::streamoff FindForcedDx9Value(std::fstream& file) {
 }  // namespace
 
 std::string TillwickSettingsText(const fs::path& installDir) {
-    return "[general]\ninstallDirectory = " + QuotedForIni(PathText(installDir));
+    // Tillwick is a Windows program: under Wine it needs the folder's Windows form.
+    return "[general]\ninstallDirectory = " +
+           QuotedForIni(platform::Current().WindowsPathText(installDir));
 }
 
 void WriteTillwickSettings(const fs::path& modDocsFolder, const fs::path& installDir,

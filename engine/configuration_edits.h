@@ -9,7 +9,9 @@
 class HtmlLog;
 
 // The text that Tillwick.ini holds for `installDir`: "[general]", a line end, then
-// installDirectory = "<dir>" with backslashes and double quotes escaped. Throws as PathText.
+// installDirectory = "<dir>" with backslashes and double quotes escaped, the directory in the
+// form that Windows programs on this machine use (its DOS form in a Wine prefix). Throws as
+// PathText.
 std::string TillwickSettingsText(const std::filesystem::path& installDir);
 
 // Writes `modDocsFolder`\Tillwick.ini, replacing an older one. Throws

@@ -1,5 +1,7 @@
 #include "game_directories.h"
 
+#include <algorithm>
+
 #include <stdexcept>
 
 #include "file_operations.h"
@@ -22,25 +24,12 @@ fs::path RelativeFolder(std::initializer_list<const char*> parts) {
     return folder / "";
 }
 
-// UTF-16LE `bytes` up to the first NUL code unit, or all of them, as UTF-8.
-std::string Utf8FromUtf16Bytes(const std::string& bytes) {
-    std::wstring wide;
-    std::u16string units;
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        const auto unit = static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                                (static_cast<unsigned char>(bytes[i + 1]) << 8));
-        if (unit == 0) break;
-        units.push_back(unit);
-    }
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        char32_t code = units[i];
-        if (code >= 0xD800 && code <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
-            units[i + 1] <= 0xDFFF && sizeof(wchar_t) == 4) {
-            code = 0x10000 + ((code - 0xD800) << 10) + (units[++i] - 0xDC00);
-        }
-        wide.push_back(static_cast<wchar_t>(code));
-    }
-    return Utf8FromWide(wide);
+// UTF-16LE `bytes` up to the first NUL code unit, or all of them, as UTF-8. Throws the
+// conversion error of text.h on an unpaired surrogate.
+std::string Utf8FromRegistryText(const std::string& bytes) {
+    std::u16string units = Utf16FromLeBytes(bytes);
+    units.resize(std::min(units.size(), units.find(u'\0')));
+    return Utf8FromUtf16(units);
 }
 
 std::optional<fs::path>& DocumentsCache() {
@@ -110,7 +99,7 @@ std::optional<fs::path> ReadRegistryInstallDirectory() {
         const std::optional<std::string> bytes = platform::Current().ReadLocalMachineValue(
             RegistryKey, RegistryValue, RegistryBufferBytes);
         if (!bytes) return std::nullopt;
-        return TextPath(Utf8FromUtf16Bytes(*bytes));
+        return TextPath(Utf8FromRegistryText(*bytes));
     } catch (const std::exception&) {
         // Text that is not UTF-16 cannot name a folder: the same as no value.
         return std::nullopt;

@@ -38,26 +38,30 @@ char32_t DecodeOne(const std::string& text, std::size_t& pos, bool& valid) {
     return valid ? code : ReplacementCharacter;
 }
 
-void AppendWide(std::wstring& out, char32_t code) {
-    if constexpr (sizeof(wchar_t) == 2) {
+// Appends `code` to a string of UTF-16 or UTF-32 code units, as a surrogate pair when the
+// units are 16 bits wide and the code does not fit in one.
+template <class Units>
+void AppendUnits(Units& out, char32_t code) {
+    if constexpr (sizeof(typename Units::value_type) == 2) {
         if (code >= 0x10000) {
             code -= 0x10000;
-            out.push_back(static_cast<wchar_t>(0xD800 + (code >> 10)));
-            out.push_back(static_cast<wchar_t>(0xDC00 + (code & 0x3FF)));
+            out.push_back(static_cast<typename Units::value_type>(0xD800 + (code >> 10)));
+            out.push_back(static_cast<typename Units::value_type>(0xDC00 + (code & 0x3FF)));
             return;
         }
     }
-    out.push_back(static_cast<wchar_t>(code));
+    out.push_back(static_cast<typename Units::value_type>(code));
 }
 
-std::wstring DecodeUtf8(const std::string& text, bool lenient) {
-    std::wstring out;
+template <class Units>
+Units DecodeUtf8(const std::string& text, bool lenient) {
+    Units out;
     out.reserve(text.size());
     for (std::size_t pos = 0; pos < text.size();) {
         bool valid = true;
         const char32_t code = DecodeOne(text, pos, valid);
         if (!valid && !lenient) throw std::range_error("text is not valid UTF-8");
-        AppendWide(out, code);
+        AppendUnits(out, code);
     }
     return out;
 }
@@ -83,15 +87,9 @@ void AppendUtf8(std::string& out, char32_t code) {
 bool IsHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
-}  // namespace
-
-std::string PathText(const fs::path& path) { return path.u8string(); }
-
-fs::path TextPath(const std::string& text) { return fs::u8path(text); }
-
-std::wstring WideFromUtf8(const std::string& text) { return DecodeUtf8(text, false); }
-
-std::string Utf8FromWide(const std::wstring& text) {
+// UTF-8 of UTF-16 or UTF-32 code units; throws on an unpaired surrogate.
+template <class Units>
+std::string EncodeUtf8(const Units& text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -107,7 +105,45 @@ std::string Utf8FromWide(const std::wstring& text) {
     return out;
 }
 
-wxString WxFromUtf8(const std::string& text) { return wxString(DecodeUtf8(text, true)); }
+}  // namespace
+
+std::string PathText(const fs::path& path) { return path.u8string(); }
+
+fs::path TextPath(const std::string& text) { return fs::u8path(text); }
+
+std::wstring WideFromUtf8(const std::string& text) { return DecodeUtf8<std::wstring>(text, false); }
+
+std::string Utf8FromWide(const std::wstring& text) { return EncodeUtf8(text); }
+
+std::u16string Utf16FromUtf8(const std::string& text) {
+    return DecodeUtf8<std::u16string>(text, false);
+}
+
+std::string Utf8FromUtf16(const std::u16string& text) { return EncodeUtf8(text); }
+
+std::u16string Utf16FromLeBytes(const std::string& bytes) {
+    std::u16string units;
+    units.reserve(bytes.size() / 2);
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        units.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                              (static_cast<unsigned char>(bytes[i + 1]) << 8)));
+    }
+    return units;
+}
+
+std::string LeBytesFromUtf16(const std::u16string& text) {
+    std::string bytes;
+    bytes.reserve(text.size() * 2);
+    for (char16_t unit : text) {
+        bytes.push_back(static_cast<char>(unit & 0xFF));
+        bytes.push_back(static_cast<char>(unit >> 8));
+    }
+    return bytes;
+}
+
+wxString WxFromUtf8(const std::string& text) {
+    return wxString(DecodeUtf8<std::wstring>(text, true));
+}
 
 std::string Utf8FromWx(const wxString& text) {
     const wxScopedCharBuffer utf8 = text.utf8_str();

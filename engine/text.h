@@ -20,6 +20,17 @@ std::filesystem::path TextPath(const std::string& text);
 std::wstring WideFromUtf8(const std::string& text);
 std::string Utf8FromWide(const std::wstring& text);
 
+// UTF-16 form of UTF-8 `text`, and back. Throw the library's conversion error on invalid
+// input (an unpaired surrogate included).
+std::u16string Utf16FromUtf8(const std::string& text);
+std::string Utf8FromUtf16(const std::u16string& text);
+
+// The UTF-16 code units of little-endian `bytes` (an odd last byte is dropped), and the
+// little-endian bytes of UTF-16 `text`, as Windows stores text in the registry. Never throw
+// beyond std::bad_alloc.
+std::u16string Utf16FromLeBytes(const std::string& bytes);
+std::string LeBytesFromUtf16(const std::u16string& text);
+
 // The toolkit string of UTF-8 `text`. Bytes that are not valid UTF-8 are shown as U+FFFD
 // instead of dropping the whole text. Never throws.
 wxString WxFromUtf8(const std::string& text);

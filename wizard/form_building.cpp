@@ -87,3 +87,9 @@ void ChainPages(const std::vector<wxWizardPageSimple*>& pages) {
         pages[i - 1]->SetNext(pages[i]);
     }
 }
+
+void ShowLogEnd(wxHtmlWindow& log) {
+    int lines = 0;
+    log.GetVirtualSize(nullptr, &lines);
+    log.Scroll(wxDefaultCoord, lines);
+}

@@ -56,5 +56,9 @@ void FinishPage(wxWindow& page, wxSizer* sizer, bool fit);
 // unless it fits already.
 void FitTextToWidth(wxStaticText& text, int width);
 
+// Scrolls `log` to its end, where a run's outcome stands: the log page is short, and a
+// player should not have to scroll to learn whether the run worked. Never throws.
+void ShowLogEnd(wxHtmlWindow& log);
+
 // Links each page to the one before it and after it, in order.
 void ChainPages(const std::vector<wxWizardPageSimple*>& pages);

@@ -9,6 +9,7 @@
 #include <wx/textctrl.h>
 
 #include "directory_steps.h"
+#include "form_building.h"
 #include "game_directories.h"
 #include "handler_errors.h"
 #include "html_log.h"
@@ -101,6 +102,7 @@ void InstallWizard::OnPageShown(wxWizardEvent& event) {
         PrepareDirectoriesPage();
     } else if (event.GetPage() == m_logPage) {
         ReportingErrors(InstallationFailedCaption, [this] { RunInstallation(); });
+        ShowLogEnd(*m_logWindow);
     }
 }
 

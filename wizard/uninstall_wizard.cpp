@@ -6,6 +6,7 @@
 #include <wx/textctrl.h>
 
 #include "directory_steps.h"
+#include "form_building.h"
 #include "game_directories.h"
 #include "handler_errors.h"
 #include "html_log.h"
@@ -74,6 +75,7 @@ void UninstallWizard::OnPageShown(wxWizardEvent& event) {
         DetectDirectories();
     } else if (event.GetPage() == m_logPage) {
         ReportingErrors(UninstallationFailedCaption, [this] { RunUninstallation(); });
+        ShowLogEnd(*m_logWindow);
     }
 }
 

@@ -1,9 +1,15 @@
 #include "platform/platform.h"
 
+#include "text.h"
+
 namespace platform {
 namespace {
 const Platform* g_override = nullptr;
 }  // namespace
+
+std::string Platform::WindowsPathText(const std::filesystem::path& path) const {
+    return PathText(path);
+}
 
 const Platform& Current() { return g_override ? *g_override : Native(); }
 

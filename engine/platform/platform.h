@@ -29,7 +29,9 @@ public:
     // Raw bytes of a value under HKEY_LOCAL_MACHINE, read into a buffer of `bufferBytes`
     // bytes from the process's own registry view. Returns nullopt when the key or value is
     // missing, unreadable, or needs more than `bufferBytes`. `key` and `value` are UTF-8.
-    // Never throws.
+    // In a Wine prefix a value that names a folder answers with that folder's Linux path
+    // instead, which may need more than `bufferBytes`: the limit is the registry's, on the
+    // value as stored. Never throws.
     virtual std::optional<std::string> ReadLocalMachineValue(const std::string& key,
                                                              const std::string& value,
                                                              std::size_t bufferBytes) const = 0;
@@ -77,6 +79,12 @@ public:
     // True when a hardware Direct3D 11 device at feature level 11_0 can be created.
     // Never throws.
     virtual bool CanCreateD3D11Device() const = 0;
+
+    // The text under which a Windows program on this machine, such as the game's tools,
+    // finds `path`: on Windows the path's own UTF-8 text; in a Wine prefix its DOS form
+    // through the prefix's drives ("C:\\...", or "Z:\\..." for the rest of the file system).
+    // Throws as PathText.
+    virtual std::string WindowsPathText(const std::filesystem::path& path) const;
 
     // True when the game runs under Wine or Proton on this machine, so the player has to
     // tell Wine to prefer the mod's d3d11.dll over its own. Never throws.

@@ -1,14 +1,18 @@
-// The platform on Linux and other POSIX systems, where no Windows machine answers: there is
-// no registry and there are no drives, and a library "loads" when it is a DLL that Windows'
-// loader would accept on an x86-64 machine.
+// The platform on Linux and other POSIX systems. When the game runs under Wine or Proton,
+// its prefix is the Windows machine and answers the registry, the drives and the folders.
+// Without a prefix no Windows machine answers: there is no registry and there are no
+// drives. Either way a library "loads" when it is a DLL that Windows' loader would accept
+// on an x86-64 machine.
 #include <cerrno>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 
+#include "platform/case_fold.h"
 #include "platform/pe_image.h"
 #include "platform/platform.h"
+#include "platform/posix_system.h"
+#include "platform/wine_prefix.h"
 
 namespace fs = std::filesystem;
 
@@ -19,11 +23,6 @@ namespace {
 constexpr std::uint32_t ErrorModNotFound = 126;
 constexpr std::uint32_t ErrorBadExeFormat = 193;
 constexpr std::uint32_t ErrorAccessDenied = 5;
-
-std::string EnvironmentValue(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? std::string(value) : std::string();
-}
 
 // "de_DE.UTF-8@euro" -> "de-DE"; "C", "POSIX" and nothing -> "en-US".
 std::string WindowsLocaleName(std::string posixName) {
@@ -61,18 +60,35 @@ EntryKind KindOf(const fs::file_status& status) {
     }
 }
 
+// The library file that Windows' loader would open for `path`: in a prefix Wine matches the
+// file name without regard to case; outside one the name is taken as it is.
+fs::path LibraryFile(const fs::path& path) {
+    return WinePrefix::Locate() ? WithFinalNameIgnoringCase(path) : path;
+}
+
 class PosixPlatform : public Platform {
 public:
-    std::optional<std::string> ReadLocalMachineValue(const std::string&, const std::string&,
-                                                     std::size_t) const override {
-        return std::nullopt;
+    std::optional<std::string> ReadLocalMachineValue(const std::string& key,
+                                                     const std::string& value,
+                                                     std::size_t bufferBytes) const override {
+        const std::optional<WinePrefix> prefix = WinePrefix::Locate();
+        if (!prefix) return std::nullopt;
+        return prefix->ReadMachineFolderValue(key, value, bufferBytes);
     }
 
-    std::uint32_t LogicalDriveMask() const override { return 0; }
+    std::uint32_t LogicalDriveMask() const override {
+        const std::optional<WinePrefix> prefix = WinePrefix::Locate();
+        return prefix ? prefix->DriveMask() : 0;
+    }
 
-    fs::path DriveRoot(char) const override { return fs::path("/"); }
+    fs::path DriveRoot(char letter) const override {
+        const std::optional<WinePrefix> prefix = WinePrefix::Locate();
+        return prefix ? prefix->DriveRoot(letter) : fs::path("/");
+    }
 
     std::optional<fs::path> UserDocumentsFolder() const override {
+        if (const std::optional<WinePrefix> prefix = WinePrefix::Locate())
+            return prefix->DocumentsFolder();
         const std::string home = EnvironmentValue("HOME");
         if (home.empty()) return std::nullopt;
         if (auto configured = ConfiguredDocumentsDir(home)) return configured;
@@ -87,7 +103,11 @@ public:
         return WindowsLocaleName("");
     }
 
-    std::optional<fs::path> SystemDirectory() const override { return std::nullopt; }
+    std::optional<fs::path> SystemDirectory() const override {
+        const std::optional<WinePrefix> prefix = WinePrefix::Locate();
+        if (!prefix) return std::nullopt;
+        return prefix->SystemDirectory();
+    }
 
     EntryKind LinkStatus(const fs::path& path) const override {
         return KindOf(fs::symlink_status(path));
@@ -96,13 +116,14 @@ public:
     bool RemoveEntry(const fs::path& path) const override { return fs::remove(path); }
 
     bool LibraryExists(const fs::path& path) const override {
-        return LinkStatus(path) != EntryKind::NotFound;
+        return LinkStatus(LibraryFile(path)) != EntryKind::NotFound;
     }
 
     LoadOutcome TestLoadLibrary(const fs::path& path) const override {
+        const fs::path file = LibraryFile(path);
         std::error_code error;
-        if (!fs::is_regular_file(path, error)) return {false, ErrorModNotFound};
-        std::ifstream image(path, std::ios::binary);
+        if (!fs::is_regular_file(file, error)) return {false, ErrorModNotFound};
+        std::ifstream image(file, std::ios::binary);
         if (!image) return {false, errno == EACCES ? ErrorAccessDenied : ErrorModNotFound};
         if (!IsX64DllImage(image)) return {false, ErrorBadExeFormat};
         return {true, 0};
@@ -110,7 +131,13 @@ public:
 
     bool CanCreateD3D11Device() const override { return true; }
 
-    bool GameRunsUnderWine() const override { return false; }
+    bool GameRunsUnderWine() const override { return WinePrefix::Locate().has_value(); }
+
+    std::string WindowsPathText(const fs::path& path) const override {
+        const std::optional<WinePrefix> prefix = WinePrefix::Locate();
+        std::optional<std::string> windowsPath = prefix ? prefix->WindowsPathOf(path) : std::nullopt;
+        return windowsPath ? *windowsPath : Platform::WindowsPathText(path);
+    }
 };
 
 }  // namespace

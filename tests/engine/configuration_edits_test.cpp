@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "configuration_edits.h"
+#include "fake_platform.h"
 #include "html_log.h"
 #include "log_capture.h"
 #include "temp_dir.h"
@@ -13,6 +14,8 @@ namespace {
 
 class ConfigurationEditsTest : public testing::Test {
 protected:
+    FakePlatform fake;  // a machine without a Wine prefix, whatever this one has
+    ScopedFakePlatform scope{fake};
     TempDir temp;
     fs::path options = temp / "Options.ini";
 

@@ -18,6 +18,21 @@ TEST(TextTest, Utf8AndWideRoundTrip) {
     EXPECT_EQ(WideFromUtf8("J\xc3\xbcrgen"), L"J\u00fcrgen");
 }
 
+TEST(TextTest, Utf16AndItsLittleEndianBytes) {
+    const std::pair<std::string, std::u16string> samples[] = {
+        {"", u""}, {"C:\\x", u"C:\\x"}, {"J\xc3\xbcrgen", u"J\u00fcrgen"}, {"\xf0\x9f\x8e\xae", u"\U0001F3AE"}};
+    for (const auto& [utf8, utf16] : samples) {
+        EXPECT_EQ(Utf16FromUtf8(utf8), utf16) << utf8;
+        EXPECT_EQ(Utf8FromUtf16(utf16), utf8) << utf8;
+        EXPECT_EQ(Utf16FromLeBytes(LeBytesFromUtf16(utf16)), utf16) << utf8;
+    }
+    EXPECT_EQ(LeBytesFromUtf16(u"A\u20ac"), std::string("A\0\xac\x20", 4));
+    EXPECT_EQ(Utf16FromLeBytes(std::string("A\0B", 3)), u"A");
+    EXPECT_THROW(Utf8FromUtf16(u"a\xd800"), std::range_error);
+    EXPECT_THROW(Utf8FromUtf16(std::u16string(1, char16_t(0xdc00))), std::range_error);
+    EXPECT_THROW(Utf16FromUtf8("\xed\xa0\x80"), std::range_error);
+}
+
 TEST(TextTest, InvalidUtf8) {
     const std::string invalid[] = {"\xff", "\xc3", "\xc0\xaf", "\xed\xa0\x80", "a\x80"};
     for (const std::string& text : invalid) {

@@ -1,40 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <map>
-
 #include "platform/platform.h"
+#include "scoped_environment.h"
 #include "temp_dir.h"
 #include "text.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Sets environment variables for its lifetime, then restores them.
-class ScopedEnvironment {
-public:
-    explicit ScopedEnvironment(const std::map<std::string, const char*>& values) {
-        for (const auto& [name, value] : values) {
-            const char* old = std::getenv(name.c_str());
-            m_saved[name] = old ? std::optional<std::string>(old) : std::nullopt;
-            Set(name, value);
-        }
-    }
-    ~ScopedEnvironment() {
-        for (const auto& [name, value] : m_saved) Set(name, value ? value->c_str() : nullptr);
-    }
-
-private:
-    static void Set(const std::string& name, const char* value) {
-        if (value) {
-            setenv(name.c_str(), value, 1);
-        } else {
-            unsetenv(name.c_str());
-        }
-    }
-    std::map<std::string, std::optional<std::string>> m_saved;
-};
 
 TEST(PosixPlatformTest, LocaleNameInWindowsForm) {
     struct Case {
@@ -63,7 +36,8 @@ TEST(PosixPlatformTest, LocaleNameInWindowsForm) {
 
 TEST(PosixPlatformTest, DocumentsFolderFollowsXdgUserDirs) {
     TempDir home;
-    ScopedEnvironment env({{"HOME", PathText(home.path()).c_str()}, {"XDG_CONFIG_HOME", nullptr}});
+    ScopedEnvironment env(
+        {{"HOME", PathText(home.path()).c_str()}, {"XDG_CONFIG_HOME", nullptr}, {"WINEPREFIX", nullptr}});
     EXPECT_EQ(platform::Native().UserDocumentsFolder(), home / "Documents");
     WriteFile(home / ".config" / "user-dirs.dirs",
               "# comment\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n");
@@ -109,13 +83,16 @@ TEST(PosixPlatformTest, LinkStatusDoesNotFollowLinks) {
     EXPECT_FALSE(posix.RemoveEntry(temp / "link"));
 }
 
-TEST(PosixPlatformTest, NoWindowsMachineAnswers) {
+TEST(PosixPlatformTest, WithoutAWinePrefixNoWindowsMachineAnswers) {
+    TempDir home;
+    ScopedEnvironment env({{"HOME", PathText(home.path()).c_str()}, {"WINEPREFIX", nullptr}});
     const platform::Platform& posix = platform::Native();
     EXPECT_EQ(posix.ReadLocalMachineValue("SOFTWARE\\Maxis\\The Sims 4", "Install Dir", 260),
               std::nullopt);
     EXPECT_EQ(posix.LogicalDriveMask(), 0u);
     EXPECT_EQ(posix.SystemDirectory(), std::nullopt);
     EXPECT_TRUE(posix.CanCreateD3D11Device());
+    EXPECT_FALSE(posix.GameRunsUnderWine());
 }
 
 }  // namespace

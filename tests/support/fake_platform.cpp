@@ -6,23 +6,7 @@
 namespace fs = std::filesystem;
 
 void FakePlatform::SetInstallDirValue(const std::string& text) {
-    std::string bytes;
-    for (wchar_t c : WideFromUtf8(text) + L'\0') {
-        // wchar_t is UTF-32 on Linux: split into UTF-16 code units first.
-        auto unit = static_cast<std::uint32_t>(c);
-        auto put = [&bytes](std::uint32_t u) {
-            bytes.push_back(static_cast<char>(u & 0xff));
-            bytes.push_back(static_cast<char>((u >> 8) & 0xff));
-        };
-        if (unit > 0xffff) {
-            unit -= 0x10000;
-            put(0xd800 + (unit >> 10));
-            put(0xdc00 + (unit & 0x3ff));
-        } else {
-            put(unit);
-        }
-    }
-    installDirValue = bytes;
+    installDirValue = LeBytesFromUtf16(Utf16FromUtf8(text) + u'\0');
 }
 
 std::optional<std::string> FakePlatform::ReadLocalMachineValue(const std::string& key,

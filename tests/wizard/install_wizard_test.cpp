@@ -2,6 +2,7 @@
 // and the runs it starts with their flags word.
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
+#include <wx/html/htmlwin.h>
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -210,6 +211,16 @@ TEST(InstallWizard, InstallingTwiceLeavesTwoLogsOneAfterTheOther) {
     const std::size_t firstEnd = first.rfind(end);
     ASSERT_NE(firstEnd, std::string::npos);
     EXPECT_EQ(both.compare(firstEnd + end.size(), 13, "<html><body>\n"), 0);
+}
+
+TEST(InstallWizard, AfterARunTheLogShowsItsEnd) {
+    GameMachine machine(Found::Both);
+    OpenWizard open(WizardKind::Install, SimulateFlag);
+    open.GoToDirectories();
+    DialogScript().Answer(wxID_YES).Run([&] { open.Next(); });
+    int column = 0, line = 0;
+    open.logWindow().GetViewStart(&column, &line);
+    EXPECT_GT(line, 0) << "the outcome at the end of a long log is in view";
 }
 
 }  // namespace

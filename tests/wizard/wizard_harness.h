@@ -48,6 +48,7 @@ public:
     wxTextCtrl& docsDir() { return *m_docsDir; }
     wxButton& installDirButton() { return *m_installDirButton; }
     wxButton& docsDirButton() { return *m_docsDirButton; }
+    wxHtmlWindow& logWindow() { return *m_log; }
     // The log page's whole page source, UTF-8.
     std::string LogSource() const;
 

@@ -1,0 +1,204 @@
+#include "platform/wine_prefix.h"
+
+#include <algorithm>
+
+#include <cctype>
+#include <system_error>
+#include <vector>
+
+#include "platform/case_fold.h"
+#include "platform/posix_system.h"
+#include "platform/steam_libraries.h"
+#include "platform/wine_registry.h"
+#include "text.h"
+
+namespace fs = std::filesystem;
+
+namespace platform {
+namespace {
+
+const char* const MachineRegistryFile = "system.reg";
+// Proton names the player of every prefix so, whatever the login name.
+const char* const ProtonUser = "steamuser";
+// The game's own value, which a Proton prefix may lack: the game's Steam folder stands in.
+const char* const GameRegistryKey = "SOFTWARE\\Maxis\\The Sims 4";
+const char* const GameRegistryValue = "Install Dir";
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// The Windows path without a "\\?\" or "\??\" start, which only asks Windows not to
+// rewrite the path.
+std::string WithoutVerbatimStart(const std::string& path) {
+    for (const char* start : {"\\\\?\\", "\\??\\"}) {
+        if (path.rfind(start, 0) == 0) return path.substr(4);
+    }
+    return path;
+}
+
+// The folder names of a path below its drive, with "." and ".." applied as Windows
+// applies them before it asks the file system.
+std::vector<std::string> FolderParts(const std::string& belowDrive) {
+    std::vector<std::string> parts;
+    std::string part;
+    for (std::size_t i = 0; i <= belowDrive.size(); ++i) {
+        if (i < belowDrive.size() && !IsSeparator(belowDrive[i])) {
+            part.push_back(belowDrive[i]);
+            continue;
+        }
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        part.clear();
+    }
+    return parts;
+}
+
+// The UTF-16LE bytes, with a terminating NUL, that Windows hands out for the path `folder`.
+std::optional<std::string> FolderValueBytes(const fs::path& folder) {
+    try {
+        return LeBytesFromUtf16(Utf16FromUtf8(PathText(folder)) + u'\0');
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// The text up to its first NUL that Windows' callers read from a value's data.
+std::optional<std::string> TextOfValue(const std::string& data) {
+    std::u16string units = Utf16FromLeBytes(data);
+    units = units.substr(0, units.find(u'\0'));
+    try {
+        return Utf8FromUtf16(units);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+WinePrefix::WinePrefix(fs::path root, std::string windowsUser)
+    : m_root(std::move(root)), m_windowsUser(std::move(windowsUser)) {}
+
+WinePrefix WinePrefix::At(const fs::path& root) {
+    return WinePrefix(root, SteamAppsOfProtonPrefix(root) ? ProtonUser : LoginName());
+}
+
+std::optional<WinePrefix> WinePrefix::Locate() {
+    const std::string named = EnvironmentValue("WINEPREFIX");
+    if (!named.empty()) {
+        std::error_code error;
+        fs::path root;
+        try {
+            root = fs::absolute(TextPath(named), error);
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+        if (error) return std::nullopt;
+        return At(root);
+    }
+    const std::string homeText = EnvironmentValue("HOME");
+    if (homeText.empty()) return std::nullopt;
+    const fs::path home(homeText);
+    if (std::optional<fs::path> proton = FindGameProtonPrefix(home)) return At(*proton);
+    const fs::path wine = home / ".wine";
+    std::error_code error;
+    if (fs::exists(wine / MachineRegistryFile, error)) return At(wine);
+    return std::nullopt;
+}
+
+std::optional<std::string> WinePrefix::ReadMachineFolderValue(const std::string& key,
+                                                              const std::string& value,
+                                                              std::size_t bufferBytes) const {
+    const std::optional<RegistryValue> stored =
+        FindRegistryValue(ReadWholeFile(m_root / MachineRegistryFile), key, value);
+    if (!stored) {
+        const bool asksForGame = SameNameIgnoringCase(key, GameRegistryKey) &&
+                                 SameNameIgnoringCase(value, GameRegistryValue);
+        std::optional<fs::path> steamApps = SteamAppsOfProtonPrefix(m_root);
+        if (!asksForGame || !steamApps || !IsDirectory(SteamGameFolder(*steamApps)))
+            return std::nullopt;
+        return FolderValueBytes(SteamGameFolder(*steamApps));
+    }
+    if (stored->data.size() > bufferBytes) return std::nullopt;
+    const std::optional<std::string> windowsPath = TextOfValue(stored->data);
+    if (!windowsPath) return std::nullopt;
+    const std::optional<fs::path> unixPath = UnixPathOf(*windowsPath);
+    if (!unixPath) return std::nullopt;
+    return FolderValueBytes(*unixPath);
+}
+
+std::uint32_t WinePrefix::DriveMask() const {
+    std::uint32_t mask = 0;
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        std::error_code error;
+        if (fs::exists(DosDevice(letter), error)) mask |= 1u << (letter - 'A');
+    }
+    return mask;
+}
+
+fs::path WinePrefix::DriveRoot(char letter) const {
+    const fs::path device = DosDevice(letter);
+    std::error_code error;
+    const fs::path target = fs::read_symlink(device, error);
+    fs::path root = device;
+    if (!error) root = target.is_absolute() ? target : device.parent_path() / target;
+    return root.lexically_normal() / "";
+}
+
+std::optional<fs::path> WinePrefix::DocumentsFolder() const {
+    if (m_windowsUser.empty()) return std::nullopt;
+    std::optional<fs::path> folder = UnixPathOf("C:\\users\\" + m_windowsUser + "\\Documents");
+    if (!folder || !IsDirectory(*folder)) return std::nullopt;
+    return folder;
+}
+
+std::optional<fs::path> WinePrefix::SystemDirectory() const {
+    return UnixPathOf("C:\\windows\\system32");
+}
+
+std::optional<fs::path> WinePrefix::UnixPathOf(const std::string& windowsPath) const {
+    const std::string path = WithoutVerbatimStart(windowsPath);
+    if (path.size() < 2 || !std::isalpha(static_cast<unsigned char>(path[0])) || path[1] != ':')
+        return std::nullopt;
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(path[0])));
+    std::error_code error;
+    if (!fs::exists(DosDevice(letter), error)) return std::nullopt;
+    fs::path unixPath = JoinIgnoringCase(DriveRoot(letter), FolderParts(path.substr(2)));
+    if (IsSeparator(path.back()) && unixPath.has_filename()) unixPath /= "";
+    return unixPath;
+}
+
+std::optional<std::string> WinePrefix::WindowsPathOf(const fs::path& unixPath) const {
+    std::error_code error;
+    const fs::path target = fs::weakly_canonical(fs::absolute(unixPath, error), error);
+    if (error) return std::nullopt;
+    std::optional<std::string> best;
+    std::size_t bestDepth = 0;
+    const std::uint32_t drives = DriveMask();
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        if ((drives & (1u << (letter - 'A'))) == 0) continue;
+        fs::path root = fs::weakly_canonical(DriveRoot(letter), error);
+        if (error) continue;
+        if (!root.has_filename()) root = root.parent_path();
+        const fs::path below = target.lexically_relative(root);
+        const std::size_t depth = std::distance(root.begin(), root.end());
+        if (below.empty() || *below.begin() == ".." || (best && depth <= bestDepth)) continue;
+        std::string text = std::string(1, letter) + ":\\" + (below == "." ? "" : PathText(below));
+        std::replace(text.begin(), text.end(), '/', '\\');
+        best = text;
+        bestDepth = depth;
+    }
+    const std::string original = PathText(unixPath);
+    if (best && !original.empty() && original.back() == '/' && best->back() != '\\') *best += '\\';
+    return best;
+}
+
+fs::path WinePrefix::DosDevice(char letter) const {
+    // Wine names the links in lower case only: "c:", never "C:".
+    const char name[] = {static_cast<char>(std::tolower(static_cast<unsigned char>(letter))), ':',
+                         '\0'};
+    return m_root / "dosdevices" / name;
+}
+
+}  // namespace platform

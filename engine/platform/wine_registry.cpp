@@ -1,0 +1,301 @@
+#include "platform/wine_registry.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "platform/case_fold.h"
+#include "text.h"
+
+namespace platform {
+namespace {
+
+const char* const RegistryHeader = "WINE REGISTRY Version 2";
+
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return c - 'A' + 10;
+}
+
+bool IsOctalDigit(char c) { return c >= '0' && c <= '7'; }
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n'; }
+
+void SkipSpaces(const std::string& text, std::size_t& pos) {
+    while (pos < text.size() && IsSpace(text[pos])) ++pos;
+}
+
+// The character that a letter escape stands for, or 0 when `c` is no letter escape.
+char16_t LetterEscape(char c) {
+    switch (c) {
+        case 'a': return u'\a';
+        case 'b': return u'\b';
+        case 'e': return 0x1b;
+        case 'f': return u'\f';
+        case 'n': return u'\n';
+        case 'r': return u'\r';
+        case 't': return u'\t';
+        case 'v': return u'\v';
+        default: return 0;
+    }
+}
+
+void AppendCodePoint(std::u16string& out, char32_t codePoint) {
+    if (codePoint <= 0xffff) {
+        out.push_back(static_cast<char16_t>(codePoint));
+        return;
+    }
+    codePoint -= 0x10000;
+    out.push_back(static_cast<char16_t>(0xd800 | (codePoint >> 10)));
+    out.push_back(static_cast<char16_t>(0xdc00 | (codePoint & 0x3ff)));
+}
+
+// Reads the UTF-8 sequence that starts with the byte at `pos` (0x80 or above) and appends
+// its character. An invalid sequence is dropped: its lead byte and the continuation bytes
+// that fitted are skipped, as Wine skips them.
+void AppendUtf8Sequence(const std::string& text, std::size_t& pos, std::u16string& out) {
+    const auto lead = static_cast<unsigned char>(text[pos++]);
+    int extra = 0;
+    char32_t codePoint = 0;
+    char32_t smallest = 0;
+    if (lead >= 0xc0 && lead < 0xe0) { extra = 1; codePoint = lead & 0x1f; smallest = 0x80; }
+    else if (lead >= 0xe0 && lead < 0xf0) { extra = 2; codePoint = lead & 0x0f; smallest = 0x800; }
+    else if (lead >= 0xf0 && lead < 0xf8) { extra = 3; codePoint = lead & 0x07; smallest = 0x10000; }
+    else return;
+    for (int i = 0; i < extra; ++i) {
+        if (pos >= text.size()) return;
+        const auto next = static_cast<unsigned char>(text[pos]);
+        if ((next & 0xc0) != 0x80) return;
+        codePoint = (codePoint << 6) | (next & 0x3f);
+        ++pos;
+    }
+    if (codePoint < smallest || codePoint > 0x10ffff) return;
+    AppendCodePoint(out, codePoint);
+}
+
+// Decodes the escape after a backslash at `pos` - 1. Returns false when the character at
+// `pos` starts no escape of its own and stands for itself.
+bool AppendEscape(const std::string& text, std::size_t& pos, std::u16string& out) {
+    const char c = text[pos];
+    if (char16_t letter = LetterEscape(c)) {
+        out.push_back(letter);
+        ++pos;
+        return true;
+    }
+    if (c == 'x') {
+        ++pos;
+        if (pos >= text.size() || !IsHexDigit(text[pos])) {
+            out.push_back(u'x');
+            return true;
+        }
+        char16_t unit = 0;
+        for (int i = 0; i < 4 && pos < text.size() && IsHexDigit(text[pos]); ++i)
+            unit = static_cast<char16_t>(unit * 16 + HexValue(text[pos++]));
+        out.push_back(unit);
+        return true;
+    }
+    if (IsOctalDigit(c)) {
+        char16_t unit = 0;
+        for (int i = 0; i < 3 && pos < text.size() && IsOctalDigit(text[pos]); ++i)
+            unit = static_cast<char16_t>(unit * 8 + (text[pos++] - '0'));
+        out.push_back(unit);
+        return true;
+    }
+    return false;
+}
+
+// The file's lines one by one, without their line ends ("\n" or "\r\n").
+class LineReader {
+public:
+    explicit LineReader(const std::string& text) : m_text(text) {}
+
+    std::optional<std::string> Next() {
+        if (m_pos >= m_text.size()) return std::nullopt;
+        std::size_t end = m_text.find('\n', m_pos);
+        if (end == std::string::npos) end = m_text.size();
+        std::string line = m_text.substr(m_pos, end - m_pos);
+        m_pos = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        return line;
+    }
+
+private:
+    const std::string& m_text;
+    std::size_t m_pos = 0;
+};
+
+// Comma-separated hex bytes from `pos`, continued on the next line after a trailing
+// backslash. Returns nullopt when the data is malformed.
+std::optional<std::string> ParseHexData(std::string line, std::size_t pos, LineReader& lines) {
+    std::string bytes;
+    for (;;) {
+        while (pos < line.size() && IsHexDigit(line[pos])) {
+            char* end = nullptr;
+            const unsigned long byte = std::strtoul(line.c_str() + pos, &end, 16);
+            if (byte > 0xff) return std::nullopt;
+            bytes.push_back(static_cast<char>(byte));
+            pos = static_cast<std::size_t>(end - line.c_str());
+            SkipSpaces(line, pos);
+            if (pos < line.size() && line[pos] == ',') ++pos;
+            SkipSpaces(line, pos);
+        }
+        SkipSpaces(line, pos);
+        if (pos >= line.size()) return bytes;
+        if (line[pos] != '\\') return std::nullopt;
+        auto next = lines.Next();
+        if (!next) return std::nullopt;
+        line = *next;
+        pos = 0;
+        SkipSpaces(line, pos);
+    }
+}
+
+// The value's data after "name=" at `pos`: its type tag, then the data in that type's form.
+std::optional<RegistryValue> ParseValueData(const std::string& line, std::size_t pos,
+                                            LineReader& lines) {
+    struct Tag {
+        const char* text;
+        std::uint32_t type;
+        bool isString;
+    };
+    static const Tag tags[] = {
+        {"\"", RegSz, true},           {"str:\"", RegSz, true},
+        {"str(2):\"", RegExpandSz, true}, {"str(7):\"", RegMultiSz, true},
+        {"hex:", RegBinary, false},
+    };
+    for (const Tag& tag : tags) {
+        if (line.compare(pos, std::char_traits<char>::length(tag.text), tag.text) != 0) continue;
+        pos += std::char_traits<char>::length(tag.text);
+        if (tag.isString) {
+            auto text = ParseEscapedString(line, pos, '"');
+            if (!text) return std::nullopt;
+            return RegistryValue{tag.type, LeBytesFromUtf16(*text + u'\0')};
+        }
+        auto bytes = ParseHexData(line, pos, lines);
+        if (!bytes) return std::nullopt;
+        return RegistryValue{tag.type, *bytes};
+    }
+    if (line.compare(pos, 6, "dword:") == 0) {
+        const auto number = static_cast<std::uint32_t>(std::strtoul(line.c_str() + pos + 6, nullptr, 16));
+        std::string bytes;
+        for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<char>((number >> shift) & 0xff));
+        return RegistryValue{RegDword, bytes};
+    }
+    if (line.compare(pos, 4, "hex(") == 0) {
+        const char* start = line.c_str() + pos + 4;
+        char* end = nullptr;
+        const auto type = static_cast<std::uint32_t>(std::strtoul(start, &end, 16));
+        if (end == start || std::string(end).compare(0, 2, "):") != 0) return std::nullopt;
+        auto bytes = ParseHexData(line, static_cast<std::size_t>(end + 2 - line.c_str()), lines);
+        if (!bytes) return std::nullopt;
+        return RegistryValue{type, *bytes};
+    }
+    return std::nullopt;
+}
+
+// The parts of a key path between its backslashes; empty parts do not count.
+std::vector<std::u16string> KeyParts(const std::u16string& path) {
+    std::vector<std::u16string> parts;
+    std::u16string part;
+    for (char16_t unit : path + u'\\') {
+        if (unit != u'\\') {
+            part.push_back(unit);
+        } else if (!part.empty()) {
+            parts.push_back(part);
+            part.clear();
+        }
+    }
+    return parts;
+}
+
+bool SameKey(const std::vector<std::u16string>& a, const std::vector<std::u16string>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (!EqualIgnoringCase(a[i], b[i])) return false;
+    }
+    return true;
+}
+
+// The name of the value that the line at `pos` ("@" or a quoted name) defines, with `pos`
+// moved past the "=" that follows it. Returns nullopt when the line defines no value.
+std::optional<std::u16string> ParseValueName(const std::string& line, std::size_t& pos) {
+    std::u16string name;
+    if (line[pos] == '@') {
+        ++pos;
+    } else {
+        ++pos;
+        auto quoted = ParseEscapedString(line, pos, '"');
+        if (!quoted) return std::nullopt;
+        name = *quoted;
+    }
+    SkipSpaces(line, pos);
+    if (pos >= line.size() || line[pos] != '=') return std::nullopt;
+    ++pos;
+    SkipSpaces(line, pos);
+    return name;
+}
+
+}  // namespace
+
+std::optional<std::u16string> ParseEscapedString(const std::string& text, std::size_t& pos,
+                                                 char endChar) {
+    std::u16string out;
+    std::size_t at = pos;
+    while (at < text.size() && text[at] != '\0' && text[at] != endChar) {
+        if (text[at] == '\\') {
+            ++at;
+            if (at >= text.size() || text[at] == '\0') return std::nullopt;
+            if (AppendEscape(text, at, out)) continue;
+        }
+        if (static_cast<unsigned char>(text[at]) < 0x80) {
+            out.push_back(static_cast<char16_t>(text[at++]));
+        } else {
+            AppendUtf8Sequence(text, at, out);
+        }
+    }
+    if (at >= text.size() || text[at] != endChar) return std::nullopt;
+    pos = at + 1;
+    return out;
+}
+
+std::optional<RegistryValue> FindRegistryValue(const std::string& fileText,
+                                               const std::string& keyPath,
+                                               const std::string& valueName) {
+    std::vector<std::u16string> wantedKey;
+    std::u16string wantedValue;
+    try {
+        wantedKey = KeyParts(Utf16FromUtf8(keyPath));
+        wantedValue = Utf16FromUtf8(valueName);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+
+    LineReader lines(fileText);
+    auto header = lines.Next();
+    if (!header || *header != RegistryHeader) return std::nullopt;
+
+    std::optional<RegistryValue> found;
+    bool inWantedKey = false;
+    while (auto line = lines.Next()) {
+        std::size_t pos = 0;
+        SkipSpaces(*line, pos);
+        if (pos >= line->size()) continue;
+        const char first = (*line)[pos];
+        if (first == '[') {
+            ++pos;
+            auto key = ParseEscapedString(*line, pos, ']');
+            inWantedKey = key && SameKey(KeyParts(*key), wantedKey);
+        } else if ((first == '@' || first == '"') && inWantedKey) {
+            auto name = ParseValueName(*line, pos);
+            if (!name || !EqualIgnoringCase(*name, wantedValue)) continue;
+            found = ParseValueData(*line, pos, lines).value_or(RegistryValue{});
+        }
+    }
+    return found;
+}
+
+}  // namespace platform

@@ -1,0 +1,46 @@
+// Reading values from a registry file in Wine's text format, the system.reg and user.reg
+// that a Wine or Proton prefix keeps its registry in.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// Registry value types, as Windows numbers them.
+constexpr std::uint32_t RegNone = 0;
+constexpr std::uint32_t RegSz = 1;
+constexpr std::uint32_t RegExpandSz = 2;
+constexpr std::uint32_t RegBinary = 3;
+constexpr std::uint32_t RegDword = 4;
+constexpr std::uint32_t RegMultiSz = 7;
+
+// One value as the registry holds it: its type and its data bytes (for text types UTF-16LE
+// with the terminating NUL, as Windows hands them out).
+struct RegistryValue {
+    std::uint32_t type = RegNone;
+    std::string data;
+};
+
+// The value `valueName` of the key `keyPath` (UTF-8, parts separated by backslashes,
+// relative to the file's root key) in `fileText`, the whole text of a Wine registry file.
+// Key and value names match without regard to case; when the file names a value twice the
+// last one counts. A value line that Wine cannot parse gives type RegNone and no data, as
+// Wine loads it. Returns nullopt when the text is not a Wine registry file or has no such
+// value. Throws only std::bad_alloc.
+std::optional<RegistryValue> FindRegistryValue(const std::string& fileText,
+                                               const std::string& keyPath,
+                                               const std::string& valueName);
+
+// Decodes one escaped string of a Wine registry file: the text from `pos` up to the first
+// unescaped `endChar`, with the escapes \a \b \e \f \n \r \t \v, \x and one to four hex
+// digits, \ and one to three octal digits, and \ before any other character standing for
+// that character. Bytes outside ASCII are read as UTF-8; invalid ones are dropped. On
+// success sets `pos` just past `endChar`. Returns nullopt when `endChar` never comes.
+// Never throws beyond std::bad_alloc.
+std::optional<std::u16string> ParseEscapedString(const std::string& text, std::size_t& pos,
+                                                 char endChar);
+
+}  // namespace platform

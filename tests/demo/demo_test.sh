@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# Installs and uninstalls KWOB through scripts/run on a fresh demo sandbox, pressing the keys a
+# player would, and checks the sandbox: everything installed, then everything back as it was
+# except the game's Options.ini, which keeps forcedx9 switched off and its backup.
+# Argument: the folder for the screenshots (directories page, install log at its start and
+# end, uninstall log).
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
+SHOTS="$1"
+WORK="$(mktemp -d)"
+export KWOB_DEMO_DIR="$WORK/demo"
+INSTALLER_PID=""
+
+cleanup() {
+  if [ -n "$INSTALLER_PID" ] && kill -0 "$INSTALLER_PID" 2>/dev/null; then kill "$INSTALLER_PID"; fi
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+[ -n "${DISPLAY:-}" ] || fail "no display: run the tests under xvfb-run"
+mkdir -p "$SHOTS"
+
+# Starts scripts/run with the given arguments in the background.
+start_installer() {
+  "$ROOT/scripts/run" "$@" >"$WORK/run.log" 2>&1 &
+  INSTALLER_PID=$!
+}
+
+# The id of the window named exactly $1, once it is there.
+window() {
+  local pattern
+  pattern="^$(printf '%s' "$1" | sed 's/[][\.*^$?+(){}|]/\\&/g')\$"
+  timeout 60 xdotool search --sync --onlyvisible --name "$pattern" | head -1 || fail "no window \"$1\""
+}
+
+# Focuses the window named $1 and presses the keys $2...
+press() {
+  local id
+  id="$(window "$1")"
+  shift
+  xdotool windowfocus --sync "$id"
+  xdotool key --delay 100 "$@"
+}
+
+shoot() {
+  import -window "$(window "$1")" "$SHOTS/$2.png"
+}
+
+# Scrolls the log of the wizard named $1 to its end, for the screenshot of its last lines.
+scroll_log_to_end() {
+  local id
+  id="$(window "$1")"
+  eval "$(xdotool getwindowgeometry --shell "$id" | sed 's/^/local /')"
+  xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
+  xdotool key End
+  sleep 1
+}
+
+# Waits until the test "$@" holds, for a minute at most.
+wait_until() {
+  local tries=0
+  until "$@"; do
+    tries=$((tries + 1))
+    [ "$tries" -le 120 ] || fail "never: $*"
+    sleep 0.5
+  done
+}
+
+wait_for_exit() {
+  timeout 30 tail --pid="$INSTALLER_PID" -f /dev/null || fail "the installer did not end"
+  INSTALLER_PID=""
+}
+
+# Every entry under $1, one line each, sorted: kind, path and, for files, a checksum; links
+# with their targets.
+snapshot() {
+  (cd "$1" && find . -mindepth 1 | while IFS= read -r entry; do
+    if [ -L "$entry" ]; then
+      echo "link $entry -> $(readlink "$entry")"
+    elif [ -d "$entry" ]; then
+      echo "dir $entry"
+    else
+      echo "file $entry $(md5sum <"$entry" | cut -d' ' -f1)"
+    fi
+  done) | LC_ALL=C sort
+}
+
+# --- Install, as a new player: no arguments, "Install" in the mode dialog. ---
+start_installer
+press "What's Up?" Return
+window "KWOB Install Wizard" >/dev/null
+before="$(snapshot "$KWOB_DEMO_DIR")"
+
+prefix="$KWOB_DEMO_DIR/prefix"
+game="$prefix/drive_c/Program Files/EA Games/The Sims 4"
+docs="$prefix/drive_c/users/$(id -un)/Documents/Electronic Arts/The Sims 4"
+
+press "KWOB Install Wizard" alt+n
+sleep 1
+press "KWOB Install Wizard" alt+n
+sleep 2
+shoot "KWOB Install Wizard" install-directories
+press "KWOB Install Wizard" alt+n
+press "Continue Installation?" alt+y
+wait_until test -e "$docs/Options.ini.backup"
+sleep 1
+shoot "KWOB Install Wizard" install-log-start
+scroll_log_to_end "KWOB Install Wizard"
+shoot "KWOB Install Wizard" install-log
+press "KWOB Install Wizard" alt+f
+wait_for_exit
+
+[ -f "$game/Game/Bin/d3d11.dll" ] || fail "d3d11.dll was not installed"
+[ -f "$docs/Mods/KWOB Mod/KWOB.package" ] || fail "the mod folder was not installed"
+[ -f "$docs/KWOB/Readme.txt" ] || fail "the documents folder was not installed"
+# Tillwick runs inside the prefix: it is told the game folder's Windows path.
+printf '[general]\ninstallDirectory = "%s"' 'C:\\Program Files\\EA Games\\The Sims 4' |
+  cmp -s - "$docs/KWOB/Tillwick.ini" ||
+  fail "Tillwick.ini does not name the detected game folder: $(cat "$docs/KWOB/Tillwick.ini")"
+grep -q $'^forcedx9 = 0\r$' "$docs/Options.ini" || fail "forcedx9 was not switched off"
+
+# --- Uninstall. ---
+start_installer --mode uninstall
+press "Uninstall Wizard" alt+n
+sleep 2
+press "Uninstall Wizard" alt+n
+press "Ready to Uninstall?" alt+y
+wait_until test ! -e "$docs/KWOB"
+sleep 1
+scroll_log_to_end "Uninstall Wizard"
+shoot "Uninstall Wizard" uninstall-log
+press "Uninstall Wizard" alt+f
+wait_for_exit
+
+# Back to the first state, except Options.ini: changed, and its backup beside it.
+options_line="$(grep -F "/Options.ini " <<<"$before")"
+expected="$( (grep -vF "/Options.ini " <<<"$before"
+  echo "file ./${docs#"$KWOB_DEMO_DIR/"}/Options.ini $(md5sum <"$docs/Options.ini" | cut -d' ' -f1)"
+  echo "file ./${docs#"$KWOB_DEMO_DIR/"}/Options.ini.backup ${options_line##* }") | LC_ALL=C sort)"
+after="$(snapshot "$KWOB_DEMO_DIR")"
+diff <(echo "$expected") <(echo "$after") || fail "the sandbox is not back to its first state"
+sed 's/^forcedx9 = 1/forcedx9 = 0/' "$docs/Options.ini.backup" | cmp -s - "$docs/Options.ini" ||
+  fail "Options.ini differs from its backup in more than forcedx9"
+echo "PASS: installed and uninstalled; screenshots in $SHOTS"

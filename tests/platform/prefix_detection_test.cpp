@@ -1,0 +1,249 @@
+// The engine's whole detection, library check and installation against prefixes on disk,
+// through the build's real platform, which reads the environment on every question.
+#include <gtest/gtest.h>
+
+#include "game_directories.h"
+#include "html_log.h"
+#include "install.h"
+#include "library_checks.h"
+#include "log_capture.h"
+#include "platform/platform.h"
+#include "platform/posix_system.h"
+#include "prefix_fixture.h"
+#include "temp_dir.h"
+#include "text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const GameDocuments = "Electronic Arts/The Sims 4";
+
+void MakeGame(const fs::path& installDir) { WriteFile(installDir / "Game/Bin/TS4_x64.exe", "MZ"); }
+
+void MakeGameDocuments(const fs::path& docsDir) {
+    fs::create_directories(docsDir / "Mods");
+    WriteFile(docsDir / "Options.ini", "[options]\r\nforcedx9 = 1\r\n");
+}
+
+// A fresh process's view for each test: no cached documents folder, a known locale, a
+// home without Steam or ~/.wine.
+class DetectionTest : public testing::Test {
+protected:
+    DetectionTest() {
+        fs::create_directories(home);
+        environment.Set("HOME", PathText(home));
+        environment.Set("LC_ALL", "C.UTF-8");
+        environment.Unset("WINEPREFIX");
+        environment.Unset("XDG_CONFIG_HOME");
+        ForgetUserDocumentsDirectory();
+    }
+    ~DetectionTest() override { ForgetUserDocumentsDirectory(); }
+
+    TempDir temp;
+    fs::path home = temp / "home";
+    ScopedEnvironment environment;
+};
+
+// A Wine prefix that WINEPREFIX names, with a second drive d: and a third e:.
+class WineDetectionTest : public DetectionTest {
+protected:
+    WineDetectionTest() : prefix(temp / "wine prefix") {
+        environment.Set("WINEPREFIX", PathText(prefix.root()));
+        fs::create_directories(temp / "disk d");
+        fs::create_directories(temp / "disk e");
+        prefix.LinkDrive('d', temp / "disk d");
+        prefix.LinkDrive('e', "../../disk e");
+        prefix.WriteSystemReg("");
+    }
+
+    fs::path Documents() const { return prefix.driveC() / "users" / platform::LoginName() / "Documents"; }
+
+    PrefixFixture prefix;
+};
+
+struct InstallDirCase {
+    const char* name;
+    const char* registryEntry;               // system.reg body
+    std::vector<const char*> gameFolders;    // relative to the test's temporary folder
+    const char* expected;                    // relative to the temporary folder; "" for none
+};
+
+void PrintTo(const InstallDirCase& c, std::ostream* out) { *out << c.name; }
+
+class FindInstallDirectoryInPrefix : public WineDetectionTest,
+                                     public testing::WithParamInterface<InstallDirCase> {};
+
+TEST_P(FindInstallDirectoryInPrefix, FindsWhatWindowsWouldFindInThePrefix) {
+    const InstallDirCase& c = GetParam();
+    prefix.WriteSystemReg(c.registryEntry);
+    for (const char* folder : c.gameFolders) MakeGame(temp / folder);
+    const std::optional<fs::path> found = FindInstallDirectory();
+    if (*c.expected == '\0') {
+        EXPECT_EQ(found, std::nullopt);
+    } else {
+        EXPECT_EQ(found, temp / c.expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FindInstallDirectoryInPrefix,
+    testing::Values(
+        InstallDirCase{"RegistryValueWithOtherCase",
+                       "[Software\\\\Maxis\\\\The Sims 4]\n\"Install Dir\"=\"c:\\\\program files\\\\ea games\\\\the sims 4\"\n",
+                       {"wine prefix/drive_c/Program Files/EA Games/The Sims 4"},
+                       "wine prefix/drive_c/Program Files/EA Games/The Sims 4"},
+        InstallDirCase{"RegistryValueIsNotValidated",
+                       "[Software\\\\Maxis\\\\The Sims 4]\n\"Install Dir\"=\"D:\\\\Nowhere\"\n",
+                       {"wine prefix/drive_c/Program Files/EA Games/The Sims 4"}, "disk d/Nowhere"},
+        InstallDirCase{"ScanFindsCandidateOneOnDriveC", "",
+                       {"wine prefix/drive_c/Program Files/EA Games/The Sims 4"},
+                       "wine prefix/drive_c/Program Files/EA Games/The Sims 4/"},
+        InstallDirCase{"ScanTakesDriveOrderBeforeCandidateOrder", "",
+                       {"disk e/Program Files/EA Games/The Sims 4", "disk d/Games/The Sims 4"},
+                       "disk d/Games/The Sims 4/"},
+        InstallDirCase{"UntranslatableValueFallsBackToTheScan",
+                       "[Software\\\\Maxis\\\\The Sims 4]\n\"Install Dir\"=\"Q:\\\\The Sims 4\"\n",
+                       {"disk e/Program Files (x86)/Origin Games/The Sims 4"},
+                       "disk e/Program Files (x86)/Origin Games/The Sims 4/"},
+        InstallDirCase{"NothingAnywhere", "", {}, ""}),
+    [](const testing::TestParamInfo<InstallDirCase>& info) { return std::string(info.param.name); });
+
+TEST_F(WineDetectionTest, DocumentsDirectoryIsInThePrefixUsersDocuments) {
+    MakeGameDocuments(Documents() / GameDocuments);
+    EXPECT_EQ(FindDocumentsDirectory(), Documents() / GameDocuments);
+}
+
+TEST_F(WineDetectionTest, DocumentsDirectoryFollowsTheLocaleInThePrefixToo) {
+    MakeGameDocuments(Documents() / GameDocuments);
+    MakeGameDocuments(Documents() / "Electronic Arts/Die Sims 4");
+    environment.Set("LC_ALL", "de");
+    EXPECT_EQ(FindDocumentsDirectory(), Documents() / "Electronic Arts/Die Sims 4");
+}
+
+TEST_F(WineDetectionTest, PrefixWithoutDocumentsFolderCannotTellTheDocuments) {
+    EXPECT_THROW(FindDocumentsDirectory(), InstallError);
+}
+
+TEST_F(DetectionTest, ProtonPrefixOfTheSteamLibraryIsFoundWithoutWinePrefix) {
+    const fs::path library = temp / "SteamLibrary";
+    WriteFile(home / ".steam/steam/steamapps/libraryfolders.vdf",
+              "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" + PathText(library) + "\"\n\t}\n}\n");
+    PrefixFixture proton(library / "steamapps/compatdata/1222670/pfx");
+    proton.WriteSystemReg("");
+    const fs::path game = library / "steamapps/common/The Sims 4";
+    const fs::path docs = proton.driveC() / "users/steamuser/Documents" / GameDocuments;
+    MakeGame(game);
+    MakeGameDocuments(docs);
+
+    EXPECT_EQ(FindInstallDirectory(), game);
+    EXPECT_EQ(FindDocumentsDirectory(), docs);
+    EXPECT_TRUE(platform::Current().GameRunsUnderWine());
+}
+
+TEST_F(DetectionTest, WithoutAPrefixThePlainAnswersStay) {
+    MakeGameDocuments(home / "Documents" / GameDocuments);
+    MakeGame(temp / "Program Files/EA Games/The Sims 4");
+    EXPECT_EQ(FindInstallDirectory(), std::nullopt);
+    EXPECT_EQ(FindDocumentsDirectory(), home / "Documents" / GameDocuments);
+    EXPECT_EQ(platform::Current().SystemDirectory(), std::nullopt);
+    EXPECT_FALSE(platform::Current().GameRunsUnderWine());
+}
+
+// The prefix's system32 holds the libraries with the names Wine gives them on disk.
+class PrefixLibrariesTest : public WineDetectionTest {
+protected:
+    PrefixLibrariesTest() {
+        for (const char* name : {"dbghelp.dll", "kernel32.dll", "msvcrt.dll", "shell32.dll", "user32.dll",
+                                 "ws2_32.dll", "dwmapi.dll", "gdi32.dll", "ole32.dll", "windowscodecs.dll",
+                                 "d3dcompiler_47.dll"}) {
+            fs::copy_file(FixtureDir() / "x64.dll", SystemDir() / name);
+        }
+        MakeGame(installDir);
+    }
+
+    fs::path SystemDir() const { return prefix.MakeFolder("windows/system32"); }
+
+    // Runs the library check on the game folder; returns its answer and the lines it logged.
+    std::pair<bool, std::string> CheckLibraries() const {
+        bool found = false;
+        const std::vector<std::string> lines =
+            LoggedLines([&](HtmlLog& log) { found = CheckRequisiteLibraries(installDir, log); });
+        std::string page;
+        for (const std::string& line : lines) page += line + "\n";
+        return {found, page};
+    }
+
+    fs::path installDir = temp / "wine prefix/drive_c/Program Files/EA Games/The Sims 4";
+};
+
+TEST_F(PrefixLibrariesTest, NamesAreMatchedWithoutRegardToCaseAndLoggedAsFormed) {
+    fs::copy_file(FixtureDir() / "x64.dll", installDir / "Game/Bin/DBGHELP.DLL");
+    const auto [found, page] = CheckLibraries();
+    EXPECT_TRUE(found);
+    EXPECT_NE(page.find(InfoLine("A local DLL was found. Using \"" + PathText(installDir / "Game/Bin/dbghelp.dll") +
+                                 "\" for library \"dbghelp.dll\"")),
+              std::string::npos);
+    EXPECT_NE(page.find(InfoLine("System DLL found. Using \"" + PathText(SystemDir() / "D3DCompiler_47.dll") +
+                                 "\" for library \"D3DCompiler_47.dll\"")),
+              std::string::npos);
+    EXPECT_NE(page.find(InfoLine("Testing loading library \"" + PathText(SystemDir() / "D3DCompiler_47.dll") + "\"...")),
+              std::string::npos);
+}
+
+TEST_F(PrefixLibrariesTest, ACaseVariantThatIsNoDllStillFailsToLoad) {
+    fs::copy_file(FixtureDir() / "x86.dll", installDir / "Game/Bin/Kernel32.DLL");
+    const auto [found, page] = CheckLibraries();
+    EXPECT_FALSE(found);
+    EXPECT_NE(page.find(ErrorLine("Unable to load library \"" +
+                                               PathText(installDir / "Game/Bin/kernel32.dll") +
+                                               "\". Error code: 193")),
+              std::string::npos);
+}
+
+// One installation into the prefix, from a package in the working directory.
+struct InstallCase {
+    const char* name;
+    InstallFlags flags;
+    bool removeALibrary;
+    bool expectWineNotice;
+};
+
+void PrintTo(const InstallCase& c, std::ostream* out) { *out << c.name; }
+
+class InstallIntoPrefix : public PrefixLibrariesTest, public testing::WithParamInterface<InstallCase> {};
+
+TEST_P(InstallIntoPrefix, EndsWithTheWineNoticeOnlyAfterARealSuccess) {
+    const InstallCase& c = GetParam();
+    const fs::path package = temp / "package";
+    WriteFile(package / "KWOB/Settings.ini", "[general]\n");
+    WriteFile(package / "KWOB Mod/kwob.package", "mod");
+    fs::copy_file(FixtureDir() / "x64.dll", package / "d3d11.dll");
+    if (c.removeALibrary) fs::remove(SystemDir() / "ws2_32.dll");
+    MakeGameDocuments(Documents() / GameDocuments);
+
+    ScopedWorkingDirectory cwd(package);
+    const std::vector<std::string> lines = LoggedLines(
+        [&](HtmlLog& log) { InstallMod(installDir, Documents() / GameDocuments, c.flags, log); });
+    ASSERT_GE(lines.size(), 2u);
+    const std::string& last = lines.back();
+    const bool hasNotice = last.find("WINEDLLOVERRIDES=\"d3d11=n,b\" %command%") != std::string::npos;
+    EXPECT_EQ(hasNotice, c.expectWineNotice) << last;
+    if (c.expectWineNotice) {
+        EXPECT_EQ(last.rfind(NoticeLine("").substr(0, 40), 0), 0u) << last;
+        EXPECT_EQ(lines[lines.size() - 2], InfoLine("Installation complete. Looks like everything worked ok."));
+        EXPECT_TRUE(fs::exists(installDir / "Game/Bin/d3d11.dll"));
+        // Tillwick runs inside the prefix, so it is told the game's Windows path.
+        EXPECT_EQ(ReadFile(Documents() / GameDocuments / "KWOB/Tillwick.ini"),
+                  "[general]\ninstallDirectory = \"C:\\\\Program Files\\\\EA Games\\\\The Sims 4\"");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, InstallIntoPrefix,
+    testing::Values(InstallCase{"Real", ModifyConfigFlag, false, true},
+                    InstallCase{"Simulated", SimulateFlag | ModifyConfigFlag, false, false},
+                    InstallCase{"Failed", ModifyConfigFlag, true, false}),
+    [](const testing::TestParamInfo<InstallCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/steam_libraries.h"
+
+namespace fs = std::filesystem;
+using platform::ParseLibraryFolders;
+
+namespace {
+
+struct Case {
+    const char* name;
+    std::string vdf;
+    std::vector<fs::path> expected;
+};
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+class ParseLibraryFoldersTest : public testing::TestWithParam<Case> {};
+
+TEST_P(ParseLibraryFoldersTest, ListsTheLibraries) {
+    EXPECT_EQ(ParseLibraryFolders(GetParam().vdf), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ParseLibraryFoldersTest,
+    testing::Values(
+        Case{"CurrentFormat",
+             "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"/home/u/.local/share/Steam\"\n"
+             "\t\t\"label\"\t\t\"\"\n\t\t\"contentid\"\t\t\"123\"\n\t\t\"apps\"\n\t\t{\n"
+             "\t\t\t\"228980\"\t\t\"1\"\n\t\t}\n\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"/mnt/Games/SteamLibrary\"\n"
+             "\t\t\"apps\"\n\t\t{\n\t\t\t\"1222670\"\t\t\"2\"\n\t\t}\n\t}\n}\n",
+             {"/home/u/.local/share/Steam", "/mnt/Games/SteamLibrary"}},
+        Case{"OlderFormat",
+             "\"LibraryFolders\"\n{\n\t\"TimeNextStatsReport\"\t\t\"1600000000\"\n"
+             "\t\"ContentStatsID\"\t\t\"-42\"\n\t\"1\"\t\t\"/mnt/games\"\n\t\"2\"\t\t\"/media/usb/Steam\"\n}\n",
+             {"/mnt/games", "/media/usb/Steam"}},
+        Case{"EscapesCommentsAndConditions",
+             "// written by Steam\n\"libraryfolders\" { \"0\" { \"PATH\" \"/mnt/My \\\"Games\\\"\\\\x\" [$LINUX] } }",
+             {"/mnt/My \"Games\"\\x"}},
+        Case{"UnterminatedStringKeepsWhatCameBefore",
+             "\"libraryfolders\" { \"0\" { \"path\" \"/a\" } \"1\" { \"path\" \"/b",
+             {"/a"}},
+        Case{"EmptyPathsSkipped", "\"libraryfolders\" { \"0\" { \"path\" \"\" } }", {}},
+        Case{"NotAVdf", "\x7f" "ELF\x02\x01", {}},
+        Case{"Empty", "", {}}),
+    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+TEST(SteamAppsOfProtonPrefix, OnlyForTheCompatdataShape) {
+    using platform::SteamAppsOfProtonPrefix;
+    EXPECT_EQ(SteamAppsOfProtonPrefix("/lib/steamapps/compatdata/1222670/pfx"), fs::path("/lib/steamapps"));
+    EXPECT_EQ(SteamAppsOfProtonPrefix("/lib/steamapps/compatdata/1222670/pfx/"), fs::path("/lib/steamapps"));
+    EXPECT_EQ(SteamAppsOfProtonPrefix("/lib/steamapps/compatdata/1222670"), std::nullopt);
+    EXPECT_EQ(SteamAppsOfProtonPrefix("/home/u/.wine"), std::nullopt);
+    EXPECT_EQ(SteamAppsOfProtonPrefix("/lib/steamapps/other/1222670/pfx"), std::nullopt);
+}
+
+}  // namespace
