@@ -50,8 +50,9 @@ void CopyFileEntry(const fs::path& source, const fs::path& destination, InstallF
 // paths: links are followed while copying, so a link back into one of them is a cycle.
 using CopyAncestry = std::vector<fs::path>;
 
-void CopyTree(const fs::path& source, const fs::path& destination, InstallFlags flags,
-              HtmlLog& log, CopyAncestry& ancestry);
+void CopyTree(const fs::path& source, const fs::directory_entry* listed,
+              const fs::path& destination, InstallFlags flags, HtmlLog& log,
+              CopyAncestry& ancestry);
 
 void CopyDirectoryEntries(const fs::path& source, const fs::path& destination,
                           InstallFlags flags, HtmlLog& log, CopyAncestry& ancestry) {
@@ -63,16 +64,21 @@ void CopyDirectoryEntries(const fs::path& source, const fs::path& destination,
     log.Info("Recursively copying directory " + Quoted(source) + "...");
     ancestry.push_back(std::move(canonical));
     for (const fs::directory_entry& entry : fs::directory_iterator(source)) {
-        CopyTree(entry.path(), destination / entry.path().filename(), flags, log, ancestry);
+        CopyTree(entry.path(), &entry, destination / entry.path().filename(), flags, log,
+                 ancestry);
     }
     ancestry.pop_back();
 }
 
-void CopyTree(const fs::path& source, const fs::path& destination, InstallFlags flags,
-              HtmlLog& log, CopyAncestry& ancestry) {
+// `listed` is the source's entry when it comes from a directory listing, else null. The
+// listing already knows the type of every entry but a link, which saves a status query per
+// file of a large tree.
+void CopyTree(const fs::path& source, const fs::directory_entry* listed,
+              const fs::path& destination, InstallFlags flags, HtmlLog& log,
+              CopyAncestry& ancestry) {
     log.Info("Copying " + Quoted(source) + " to " + Quoted(destination));
     PrepareParentFolder(destination, flags, log);
-    if (fs::is_directory(source)) {
+    if (listed ? listed->is_directory() : fs::is_directory(source)) {
         CopyDirectoryEntries(source, destination, flags, log, ancestry);
     } else {
         CopyFileEntry(source, destination, flags, log);
@@ -122,7 +128,7 @@ void BackupFile(const fs::path& file, InstallFlags flags, HtmlLog& log) {
 void CopyPath(const fs::path& source, const fs::path& destination, InstallFlags flags,
               HtmlLog& log) {
     CopyAncestry ancestry;
-    CopyTree(source, destination, flags, log, ancestry);
+    CopyTree(source, nullptr, destination, flags, log, ancestry);
 }
 
 void CopyRelative(const fs::path& sourceBase, const fs::path& destinationBase,

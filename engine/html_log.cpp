@@ -4,17 +4,18 @@
 
 #include "text.h"
 
+// The markup is wide text, so that a line costs no conversion of it from the narrow locale.
 namespace {
-constexpr const char* DocumentStart = "<html><body>\n";
-constexpr const char* DocumentEnd = "</body></html>\n";
-constexpr const char* LineEnd = "</font><br />\n";
+constexpr const wchar_t* DocumentStart = L"<html><body>\n";
+constexpr const wchar_t* DocumentEnd = L"</body></html>\n";
+constexpr const wchar_t* LineEnd = L"</font><br />\n";
 }  // namespace
 
-HtmlLog::HtmlLog(wxHtmlWindow& view) : m_view(view) { Write(DocumentStart); }
+HtmlLog::HtmlLog(wxHtmlWindow& view) : m_view(view), m_pending(DocumentStart) {}
 
 HtmlLog::~HtmlLog() {
     try {
-        Write(DocumentEnd);
+        m_pending += DocumentEnd;
         m_view.AppendToPage(m_pending);
     } catch (...) {
         // A destructor that runs while an exception unwinds must not throw; the only
@@ -23,25 +24,23 @@ HtmlLog::~HtmlLog() {
 }
 
 void HtmlLog::Info(const std::string& text) {
-    WriteLine("<font face=\"Courier New\">", text, LineEnd);
+    WriteLine(L"<font face=\"Courier New\">", text, LineEnd);
 }
 
 void HtmlLog::Warning(const std::string& text) {
-    WriteLine("<font face=\"Courier New\" color=\"#ffaa00\">", text, LineEnd);
+    WriteLine(L"<font face=\"Courier New\" color=\"#ffaa00\">", text, LineEnd);
 }
 
 void HtmlLog::Error(const std::string& text) {
-    WriteLine("<font face=\"Courier New\" color=\"#ff0000\"><b>", text, "</b></font><br />\n");
+    WriteLine(L"<font face=\"Courier New\" color=\"#ff0000\"><b>", text, L"</b></font><br />\n");
 }
 
 void HtmlLog::Notice(const std::string& text) {
-    WriteLine("<font face=\"Courier New\" color=\"#aa55ff\"><i>", text, "</i></font><br />\n");
+    WriteLine(L"<font face=\"Courier New\" color=\"#aa55ff\"><i>", text, L"</i></font><br />\n");
 }
 
-void HtmlLog::WriteLine(const char* opening, const std::string& text, const char* closing) {
-    Write(opening);
-    Write(WxFromUtf8(text));
-    Write(closing);
+void HtmlLog::WriteLine(const wchar_t* opening, const std::string& text, const wchar_t* closing) {
+    m_pending += opening;
+    m_pending += WxFromUtf8(text);
+    m_pending += closing;
 }
-
-void HtmlLog::Write(const wxString& piece) { m_pending += piece; }

@@ -58,8 +58,7 @@ private:
         return stream.str();
     }
 
-    void WriteLine(const char* opening, const std::string& text, const char* closing);
-    void Write(const wxString& piece);
+    void WriteLine(const wchar_t* opening, const std::string& text, const wchar_t* closing);
 
     wxHtmlWindow& m_view;
     wxString m_pending;
