@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "install.h"
+#include "install_types.h"
 
 class HtmlLog;
 

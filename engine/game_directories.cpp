@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "file_operations.h"
-#include "install.h"
+#include "install_types.h"
 #include "platform/platform.h"
 #include "text.h"
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <filesystem>
 
-#include "install.h"
+#include "install_types.h"
 
 class HtmlLog;
 
