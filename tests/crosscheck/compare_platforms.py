@@ -13,6 +13,7 @@ import re
 import shutil
 import subprocess
 import sys
+import time
 import unittest
 
 WINE_RUN = WINDOWS_ANSWERS = NATIVE_ANSWERS = None
@@ -25,10 +26,23 @@ def wine(*args):
                           timeout=TIMEOUT).stdout.decode()
 
 
-def flush_registry():
-    """The Linux build reads the registry files, which Wine writes when its server stops."""
-    subprocess.run(["wineserver", "-k"], capture_output=True, timeout=TIMEOUT)
-    subprocess.run(["wineserver", "-w"], capture_output=True, timeout=TIMEOUT)
+def wait_for_registry_save(key, present=True):
+    """The Linux build reads system.reg, which Wine's server rewrites some seconds after a
+    change. Waits until the file holds the key (or neither it nor a key below it). Stopping
+    the server instead would also stop the system processes that scripts/test-windows
+    started, and the next Wine program would start them again with its test's output
+    attached, so that ctest waits for them."""
+    system_reg = os.path.join(os.environ["WINEPREFIX"], "system.reg")
+    escaped = re.escape(key.replace("\\", "\\\\"))
+    header = re.compile(r"^\[" + escaped + (r"\]" if present else r"(\]|\\\\)"),
+                        re.IGNORECASE | re.MULTILINE)
+    deadline = time.monotonic() + TIMEOUT
+    while time.monotonic() < deadline:
+        with open(system_reg, encoding="utf-8", errors="replace") as f:
+            if bool(header.search(f.read())) == present:
+                return
+        time.sleep(0.5)
+    raise TimeoutError("system.reg never %s %s" % ("held" if present else "lost", key))
 
 
 def answers(command, *args, env=None):
@@ -88,7 +102,7 @@ class Game:
         shutil.rmtree(self.electronic_arts, ignore_errors=True)
         subprocess.run([WINE_RUN, "reg", "delete", "HKLM\\SOFTWARE\\Maxis", "/f"],
                        capture_output=True, timeout=TIMEOUT)
-        flush_registry()
+        wait_for_registry_save("Software\\Maxis", present=False)
 
 
 class CrossCheck(unittest.TestCase):
@@ -107,7 +121,7 @@ class CrossCheck(unittest.TestCase):
         self.addCleanup(game.remove)
         wine("reg", "add", "HKLM\\SOFTWARE\\Maxis\\The Sims 4", "/v", "Install Dir", "/d",
              "C:\\Games\\Die Sims 4", "/f")
-        flush_registry()
+        wait_for_registry_save("Software\\Maxis\\The Sims 4")
         windows = self.compare()
         self.assertIn(("install directory", "C:\\Games\\Die Sims 4"), windows)
         self.assertIn(("library check passed", "yes"), windows)
