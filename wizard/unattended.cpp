@@ -23,14 +23,20 @@ struct Directories {
     fs::path docsDir;
 };
 
-// One directory: the given one, else the found one; nullopt (said on `err`) when neither.
+// One directory: the given one, else the found one; nullopt (said on `err`, with the reason
+// when the detection failed) when neither.
 std::optional<fs::path> DirectoryToUse(const std::optional<fs::path>& given,
                                        DirectoryFinder find, const char* what,
                                        const char* option, std::ostream& err) {
     if (given) return given;
-    if (std::optional<fs::path> found = find()) return found;
-    err << "The Sims 4 " << what << " directory was not found. Give it with " << option
-        << " DIR.\n";
+    std::string reason;
+    try {
+        if (std::optional<fs::path> found = find()) return found;
+    } catch (const std::exception& error) {
+        reason = std::string(" (") + error.what() + ")";
+    }
+    err << "The Sims 4 " << what << " directory was not found" << reason << ". Give it with "
+        << option << " DIR.\n";
     return std::nullopt;
 }
 
@@ -129,8 +135,8 @@ int RunUnattended(const UnattendedRequest& request, std::ostream& out, std::ostr
     try {
         return RunChecked(request, out, err);
     } catch (const std::exception& error) {
-        // Finding or checking a directory failed, or a directory has no text: the wizard
-        // shows these in a message box.
+        // Checking a directory failed, or a directory has no text: the wizard shows these
+        // in a message box.
         err << "error: " << error.what() << '\n';
         return RunFailed;
     }

@@ -180,9 +180,13 @@ class ProgramTest(unittest.TestCase):
             with self.subTest(arguments=arguments):
                 status, err = self.start(*arguments).finish()
                 self.assertEqual(status, EXIT_STATUS)
-                self.assertIn("Usage: KWOBInstaller [-h] [--verbose] [-m <str>] [-s]", err)
-                self.assertIn("-m, --mode=<str>\tChoose the mode the installer runs in.", err)
-                self.assertIn("-s, --simulate  \tDo a simulated run of the (un)installation.", err)
+                self.assertIn("Usage: KWOBInstaller [-h] [--verbose] [-m <str>] [-s] "
+                              "[--install-dir <str>] [--docs-dir <str>] [-u] "
+                              "[--no-options-edit] [--log <str>]", err)
+                self.assertIn("-m, --mode=<str>   \tChoose the mode the installer runs in.", err)
+                self.assertIn("-s, --simulate     \tDo a simulated run of the (un)installation.",
+                              err)
+                self.assertIn("-u, --unattended   \tNo wizard, no dialogs", err)
                 if error:
                     self.assertIn(error, err)
 
