@@ -1,10 +1,9 @@
 // The program's entry. It decides before the toolkit's GUI starts: an unattended run starts
 // only the toolkit's base library, so it needs no display; everything else runs the wizard.
-#include <cstdlib>
-
 #include "kwob_installer.h"
 #include "platform/platform.h"
 #include "platform/program_entry.h"
+#include "toolkit_environment.h"
 #include "unattended.h"
 
 wxIMPLEMENT_APP_NO_MAIN(KWOBInstaller);
@@ -16,5 +15,6 @@ int main(int argc, char** argv) {
         wxApp::SetInstance(new UnattendedApp);
         return platform::RunToolkit(argc, argv);
     }
+    SkipUnusedOpenGlSetUp();
     return platform::RunToolkit(argc, argv);
 }
