@@ -106,12 +106,23 @@ int RunChecked(const UnattendedRequest& request, std::ostream& out, std::ostream
 
 }  // namespace
 
+namespace {
+// Whether `argument` gives the switch "u" as the toolkit's parser reads it: alone, or among
+// short switches run together ("-su"); after "m" the rest is that option's value.
+bool GivesShortU(const char* argument) {
+    if (argument[0] != '-' || argument[1] == '-' || argument[1] == '\0') return false;
+    for (const char* letter = argument + 1; *letter; ++letter) {
+        if (*letter == 'u') return true;
+        if (*letter != 's' && *letter != 'h') return false;
+    }
+    return false;
+}
+}  // namespace
+
 bool AsksForUnattendedRun(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--") == 0) return false;
-        if (std::strcmp(argv[i], "-u") == 0 || std::strcmp(argv[i], "--unattended") == 0) {
-            return true;
-        }
+        if (std::strcmp(argv[i], "--unattended") == 0 || GivesShortU(argv[i])) return true;
     }
     return false;
 }

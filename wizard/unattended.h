@@ -26,8 +26,9 @@ struct UnattendedRequest {
     std::optional<std::filesystem::path> logFile;
 };
 
-// Whether the arguments ask for an unattended run: one of them is "-u" or "--unattended".
-// Looked at before the toolkit starts, so that such a run never starts the GUI. Never throws.
+// Whether the arguments ask for an unattended run: "--unattended", or "-u" alone or among
+// short switches run together ("-su"), before any "--". Looked at before the toolkit starts,
+// so that such a run never starts the GUI. Never throws.
 bool AsksForUnattendedRun(int argc, char** argv);
 
 // The request of the parsed command line, or nullopt when the switch "unattended" lacks a

@@ -84,6 +84,11 @@ TEST(UnattendedCommandLine, IsRecognisedBeforeTheToolkitStarts) {
         {{"KWOBInstaller", "-m", "install"}, false},
         {{"KWOBInstaller", "--mode", "uninstall", "-s"}, false},
         {{"KWOBInstaller", "--", "-u"}, false},
+        {{"KWOBInstaller", "-su", "-m", "install"}, true},
+        {{"KWOBInstaller", "-m", "install", "-us"}, true},
+        {{"KWOBInstaller", "-sm", "uninstall"}, false},
+        {{"KWOBInstaller", "-muninstall"}, false},
+        {{"KWOBInstaller", "--mode", "uninstall", "--simulate"}, false},
         {{"KWOBInstaller"}, false},
     };
     for (const auto& [arguments, unattended] : cases) {
