@@ -47,15 +47,23 @@ class WineUnattended(unittest.TestCase):
         self.assertEqual(status, 0, (out, err))
         self.assert_only_warnings(err)
         self.assertEqual(out[0], "Sims 4 Install Dir: " + e2e.INSTALL_DIR_TEXT)
-        self.assertIn("warning: Backup failed. Source file doesn't exist.", out)
-        self.assertEqual(out[-1], "Installation complete. Looks like everything worked ok.")
+        # The user's folder name (Jürgen) arrives in UTF-8.
+        kwob = os.path.join(self.prefix.docs_dir, "KWOB")
+        self.assertIn("warning: Replacing file \"C:\\users\\%s\\Documents\\Electronic Arts"
+                      "\\The Sims 4\\KWOB\\Settings.ini\"..." % os.environ["USER"], out)
+        self.assertEqual(self.prefix.read(os.path.join(kwob, "Settings.ini.backup")),
+                         b"old settings")
+        self.assertIn("Installation complete. Looks like everything worked ok.", out)
+        # Under Wine the log ends with how to make the game load the mod's d3d11.dll.
+        self.assertTrue(out[-1].startswith("note: Wine and Proton load their own d3d11.dll"), out)
         self.assertEqual(self.installed(), [True, True, True])
         self.assertEqual(self.prefix.read(os.path.join(self.prefix.docs_dir, "Options.ini")),
                          b"[options]\r\nforcedx9 = 0\r\n")
         page = self.prefix.read(os.path.join(self.prefix.package, "kwob-log.html")).decode("utf-8")
         self.assertTrue(page.startswith("<html><body>\n<font face=\"Courier New\">Sims 4 Install Dir: "))
-        self.assertTrue(page.endswith("Installation complete. Looks like everything worked ok."
-                                      "</font><br />\n</body></html>\n"), page[-200:])
+        self.assertIn("<font face=\"Courier New\">Installation complete. Looks like everything "
+                      "worked ok.</font><br />\n", page)
+        self.assertTrue(page.endswith("</i></font><br />\n</body></html>\n"), page[-200:])
         self.assertEqual(page.count("<br />"), len(out))
 
         status, out, err = run(self.prefix, "-u", "-m", "uninstall")
