@@ -36,6 +36,11 @@ void DeleteGameKey() {
     }
 }
 
+void DeleteSteamKeys() {
+    RunReg({"delete", "HKLM\\SOFTWARE\\WOW6432Node\\Valve", "/f", "/reg:64"});
+    RunReg({"delete", "HKCU\\Software\\Valve", "/f"});
+}
+
 }  // namespace
 
 int RunReg(const std::vector<std::string>& arguments) {
@@ -49,6 +54,9 @@ int RunReg(const std::vector<std::string>& arguments) {
 
 ScopedGameRegistryKey::ScopedGameRegistryKey() { DeleteGameKey(); }
 ScopedGameRegistryKey::~ScopedGameRegistryKey() { DeleteGameKey(); }
+
+ScopedSteamRegistryKeys::ScopedSteamRegistryKeys() { DeleteSteamKeys(); }
+ScopedSteamRegistryKeys::~ScopedSteamRegistryKeys() { DeleteSteamKeys(); }
 
 ScopedRemoval::ScopedRemoval(std::initializer_list<fs::path> entries)
     : m_entries(entries) {
