@@ -46,7 +46,7 @@ std::string Utf8FromRegistryText(const std::string& bytes) {
 }
 
 // The text value `value` of `key` as a path, unchanged; nullopt when the platform has none
-// or its text is not UTF-16, which cannot name a folder. Never throws beyond std::bad_alloc.
+// or its text is not UTF-16, which cannot name a folder. Never throws.
 std::optional<fs::path> ReadRegistryPath(platform::RegistryHive hive, platform::RegistryView view,
                                          const char* key, const char* value,
                                          std::size_t bufferBytes) {
