@@ -218,7 +218,7 @@ std::string LibraryFoldersVdf(const std::vector<std::string>& libraries) {
     return vdf + "}\n";
 }
 
-// Where each way of finding the game finds it in FindInstallDirectoryTakesTheFirstStep...
+// The ways of finding the installation directory, in the order they are tried.
 enum Step { Registry, Registry32, Scan, SteamLibrary, SecondScan, StepCount };
 
 // Steam in temp/Steam with a library on D:; the game at the place of each step in `present`.
