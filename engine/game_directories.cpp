@@ -2,11 +2,17 @@
 
 #include <algorithm>
 
+#include <cctype>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
+#include <vector>
 
 #include "file_operations.h"
 #include "install_types.h"
 #include "platform/platform.h"
+#include "platform/steam_library_folders.h"
 #include "text.h"
 
 namespace fs = std::filesystem;
@@ -16,6 +22,13 @@ namespace {
 constexpr const char* RegistryKey = "SOFTWARE\\Maxis\\The Sims 4";
 constexpr const char* RegistryValue = "Install Dir";
 constexpr std::size_t RegistryBufferBytes = 260;
+// Steam's installer is a 32-bit program: its machine key lies where 32-bit programs write.
+constexpr const char* SteamMachineKey = "SOFTWARE\\WOW6432Node\\Valve\\Steam";
+constexpr const char* SteamMachineValue = "InstallPath";
+constexpr const char* SteamUserKey = "Software\\Valve\\Steam";
+constexpr const char* SteamUserValue = "SteamPath";
+// MAX_PATH UTF-16 units: room for any folder that Steam installs into.
+constexpr std::size_t SteamBufferBytes = 520;
 
 // A folder path relative to a drive's root, from its parts, ending with a separator.
 fs::path RelativeFolder(std::initializer_list<const char*> parts) {
@@ -32,17 +45,101 @@ std::string Utf8FromRegistryText(const std::string& bytes) {
     return Utf8FromUtf16(units);
 }
 
+// The text value `value` of `key` as a path, unchanged; nullopt when the platform has none
+// or its text is not UTF-16, which cannot name a folder. Never throws.
+std::optional<fs::path> ReadRegistryPath(platform::RegistryHive hive, platform::RegistryView view,
+                                         const char* key, const char* value,
+                                         std::size_t bufferBytes) {
+    try {
+        const std::optional<std::string> bytes =
+            platform::Current().ReadRegistryValue(hive, view, key, value, bufferBytes);
+        if (!bytes) return std::nullopt;
+        return TextPath(Utf8FromRegistryText(*bytes));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// The first of `candidates` (relative folders) on the drives C: to Z:, drive order first,
+// that IsValidInstallDirectory accepts, as formed; nullopt for none. Throws as that test.
+template <std::size_t Count>
+std::optional<fs::path> FirstGameFolderOnDrives(const std::array<fs::path, Count>& candidates) {
+    const platform::Platform& system = platform::Current();
+    const std::uint32_t drives = system.LogicalDriveMask();
+    for (int bit = 2; bit < 32; ++bit) {
+        if ((drives & (1u << bit)) == 0) continue;
+        const fs::path root = system.DriveRoot(static_cast<char>('A' + bit));
+        for (const fs::path& candidate : candidates) {
+            fs::path folder = root / candidate;
+            if (IsValidInstallDirectory(folder)) return folder;
+        }
+    }
+    return std::nullopt;
+}
+
+// The whole content of `file`, or "" when it cannot be read.
+std::string FileText(const fs::path& file) {
+    std::ifstream stream(file, std::ios::binary);
+    std::ostringstream text;
+    if (stream) text << stream.rdbuf();
+    return text.str();
+}
+
+// The folder on this machine of a library that Steam lists as `listed`. A path on a drive
+// letter goes through the drive's root, as the drive scan's folders do, so that in a Wine
+// prefix it leads to the drive's Linux folder; nullopt when that drive is not present.
+// Other paths stay as they are.
+std::optional<fs::path> LocalLibraryFolder(const fs::path& listed) {
+    const std::string text = PathText(listed);
+    if (text.size() < 2 || text[1] != ':' || !std::isalpha(static_cast<unsigned char>(text[0])))
+        return listed;
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    const platform::Platform& system = platform::Current();
+    if ((system.LogicalDriveMask() & (1u << (letter - 'A'))) == 0) return std::nullopt;
+    fs::path folder = system.DriveRoot(letter);
+    std::string part;
+    for (char c : text.substr(2) + '\\') {
+        if (c != '\\' && c != '/') {
+            part.push_back(c);
+        } else if (!part.empty()) {
+            folder /= TextPath(part);
+            part.clear();
+        }
+    }
+    return folder;
+}
+
 std::optional<fs::path>& DocumentsCache() {
     static std::optional<fs::path> cache;
     return cache;
 }
 
+// Windows names the system locale with its region ("de-DE"): its language part is the text
+// before the first "-".
+bool LocaleMatches(const std::wstring& locale, const LocalizedGameFolder& row) {
+    const std::wstring language = locale.substr(0, locale.find(L'-'));
+    return locale == row.languageName || locale == row.languageCode || language == row.languageCode;
+}
+
 const char* GameFolderForLocale(const std::string& localeName) {
     const std::wstring locale = WideFromUtf8(localeName);
     for (const LocalizedGameFolder& row : LocalizedGameFolders()) {
-        if (locale == row.languageName || locale == row.languageCode) return row.folderName;
+        if (LocaleMatches(locale, row)) return row.folderName;
     }
     return DefaultGameFolder;
+}
+
+// The documents folder names in the order they are tried: `chosen` first, then the default,
+// then the localized ones in table order, each once. The game names the folder after its
+// own language, which need not be the system's.
+std::vector<const char*> GameFolderNamesFrom(const char* chosen) {
+    std::vector<const char*> names{chosen};
+    const auto add = [&](const char* name) {
+        if (std::strcmp(name, chosen) != 0) names.push_back(name);
+    };
+    add(DefaultGameFolder);
+    for (const LocalizedGameFolder& row : LocalizedGameFolders()) add(row.folderName);
+    return names;
 }
 
 }  // namespace
@@ -95,34 +192,64 @@ bool IsValidDocumentsDirectory(const fs::path& directory) {
 }
 
 std::optional<fs::path> ReadRegistryInstallDirectory() {
-    try {
-        const std::optional<std::string> bytes = platform::Current().ReadLocalMachineValue(
-            RegistryKey, RegistryValue, RegistryBufferBytes);
-        if (!bytes) return std::nullopt;
-        return TextPath(Utf8FromRegistryText(*bytes));
-    } catch (const std::exception&) {
-        // Text that is not UTF-16 cannot name a folder: the same as no value.
-        return std::nullopt;
-    }
+    return ReadRegistryPath(platform::RegistryHive::LocalMachine, platform::RegistryView::Own,
+                            RegistryKey, RegistryValue, RegistryBufferBytes);
+}
+
+std::optional<fs::path> Read32BitRegistryInstallDirectory() {
+    return ReadRegistryPath(platform::RegistryHive::LocalMachine, platform::RegistryView::Bits32,
+                            RegistryKey, RegistryValue, RegistryBufferBytes);
 }
 
 std::optional<fs::path> ScanDrivesForInstallDirectory() {
-    const platform::Platform& system = platform::Current();
-    const std::uint32_t drives = system.LogicalDriveMask();
-    for (int bit = 2; bit < 32; ++bit) {
-        if ((drives & (1u << bit)) == 0) continue;
-        const fs::path root = system.DriveRoot(static_cast<char>('A' + bit));
-        for (const fs::path& candidate : InstallDirectoryCandidates()) {
-            fs::path folder = root / candidate;
-            if (IsValidInstallDirectory(folder)) return folder;
-        }
+    return FirstGameFolderOnDrives(InstallDirectoryCandidates());
+}
+
+std::optional<fs::path> ReadSteamFolder() {
+    if (std::optional<fs::path> machine =
+            ReadRegistryPath(platform::RegistryHive::LocalMachine, platform::RegistryView::Own,
+                             SteamMachineKey, SteamMachineValue, SteamBufferBytes)) {
+        return machine;
+    }
+    return ReadRegistryPath(platform::RegistryHive::CurrentUser, platform::RegistryView::Own,
+                            SteamUserKey, SteamUserValue, SteamBufferBytes);
+}
+
+std::optional<fs::path> FindSteamLibraryInstallDirectory() {
+    const std::optional<fs::path> steam = ReadSteamFolder();
+    if (!steam) return std::nullopt;
+    static const fs::path gameInLibrary = RelativeFolder({"steamapps", "common", "The Sims 4"});
+    const std::string list = FileText(*steam / "steamapps" / "libraryfolders.vdf");
+    for (const fs::path& listed : platform::ParseLibraryFolders(list)) {
+        const std::optional<fs::path> library = LocalLibraryFolder(listed);
+        if (!library) continue;
+        fs::path folder = *library / gameInLibrary;
+        if (IsValidInstallDirectory(folder)) return folder;
     }
     return std::nullopt;
 }
 
+const std::array<fs::path, 3>& LibraryDirectoryCandidates() {
+    static const std::array<fs::path, 3> candidates{
+        RelativeFolder({"SteamLibrary", "steamapps", "common", "The Sims 4"}),
+        RelativeFolder({"EA Games", "The Sims 4"}),
+        RelativeFolder({"Origin Games", "The Sims 4"}),
+    };
+    return candidates;
+}
+
+std::optional<fs::path> ScanDrivesForLibraryInstallDirectory() {
+    return FirstGameFolderOnDrives(LibraryDirectoryCandidates());
+}
+
 std::optional<fs::path> FindInstallDirectory() {
-    if (std::optional<fs::path> fromRegistry = ReadRegistryInstallDirectory()) return fromRegistry;
-    return ScanDrivesForInstallDirectory();
+    using Step = std::optional<fs::path> (*)();
+    for (Step step : {ReadRegistryInstallDirectory, Read32BitRegistryInstallDirectory,
+                      ScanDrivesForInstallDirectory, FindSteamLibraryInstallDirectory,
+                      ScanDrivesForLibraryInstallDirectory}) {
+        if (std::optional<fs::path> found = step()) return found;
+    }
+    return std::nullopt;
 }
 
 const fs::path& GetUserDocumentsDirectory() {
@@ -139,8 +266,10 @@ void ForgetUserDocumentsDirectory() { DocumentsCache().reset(); }
 std::optional<fs::path> FindDocumentsDirectory() {
     const std::optional<std::string> locale = platform::Current().SystemDefaultLocaleName();
     if (!locale) throw std::runtime_error("Unable to get system locale?!");
-    const fs::path directory =
-        GetUserDocumentsDirectory() / "Electronic Arts" / TextPath(GameFolderForLocale(*locale));
-    if (IsValidDocumentsDirectory(directory)) return directory;
+    const fs::path gameFolders = GetUserDocumentsDirectory() / "Electronic Arts";
+    for (const char* name : GameFolderNamesFrom(GameFolderForLocale(*locale))) {
+        fs::path directory = gameFolders / TextPath(name);
+        if (IsValidDocumentsDirectory(directory)) return directory;
+    }
     return std::nullopt;
 }

@@ -49,7 +49,31 @@ std::optional<std::filesystem::path> ReadRegistryInstallDirectory();
 // trailing separator, or nullopt. Throws as IsValidInstallDirectory.
 std::optional<std::filesystem::path> ScanDrivesForInstallDirectory();
 
-// The registry value if there is one, else the drive scan's result. Throws as the scan.
+// The game's "Install Dir" registry value from the 32-bit registry view, where the game's
+// 32-bit installers (the EA app, Origin) write it, unvalidated, or nullopt. Never throws.
+std::optional<std::filesystem::path> Read32BitRegistryInstallDirectory();
+
+// Steam's own folder, unvalidated: its "InstallPath" under HKEY_LOCAL_MACHINE, else its
+// "SteamPath" under HKEY_CURRENT_USER; nullopt when neither names one. Never throws.
+std::optional<std::filesystem::path> ReadSteamFolder();
+
+// The game's folder in the first Steam library, in the order Steam's
+// steamapps/libraryfolders.vdf lists them, that holds the game, with a trailing separator;
+// nullopt without Steam, its list or such a library. A library on a drive that is not
+// present is passed over. Throws as IsValidInstallDirectory.
+std::optional<std::filesystem::path> FindSteamLibraryInstallDirectory();
+
+// The three folders, relative to a drive's root, where other game libraries usually are,
+// in order: a Steam library, the EA app's and Origin's.
+const std::array<std::filesystem::path, 3>& LibraryDirectoryCandidates();
+
+// As ScanDrivesForInstallDirectory, with LibraryDirectoryCandidates in place of the
+// InstallDirectoryCandidates. Throws as IsValidInstallDirectory.
+std::optional<std::filesystem::path> ScanDrivesForLibraryInstallDirectory();
+
+// The first of these that gives a folder: the registry value, the value in the 32-bit
+// registry view, the drive scan, the Steam libraries, the scan for other libraries. The
+// registry values are not validated. Throws as the scans.
 std::optional<std::filesystem::path> FindInstallDirectory();
 
 // The user's documents folder, asked of the platform once and then cached for the life of
@@ -60,7 +84,9 @@ const std::filesystem::path& GetUserDocumentsDirectory();
 // again. For tests that change the platform. Never throws.
 void ForgetUserDocumentsDirectory();
 
-// The documents directory for the system language, if it passes IsValidDocumentsDirectory.
-// Throws std::runtime_error "Unable to get system locale?!", the InstallError of
+// The documents directory for the system language, if it passes IsValidDocumentsDirectory;
+// else the first of the other documents folder names that passes ("The Sims 4", then the
+// localized ones in table order); nullopt when none does. The system language picks a row
+// by its language name, its language code, or the code before a region ("de-DE"). Throws std::runtime_error "Unable to get system locale?!", the InstallError of
 // GetUserDocumentsDirectory, or the validity test's filesystem_error.
 std::optional<std::filesystem::path> FindDocumentsDirectory();

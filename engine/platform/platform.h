@@ -20,21 +20,30 @@ struct LoadOutcome {
 // What is at a path, looked at without following a final link.
 enum class EntryKind { NotFound, File, Directory, Link };
 
+// The registry's root keys that the engine reads.
+enum class RegistryHive { LocalMachine, CurrentUser };
+
+// Which registry a 64-bit Windows shows: the process's own (64-bit) one, or the one that
+// 32-bit programs see and write (their HKEY_LOCAL_MACHINE\SOFTWARE lies under
+// SOFTWARE\WOW6432Node).
+enum class RegistryView { Own, Bits32 };
+
 // The operating system as the engine sees it. The real implementation is chosen by the
 // build (Win32 or POSIX); tests install a fake with ScopedPlatform.
 class Platform {
 public:
     virtual ~Platform() = default;
 
-    // Raw bytes of a value under HKEY_LOCAL_MACHINE, read into a buffer of `bufferBytes`
-    // bytes from the process's own registry view. Returns nullopt when the key or value is
-    // missing, unreadable, or needs more than `bufferBytes`. `key` and `value` are UTF-8.
-    // In a Wine prefix a value that names a folder answers with that folder's Linux path
-    // instead, which may need more than `bufferBytes`: the limit is the registry's, on the
-    // value as stored. Never throws.
-    virtual std::optional<std::string> ReadLocalMachineValue(const std::string& key,
-                                                             const std::string& value,
-                                                             std::size_t bufferBytes) const = 0;
+    // Raw bytes of the value `value` of the key `key` under `hive`, read into a buffer of
+    // `bufferBytes` bytes from the registry view `view`. Returns nullopt when the key or
+    // value is missing, unreadable, or needs more than `bufferBytes`. `key` and `value` are
+    // UTF-8. In a Wine prefix a value that names a folder answers with that folder's Linux
+    // path instead, which may need more than `bufferBytes`: the limit is the registry's, on
+    // the value as stored. Never throws.
+    virtual std::optional<std::string> ReadRegistryValue(RegistryHive hive, RegistryView view,
+                                                         const std::string& key,
+                                                         const std::string& value,
+                                                         std::size_t bufferBytes) const = 0;
 
     // Bit mask of the present drives: bit n stands for drive letter 'A' + n. Never throws.
     virtual std::uint32_t LogicalDriveMask() const = 0;

@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "platform/posix_system.h"
 #include "platform/wine_prefix.h"
+#include "platform/wine_registry.h"
 
 namespace fs = std::filesystem;
 
@@ -68,12 +69,16 @@ fs::path LibraryFile(const fs::path& path) {
 
 class PosixPlatform : public Platform {
 public:
-    std::optional<std::string> ReadLocalMachineValue(const std::string& key,
-                                                     const std::string& value,
-                                                     std::size_t bufferBytes) const override {
+    std::optional<std::string> ReadRegistryValue(RegistryHive hive, RegistryView view,
+                                                 const std::string& key, const std::string& value,
+                                                 std::size_t bufferBytes) const override {
         const std::optional<WinePrefix> prefix = WinePrefix::Locate();
         if (!prefix) return std::nullopt;
-        return prefix->ReadMachineFolderValue(key, value, bufferBytes);
+        // The user's hive has no key of its own for 32-bit programs.
+        if (hive == RegistryHive::CurrentUser)
+            return prefix->ReadUserFolderValue(key, value, bufferBytes);
+        const std::string viewKey = view == RegistryView::Bits32 ? MachineKeyIn32BitView(key) : key;
+        return prefix->ReadMachineFolderValue(viewKey, value, bufferBytes);
     }
 
     std::uint32_t LogicalDriveMask() const override {

@@ -173,13 +173,16 @@ bool CreateHardwareD3D11Device() {
 
 class Win32Platform : public Platform {
 public:
-    std::optional<std::string> ReadLocalMachineValue(const std::string& key,
-                                                     const std::string& value,
-                                                     std::size_t bufferBytes) const override {
+    std::optional<std::string> ReadRegistryValue(RegistryHive hive, RegistryView view,
+                                                 const std::string& key, const std::string& value,
+                                                 std::size_t bufferBytes) const override {
         try {
+            const HKEY root =
+                hive == RegistryHive::CurrentUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
+            const REGSAM access = KEY_READ | (view == RegistryView::Bits32 ? KEY_WOW64_32KEY : 0);
             RegistryKey opened;
-            if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, WideFromUtf8(key).c_str(), 0, KEY_READ,
-                              opened.Receive()) != ERROR_SUCCESS) {
+            if (RegOpenKeyExW(root, WideFromUtf8(key).c_str(), 0, access, opened.Receive()) !=
+                ERROR_SUCCESS) {
                 return std::nullopt;
             }
             std::string bytes(bufferBytes, '\0');

@@ -6,16 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/steam_library_folders.h"
+
 namespace platform {
 
 // The game's Steam app id, which names its Proton prefix under steamapps/compatdata.
 extern const char* const SimsSteamAppId;
-
-// The library folders that the text of a Steam libraryfolders.vdf lists, in file order:
-// the "path" entries of the current format and the numbered entries of the older one.
-// Malformed text gives the entries read before the fault. Never throws beyond
-// std::bad_alloc.
-std::vector<std::filesystem::path> ParseLibraryFolders(const std::string& vdfText);
 
 // The Proton prefix of The Sims 4 (steamapps/compatdata/1222670/pfx) in the first Steam
 // library that has one, looking at the Steam installations under `home` in the order

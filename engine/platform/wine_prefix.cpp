@@ -18,6 +18,7 @@ namespace platform {
 namespace {
 
 const char* const MachineRegistryFile = "system.reg";
+const char* const UserRegistryFile = "user.reg";
 // Proton names the player of every prefix so, whatever the login name.
 const char* const ProtonUser = "steamuser";
 // The game's own value, which a Proton prefix may lack: the game's Steam folder stands in.
@@ -120,8 +121,22 @@ std::optional<std::string> WinePrefix::ReadMachineFolderValue(const std::string&
             return std::nullopt;
         return FolderValueBytes(SteamGameFolder(*steamApps));
     }
-    if (stored->data.size() > bufferBytes) return std::nullopt;
-    const std::optional<std::string> windowsPath = TextOfValue(stored->data);
+    return FolderValueOf(*stored, bufferBytes);
+}
+
+std::optional<std::string> WinePrefix::ReadUserFolderValue(const std::string& key,
+                                                           const std::string& value,
+                                                           std::size_t bufferBytes) const {
+    const std::optional<RegistryValue> stored =
+        FindRegistryValue(ReadWholeFile(m_root / UserRegistryFile), key, value);
+    if (!stored) return std::nullopt;
+    return FolderValueOf(*stored, bufferBytes);
+}
+
+std::optional<std::string> WinePrefix::FolderValueOf(const RegistryValue& stored,
+                                                     std::size_t bufferBytes) const {
+    if (stored.data.size() > bufferBytes) return std::nullopt;
+    const std::optional<std::string> windowsPath = TextOfValue(stored.data);
     if (!windowsPath) return std::nullopt;
     const std::optional<fs::path> unixPath = UnixPathOf(*windowsPath);
     if (!unixPath) return std::nullopt;

@@ -11,6 +11,8 @@
 
 namespace platform {
 
+struct RegistryValue;
+
 class WinePrefix {
 public:
     // The prefix at `root`, whose player is the Windows user `windowsUser` (the folder name
@@ -42,6 +44,12 @@ public:
                                                       const std::string& value,
                                                       std::size_t bufferBytes) const;
 
+    // As ReadMachineFolderValue, for a value under HKEY_CURRENT_USER, which the prefix keeps
+    // in user.reg; nothing stands in for a missing value. Never throws beyond std::bad_alloc.
+    std::optional<std::string> ReadUserFolderValue(const std::string& key,
+                                                   const std::string& value,
+                                                   std::size_t bufferBytes) const;
+
     // The drives that dosdevices holds and that lead somewhere, as GetLogicalDrives' bit
     // mask (bit n for 'A' + n). Never throws.
     std::uint32_t DriveMask() const;
@@ -72,6 +80,11 @@ public:
     std::optional<std::string> WindowsPathOf(const std::filesystem::path& unixPath) const;
 
 private:
+    // The answer for the folder value `stored` with a buffer of `bufferBytes`, as
+    // ReadMachineFolderValue describes it.
+    std::optional<std::string> FolderValueOf(const RegistryValue& stored,
+                                             std::size_t bufferBytes) const;
+
     // The dosdevices entry of drive `letter`.
     std::filesystem::path DosDevice(char letter) const;
 

@@ -1,5 +1,6 @@
 #include "platform/wine_registry.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -296,6 +297,17 @@ std::optional<RegistryValue> FindRegistryValue(const std::string& fileText,
         }
     }
     return found;
+}
+
+std::string MachineKeyIn32BitView(const std::string& keyPath) {
+    const std::size_t firstEnd = std::min(keyPath.find('\\'), keyPath.size());
+    const std::string first = keyPath.substr(0, firstEnd);
+    const std::string below = keyPath.substr(std::min(firstEnd + 1, keyPath.size()));
+    const std::string redirected = "Wow6432Node";
+    if (!SameNameIgnoringCase(first, "SOFTWARE") ||
+        SameNameIgnoringCase(below.substr(0, below.find('\\')), redirected))
+        return keyPath;
+    return first + "\\" + redirected + (below.empty() ? "" : "\\" + below);
 }
 
 }  // namespace platform

@@ -34,6 +34,12 @@ std::optional<RegistryValue> FindRegistryValue(const std::string& fileText,
                                                const std::string& keyPath,
                                                const std::string& valueName);
 
+// The key of HKEY_LOCAL_MACHINE under which a 64-bit Windows keeps what 32-bit programs
+// read and write as `keyPath`: a key under SOFTWARE lies below SOFTWARE\Wow6432Node, one
+// already there stays; other keys are the same in both views. Never throws beyond
+// std::bad_alloc.
+std::string MachineKeyIn32BitView(const std::string& keyPath);
+
 // Decodes one escaped string of a Wine registry file: the text from `pos` up to the first
 // unescaped `endChar`, with the escapes \a \b \e \f \n \r \t \v, \x and one to four hex
 // digits, \ and one to three octal digits, and \ before any other character standing for

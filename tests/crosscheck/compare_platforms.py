@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The Windows program's view of a Wine prefix, under Wine, against the Linux build's view of
-the same prefix: the installation directory found (from the registry and by the drive scan),
+the same prefix: the installation directory found (from the registry, its 32-bit view, the drive
+scan, Steam's libraries and the scan for other libraries),
 the documents folder and directory, the locale, the system directory and the library check's
 log lines must be the same once the Linux paths are mapped through the prefix's drives.
 
@@ -100,9 +101,11 @@ class Game:
     def remove(self):
         shutil.rmtree(self.install_dir, ignore_errors=True)
         shutil.rmtree(self.electronic_arts, ignore_errors=True)
-        subprocess.run([WINE_RUN, "reg", "delete", "HKLM\\SOFTWARE\\Maxis", "/f"],
-                       capture_output=True, timeout=TIMEOUT)
-        wait_for_registry_save("Software\\Maxis", present=False)
+        for view, saved_as in (("/reg:64", "Software\\Maxis"),
+                               ("/reg:32", "Software\\Wow6432Node\\Maxis")):
+            subprocess.run([WINE_RUN, "reg", "delete", "HKLM\\SOFTWARE\\Maxis", "/f", view],
+                           capture_output=True, timeout=TIMEOUT)
+            wait_for_registry_save(saved_as, present=False)
 
 
 class CrossCheck(unittest.TestCase):
@@ -138,6 +141,58 @@ class CrossCheck(unittest.TestCase):
         self.assertIn(("locale", "de-DE"), windows)
         self.assertIn(("library check passed", "no"), windows)
         self.assertTrue(any("Error code: 5" in value for _, value in windows))
+
+    def test_value_of_the_32_bit_view(self):
+        prefix = os.environ["WINEPREFIX"]
+        game = Game(os.path.join(prefix, "drive_c", "Spiele", "Sims 4"))
+        self.addCleanup(game.remove)
+        wine("reg", "add", "HKLM\\SOFTWARE\\Maxis\\The Sims 4", "/v", "Install Dir", "/d",
+             "C:\\Spiele\\Sims 4", "/f", "/reg:32")
+        wait_for_registry_save("Software\\Wow6432Node\\Maxis\\The Sims 4")
+        windows = self.compare()
+        self.assertIn(("registry install directory", "(none)"), windows)
+        self.assertIn(("install directory", "C:\\Spiele\\Sims 4"), windows)
+
+    def test_steam_library_on_drive_d(self):
+        prefix = os.environ["WINEPREFIX"]
+        library = os.path.join(drive_root("d"), "Steam Games")
+        game = Game(os.path.join(library, "steamapps", "common", "The Sims 4"))
+        self.addCleanup(shutil.rmtree, library, True)
+        self.addCleanup(game.remove)
+        steam = os.path.join(prefix, "drive_c", "KWOB Steam")
+        os.makedirs(os.path.join(steam, "steamapps"), exist_ok=True)
+        self.addCleanup(shutil.rmtree, steam, True)
+        with open(os.path.join(steam, "steamapps", "libraryfolders.vdf"), "w") as f:
+            f.write('"libraryfolders"\n{\n\t"0"\n\t{\n\t\t"path"\t\t"C:\\\\KWOB Steam"\n\t}\n'
+                    '\t"1"\n\t{\n\t\t"path"\t\t"D:\\\\Steam Games"\n\t}\n}\n')
+        self.addCleanup(remove_steam_key)
+        # Steam's installer is a 32-bit program.
+        wine("reg", "add", "HKLM\\SOFTWARE\\Valve\\Steam", "/v", "InstallPath", "/d",
+             "C:\\KWOB Steam", "/f", "/reg:32")
+        wait_for_registry_save("Software\\Wow6432Node\\Valve\\Steam")
+        windows = self.compare()
+        self.assertIn(("steam folder", "C:\\KWOB Steam"), windows)
+        self.assertIn(("install directory", "D:\\Steam Games\\steamapps\\common\\The Sims 4\\"),
+                      windows)
+
+    def test_steam_library_at_the_root_of_drive_d(self):
+        library = os.path.join(drive_root("d"), "SteamLibrary")
+        game = Game(os.path.join(library, "steamapps", "common", "The Sims 4"))
+        self.addCleanup(shutil.rmtree, library, True)
+        self.addCleanup(game.remove)
+        windows = self.compare()
+        self.assertIn(("install directory", "D:\\SteamLibrary\\steamapps\\common\\The Sims 4\\"),
+                      windows)
+
+
+def drive_root(letter):
+    return os.path.realpath(os.path.join(os.environ["WINEPREFIX"], "dosdevices", letter + ":"))
+
+
+def remove_steam_key():
+    subprocess.run([WINE_RUN, "reg", "delete", "HKLM\\SOFTWARE\\Valve", "/f", "/reg:32"],
+                   capture_output=True, timeout=TIMEOUT)
+    wait_for_registry_save("Software\\Wow6432Node\\Valve", present=False)
 
 
 if __name__ == "__main__":

@@ -71,6 +71,10 @@ int Run() {
     const std::optional<fs::path> installDir = FindInstallDirectory();
     Answer("install directory", OptionalText(installDir));
     Answer("registry install directory", OptionalText(ReadRegistryInstallDirectory()));
+    Answer("32-bit registry install directory", OptionalText(Read32BitRegistryInstallDirectory()));
+    Answer("steam folder", OptionalText(ReadSteamFolder()));
+    Answer("steam library install directory", OptionalText(FindSteamLibraryInstallDirectory()));
+    Answer("library scan install directory", OptionalText(ScanDrivesForLibraryInstallDirectory()));
     AnswerOrError("documents folder", [] { return PathText(GetUserDocumentsDirectory()); });
     Answer("locale", system.SystemDefaultLocaleName().value_or("(none)"));
     AnswerOrError("documents directory", [] { return OptionalText(FindDocumentsDirectory()); });

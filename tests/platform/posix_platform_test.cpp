@@ -87,8 +87,12 @@ TEST(PosixPlatformTest, WithoutAWinePrefixNoWindowsMachineAnswers) {
     TempDir home;
     ScopedEnvironment env({{"HOME", PathText(home.path()).c_str()}, {"WINEPREFIX", nullptr}});
     const platform::Platform& posix = platform::Native();
-    EXPECT_EQ(posix.ReadLocalMachineValue("SOFTWARE\\Maxis\\The Sims 4", "Install Dir", 260),
-              std::nullopt);
+    for (const platform::RegistryHive hive :
+         {platform::RegistryHive::LocalMachine, platform::RegistryHive::CurrentUser}) {
+        EXPECT_EQ(posix.ReadRegistryValue(hive, platform::RegistryView::Own,
+                                          "SOFTWARE\\Maxis\\The Sims 4", "Install Dir", 260),
+                  std::nullopt);
+    }
     EXPECT_EQ(posix.LogicalDriveMask(), 0u);
     EXPECT_EQ(posix.SystemDirectory(), std::nullopt);
     EXPECT_TRUE(posix.CanCreateD3D11Device());

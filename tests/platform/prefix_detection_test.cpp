@@ -106,8 +106,47 @@ INSTANTIATE_TEST_SUITE_P(
                        "[Software\\\\Maxis\\\\The Sims 4]\n\"Install Dir\"=\"Q:\\\\The Sims 4\"\n",
                        {"disk e/Program Files (x86)/Origin Games/The Sims 4"},
                        "disk e/Program Files (x86)/Origin Games/The Sims 4/"},
+        InstallDirCase{"ValueOfThe32BitViewWhenTheOwnViewHasNone",
+                       "[Software\\\\Wow6432Node\\\\Maxis\\\\The Sims 4]\n\"Install Dir\"=\"D:\\\\Spiele\\\\Sims 4\"\n",
+                       {"wine prefix/drive_c/Program Files/EA Games/The Sims 4"}, "disk d/Spiele/Sims 4"},
+        InstallDirCase{"OwnViewWinsOverThe32BitView",
+                       "[Software\\\\Wow6432Node\\\\Maxis\\\\The Sims 4]\n\"Install Dir\"=\"D:\\\\Spiele\\\\Sims 4\"\n"
+                       "[Software\\\\Maxis\\\\The Sims 4]\n\"Install Dir\"=\"E:\\\\Sims\"\n",
+                       {}, "disk e/Sims"},
+        InstallDirCase{"SecondPassFindsASteamLibraryAtTheRootOfD", "",
+                       {"disk d/SteamLibrary/steamapps/common/The Sims 4"},
+                       "disk d/SteamLibrary/steamapps/common/The Sims 4/"},
+        InstallDirCase{"ScanWinsOverTheSecondPass", "",
+                       {"disk d/SteamLibrary/steamapps/common/The Sims 4", "disk e/Games/The Sims 4"},
+                       "disk e/Games/The Sims 4/"},
         InstallDirCase{"NothingAnywhere", "", {}, ""}),
     [](const testing::TestParamInfo<InstallDirCase>& info) { return std::string(info.param.name); });
+
+// Steam installed in the prefix, its folder in the machine's or the player's registry, with a
+// library on drive E: that holds the game.
+TEST_F(WineDetectionTest, SteamLibraryOnAnotherDriveIsFoundThroughTheRegistry) {
+    struct Case {
+        const char* name;
+        const char* systemReg;
+        const char* userReg;
+    };
+    const Case cases[] = {
+        {"machine", "[Software\\\\Wow6432Node\\\\Valve\\\\Steam]\n"
+                    "\"InstallPath\"=\"C:\\\\Program Files (x86)\\\\Steam\"\n", ""},
+        {"user", "", "[Software\\\\Valve\\\\Steam]\n\"SteamPath\"=\"c:/program files (x86)/steam\"\n"},
+    };
+    const fs::path game = temp / "disk e/Steam Games/steamapps/common/The Sims 4";
+    MakeGame(game);
+    WriteFile(prefix.driveC() / "Program Files (x86)/Steam/steamapps/libraryfolders.vdf",
+              "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"C:\\\\Program Files (x86)\\\\Steam\"\n\t}\n"
+              "\t\"1\"\n\t{\n\t\t\"path\"\t\t\"E:\\\\Steam Games\"\n\t}\n}\n");
+    EXPECT_EQ(FindInstallDirectory(), std::nullopt) << "no Steam in the registry";
+    for (const Case& c : cases) {
+        prefix.WriteSystemReg(c.systemReg);
+        prefix.WriteUserReg(c.userReg);
+        EXPECT_EQ(FindInstallDirectory(), game / "") << c.name;
+    }
+}
 
 TEST_F(WineDetectionTest, DocumentsDirectoryIsInThePrefixUsersDocuments) {
     MakeGameDocuments(Documents() / GameDocuments);

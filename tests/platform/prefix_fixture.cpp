@@ -25,6 +25,12 @@ void PrefixFixture::WriteSystemReg(const std::string& body) const {
     WriteFile(m_root / "system.reg", SystemRegText(body));
 }
 
+void PrefixFixture::WriteUserReg(const std::string& body) const {
+    WriteFile(m_root / "user.reg",
+              "WINE REGISTRY Version 2\n;; All keys relative to \\\\User\\\\S-1-5-21-0-0-0-1000\n\n"
+              "#arch=win64\n\n" + body);
+}
+
 void PrefixFixture::LinkDrive(char letter, const fs::path& target) const {
     const fs::path link = m_root / "dosdevices" / (std::string(1, letter) + ":");
     fs::remove(link);

@@ -27,6 +27,9 @@ public:
     // Writes system.reg with SystemRegText(body).
     void WriteSystemReg(const std::string& body) const;
 
+    // Writes user.reg, the player's registry, with its header lines and then `body`.
+    void WriteUserReg(const std::string& body) const;
+
     // Makes dosdevices/<letter>: a link to `target` (as given: relative or absolute).
     void LinkDrive(char letter, const std::filesystem::path& target) const;
 

@@ -133,6 +133,26 @@ TEST_F(WinePrefixTest, BufferLimitAppliesToTheStoredValueNotToItsTranslation) {
     EXPECT_FALSE(Prefix().ReadMachineFolderValue(Key, Value, 260));
 }
 
+// Steam keeps its folder in the player's registry, with forward slashes and in lower case.
+TEST_F(WinePrefixTest, UserValuesComeFromUserReg) {
+    const char* const SteamKey = "Software\\Valve\\Steam";
+    prefix.WriteSystemReg("[Software\\\\Valve\\\\Steam]\n\"SteamPath\"=\"c:/windows\"\n");
+    EXPECT_FALSE(Prefix().ReadUserFolderValue(SteamKey, "SteamPath", BufferBytes))
+        << "no user.reg: system.reg does not stand in";
+    prefix.MakeFolder("Program Files (x86)/Steam");
+    prefix.WriteUserReg("[Software\\\\Valve\\\\Steam] 1797385656\n"
+                        "\"SteamPath\"=\"c:/program files (x86)/steam\"\n");
+    const std::optional<std::string> found =
+        Prefix().ReadUserFolderValue(SteamKey, "SteamPath", BufferBytes);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(TextOfUtf16Value(*found), DriveC() + "/Program Files (x86)/Steam");
+    EXPECT_FALSE(Prefix().ReadUserFolderValue(SteamKey, "SteamPath", 10)) << "the buffer limit";
+    const std::optional<std::string> machine =
+        Prefix().ReadMachineFolderValue(SteamKey, "SteamPath", BufferBytes);
+    ASSERT_TRUE(machine);
+    EXPECT_EQ(TextOfUtf16Value(*machine), DriveC() + "/windows") << "the hives are apart";
+}
+
 TEST_F(WinePrefixTest, DrivesAreTheLettersDosdevicesLeadsSomewhere) {
     const std::uint32_t c = 1u << 2, d = 1u << 3, z = 1u << 25;
     EXPECT_EQ(Prefix().DriveMask(), c | d | z);

@@ -128,4 +128,19 @@ INSTANTIATE_TEST_SUITE_P(
              Header + GameKey + "[Software\\\\Broken\n\"Install Dir\"=\"C:\\\\x\"\n", std::nullopt}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
+TEST(MachineKeyIn32BitView, SoftwareKeysLieBelowWow6432Node) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"SOFTWARE\\Maxis\\The Sims 4", "SOFTWARE\\Wow6432Node\\Maxis\\The Sims 4"},
+        {"Software\\Valve\\Steam", "Software\\Wow6432Node\\Valve\\Steam"},
+        {"SOFTWARE", "SOFTWARE\\Wow6432Node"},
+        {"SOFTWARE\\WOW6432Node\\Valve\\Steam", "SOFTWARE\\WOW6432Node\\Valve\\Steam"},
+        {"SYSTEM\\CurrentControlSet", "SYSTEM\\CurrentControlSet"},
+        {"SOFTWAREX\\Maxis", "SOFTWAREX\\Maxis"},
+        {"", ""},
+    };
+    for (const auto& [key, expected] : cases) {
+        EXPECT_EQ(platform::MachineKeyIn32BitView(key), expected) << key;
+    }
+}
+
 }  // namespace

@@ -9,13 +9,26 @@ void FakePlatform::SetInstallDirValue(const std::string& text) {
     installDirValue = LeBytesFromUtf16(Utf16FromUtf8(text) + u'\0');
 }
 
-std::optional<std::string> FakePlatform::ReadLocalMachineValue(const std::string& key,
-                                                               const std::string& value,
-                                                               std::size_t bufferBytes) const {
+void FakePlatform::SetRegistryText(const RegistryName& name, const std::string& text) {
+    registryValues[name] = LeBytesFromUtf16(Utf16FromUtf8(text) + u'\0');
+}
+
+std::optional<std::string> FakePlatform::ReadRegistryValue(platform::RegistryHive hive,
+                                                           platform::RegistryView view,
+                                                           const std::string& key,
+                                                           const std::string& value,
+                                                           std::size_t bufferBytes) const {
     lastRegistryBufferBytes = bufferBytes;
-    if (key != "SOFTWARE\\Maxis\\The Sims 4" || value != "Install Dir") return std::nullopt;
-    if (!installDirValue || installDirValue->size() > bufferBytes) return std::nullopt;
-    return installDirValue;
+    std::optional<std::string> bytes;
+    if (hive == platform::RegistryHive::LocalMachine && view == platform::RegistryView::Own &&
+        key == "SOFTWARE\\Maxis\\The Sims 4" && value == "Install Dir") {
+        bytes = installDirValue;
+    } else if (auto stored = registryValues.find({hive, view, key, value});
+               stored != registryValues.end()) {
+        bytes = stored->second;
+    }
+    if (!bytes || bytes->size() > bufferBytes) return std::nullopt;
+    return bytes;
 }
 
 std::uint32_t FakePlatform::LogicalDriveMask() const {

@@ -1,5 +1,5 @@
 // A platform whose every answer the test sets. Defaults describe a machine with nothing:
-// no registry value, no drives, no documents folder, locale "en-US", no system directory,
+// no registry values, no drives, no documents folder, locale "en-US", no system directory,
 // Direct3D 11 present, not under Wine. File-system answers come from the real platform. Installing it (Install()) also empties the engine's
 // documents cache, so each test starts from a fresh process's view.
 #pragma once
@@ -9,14 +9,19 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "platform/platform.h"
 
 class FakePlatform : public platform::Platform {
 public:
-    // Registry: bytes answered for "Install Dir" (nullopt: missing), and the buffer sizes
-    // the engine asked with.
+    // Registry: bytes answered for "Install Dir" of the own view (nullopt: missing), the
+    // bytes of every other value by hive, view, key and value name, and the buffer size of
+    // the last read.
     std::optional<std::string> installDirValue;
+    using RegistryName =
+        std::tuple<platform::RegistryHive, platform::RegistryView, std::string, std::string>;
+    std::map<RegistryName, std::string> registryValues;
     mutable std::size_t lastRegistryBufferBytes = 0;
 
     // Drives: letter -> root folder. LogicalDriveMask() is derived from the keys.
@@ -38,9 +43,13 @@ public:
     // Sets the UTF-16LE bytes of `text` (UTF-8) with a terminating NUL as the registry value.
     void SetInstallDirValue(const std::string& text);
 
-    std::optional<std::string> ReadLocalMachineValue(const std::string& key,
-                                                     const std::string& value,
-                                                     std::size_t bufferBytes) const override;
+    // Sets the UTF-16LE bytes of `text` (UTF-8) with a terminating NUL as the value `name`.
+    void SetRegistryText(const RegistryName& name, const std::string& text);
+
+    std::optional<std::string> ReadRegistryValue(platform::RegistryHive hive,
+                                                 platform::RegistryView view,
+                                                 const std::string& key, const std::string& value,
+                                                 std::size_t bufferBytes) const override;
     std::uint32_t LogicalDriveMask() const override;
     std::filesystem::path DriveRoot(char letter) const override;
     std::optional<std::filesystem::path> UserDocumentsFolder() const override;

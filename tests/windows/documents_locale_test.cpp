@@ -39,18 +39,40 @@ TEST_F(WineDocuments, LocaleNameIsTheSystemsOwn) {
     EXPECT_EQ(platform::Native().SystemDefaultLocaleName(), ExpectedLocale());
 }
 
-// Both folders pass the test; the locale decides which one is taken. Wine's locale names
-// carry a region ("de-DE"), which names no row of the table, so the default folder wins.
-TEST_F(WineDocuments, RegionalLocaleKeepsTheDefaultFolder) {
-    const fs::path electronicArts = GetUserDocumentsDirectory() / "Electronic Arts";
-    ScopedRemoval cleanup{electronicArts};
-    for (const char* folder : {"The Sims 4", "Die Sims 4"}) {
+// The game's folder for the system's language. Wine's locale names carry a region ("de-DE"):
+// its language part picks the row, so a German system gives "Die Sims 4".
+std::string LocaleGameFolder() {
+    return ExpectedLocale().rfind("de-", 0) == 0 ? "Die Sims 4" : "The Sims 4";
+}
+
+// Makes valid documents folders of the game under `electronicArts` with the names `folders`.
+void MakeGameDocuments(const fs::path& electronicArts, std::initializer_list<const char*> folders) {
+    for (const char* folder : folders) {
         fs::create_directories(electronicArts / folder / "Mods");
         WriteFile(electronicArts / folder / "Options.ini", "");
     }
+}
+
+// Both folders pass the test; the locale decides which one is taken.
+TEST_F(WineDocuments, LocalesLanguageChoosesTheFolder) {
+    const fs::path electronicArts = GetUserDocumentsDirectory() / "Electronic Arts";
+    ScopedRemoval cleanup{electronicArts};
+    MakeGameDocuments(electronicArts, {"The Sims 4", "Die Sims 4"});
     const auto found = FindDocumentsDirectory();
     ASSERT_TRUE(found.has_value());
-    EXPECT_EQ(PathText(*found), ExpectedDocumentsText + "\\Electronic Arts\\The Sims 4");
+    EXPECT_EQ(PathText(*found), ExpectedDocumentsText + "\\Electronic Arts\\" + LocaleGameFolder());
+}
+
+// The folder's name follows the game's language, which need not be the system's: only the
+// other name is there, and it is found.
+TEST_F(WineDocuments, FolderUnderTheOtherNameIsFound) {
+    const fs::path electronicArts = GetUserDocumentsDirectory() / "Electronic Arts";
+    ScopedRemoval cleanup{electronicArts};
+    const char* const other = LocaleGameFolder() == "Die Sims 4" ? "The Sims 4" : "Die Sims 4";
+    MakeGameDocuments(electronicArts, {other});
+    const auto found = FindDocumentsDirectory();
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(PathText(*found), ExpectedDocumentsText + "\\Electronic Arts\\" + other);
 }
 
 }  // namespace

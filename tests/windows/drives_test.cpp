@@ -3,6 +3,9 @@
 // without a card) to the prefix; the tests put the game's folders on them.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "game_directories.h"
 #include "temp_dir.h"
 #include "text.h"
@@ -23,17 +26,24 @@ protected:
     }
     void TearDown() override { ClearTestDrives(); }
 
-    // Removes the candidates' top folders from the folder drives, whatever an earlier test
-    // or run left in them.
+    // Removes the candidates' and libraries' top folders from the folder drives, whatever an
+    // earlier test or run left in them.
     static void ClearTestDrives() {
         for (const char* root : {"A:\\", "D:\\", "E:\\"}) {
             for (const fs::path& candidate : InstallDirectoryCandidates()) {
                 fs::remove_all(fs::path(root) / *candidate.begin());
             }
+            for (const fs::path& candidate : LibraryDirectoryCandidates()) {
+                fs::remove_all(fs::path(root) / *candidate.begin());
+            }
+            fs::remove_all(fs::path(root) / SteamGames);
         }
     }
 
+    static constexpr const char* SteamGames = "Steam Games";
+
     ScopedGameRegistryKey m_noRegistryValue;
+    ScopedSteamRegistryKeys m_noSteam;
 };
 
 TEST_F(WineDrives, DriveOrderComesBeforeCandidateOrder) {
@@ -65,6 +75,43 @@ TEST_F(WineDrives, WithoutRegistryValueTheScanFindsTheGame) {
     const auto found = FindInstallDirectory();
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(PathText(*found), "E:\\Games\\The Sims 4\\");
+}
+
+TEST_F(WineDrives, SecondPassFindsASteamLibraryAtTheRootOfD) {
+    WriteFile(fs::path("D:\\SteamLibrary\\steamapps\\common\\The Sims 4") / Executable, "");
+    EXPECT_FALSE(ScanDrivesForInstallDirectory().has_value());
+    const auto found = FindInstallDirectory();
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(PathText(*found), "D:\\SteamLibrary\\steamapps\\common\\The Sims 4\\");
+}
+
+// Steam in a folder of the player's choice, named by the machine's key or the player's, and
+// its list of libraries with one on D: that holds the game.
+TEST_F(WineDrives, SteamLibraryThatSteamsListNamesIsFound) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> reg;  // reg.exe arguments that name Steam's folder
+    };
+    const Case cases[] = {
+        {"machine", {"add", "HKLM\\SOFTWARE\\Valve\\Steam", "/v", "InstallPath", "/d",
+                     "C:\\KWOB Steam", "/f", "/reg:32"}},
+        {"user", {"add", "HKCU\\Software\\Valve\\Steam", "/v", "SteamPath", "/d",
+                  "c:/kwob steam", "/f"}},
+    };
+    const fs::path steam = "C:\\KWOB Steam";
+    const ScopedRemoval removal{steam};
+    WriteFile(steam / "steamapps" / "libraryfolders.vdf",
+              "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"C:\\\\KWOB Steam\"\n\t}\n"
+              "\t\"1\"\n\t{\n\t\t\"path\"\t\t\"D:\\\\Steam Games\"\n\t}\n}\n");
+    WriteFile(fs::path("D:\\Steam Games\\steamapps\\common\\The Sims 4") / Executable, "");
+    EXPECT_FALSE(FindInstallDirectory().has_value()) << "no Steam in the registry";
+    for (const Case& c : cases) {
+        const ScopedSteamRegistryKeys noSteam;
+        ASSERT_EQ(RunReg(c.reg), 0) << c.name;
+        const auto found = FindInstallDirectory();
+        ASSERT_TRUE(found.has_value()) << c.name;
+        EXPECT_EQ(PathText(*found), "D:\\Steam Games\\steamapps\\common\\The Sims 4\\") << c.name;
+    }
 }
 
 }  // namespace

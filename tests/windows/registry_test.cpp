@@ -106,4 +106,24 @@ TEST(WineRegistry, StringWithoutTerminatingNulIsReadWhole) {
     EXPECT_EQ(PathText(*found), "E:\\Origin\\The Sims 4");
 }
 
+// The game's 32-bit installers write the value into the 32-bit view only: the detection
+// finds it there when the own view has none, and the own view's value wins when both exist.
+TEST(WineRegistry, ValueOfThe32BitViewIsFoundWhenTheOwnViewHasNone) {
+    ScopedGameRegistryKey key;
+    ASSERT_EQ(RunReg({"add", GameRegistryKey, "/v", "Install Dir", "/d", "D:\\Spiele\\Sims 4",
+                      "/f", "/reg:32"}),
+              0);
+    const auto found32 = Read32BitRegistryInstallDirectory();
+    ASSERT_TRUE(found32.has_value());
+    EXPECT_EQ(PathText(*found32), "D:\\Spiele\\Sims 4");
+    const auto found = FindInstallDirectory();
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(PathText(*found), "D:\\Spiele\\Sims 4");
+
+    ASSERT_EQ(RunReg({"add", GameRegistryKey, "/v", "Install Dir", "/d", "E:\\Sims", "/f",
+                      "/reg:64"}),
+              0);
+    EXPECT_EQ(PathText(FindInstallDirectory().value()), "E:\\Sims");
+}
+
 }  // namespace

@@ -30,10 +30,24 @@ std::wstring Quoted(const std::wstring& argument) {
     return quoted + L"\"";
 }
 
+// reg.exe of the system directory, named in full. Wine's search along PATH now and then
+// starts nothing (CreateProcess with an empty program name), and a cleanup that ran no
+// reg.exe leaves its key behind for the next test.
+std::wstring RegProgram() {
+    wchar_t directory[MAX_PATH] = {};
+    const UINT length = GetSystemDirectoryW(directory, MAX_PATH);
+    return std::wstring(directory, length) + L"\\reg.exe";
+}
+
 void DeleteGameKey() {
     for (const char* view : {"/reg:64", "/reg:32"}) {
         RunReg({"delete", "HKLM\\SOFTWARE\\Maxis", "/f", view});
     }
+}
+
+void DeleteSteamKeys() {
+    RunReg({"delete", "HKLM\\SOFTWARE\\WOW6432Node\\Valve", "/f", "/reg:64"});
+    RunReg({"delete", "HKCU\\Software\\Valve", "/f"});
 }
 
 }  // namespace
@@ -44,11 +58,14 @@ int RunReg(const std::vector<std::string>& arguments) {
     std::vector<const wchar_t*> argv;
     for (const std::wstring& argument : quoted) argv.push_back(argument.c_str());
     argv.push_back(nullptr);
-    return static_cast<int>(_wspawnvp(_P_WAIT, L"reg.exe", argv.data()));
+    return static_cast<int>(_wspawnv(_P_WAIT, RegProgram().c_str(), argv.data()));
 }
 
 ScopedGameRegistryKey::ScopedGameRegistryKey() { DeleteGameKey(); }
 ScopedGameRegistryKey::~ScopedGameRegistryKey() { DeleteGameKey(); }
+
+ScopedSteamRegistryKeys::ScopedSteamRegistryKeys() { DeleteSteamKeys(); }
+ScopedSteamRegistryKeys::~ScopedSteamRegistryKeys() { DeleteSteamKeys(); }
 
 ScopedRemoval::ScopedRemoval(std::initializer_list<fs::path> entries)
     : m_entries(entries) {

@@ -22,6 +22,16 @@ public:
     ScopedGameRegistryKey& operator=(const ScopedGameRegistryKey&) = delete;
 };
 
+// Deletes Steam's registry keys (the machine's, where Steam's 32-bit installer writes, and
+// the player's) now and again when it goes.
+class ScopedSteamRegistryKeys {
+public:
+    ScopedSteamRegistryKeys();
+    ~ScopedSteamRegistryKeys();
+    ScopedSteamRegistryKeys(const ScopedSteamRegistryKeys&) = delete;
+    ScopedSteamRegistryKeys& operator=(const ScopedSteamRegistryKeys&) = delete;
+};
+
 // Removes `entries` (files or folders, with everything in them) now, so that a crashed
 // earlier run leaves nothing behind, and again when it goes.
 class ScopedRemoval {

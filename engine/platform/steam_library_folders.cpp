@@ -1,0 +1,137 @@
+#include "platform/steam_library_folders.h"
+
+#include <cctype>
+#include <optional>
+
+#include "text.h"
+
+namespace fs = std::filesystem;
+
+namespace platform {
+namespace {
+
+// One token of Valve's KeyValues text: a string (quoted or bare) or a brace.
+struct Token {
+    enum Kind { Text, Open, Close } kind = Text;
+    std::string text;
+};
+
+// Reads the KeyValues tokens of a text one by one; comments ("// ...") and conditions
+// ("[$LINUX]") are skipped.
+class TokenReader {
+public:
+    explicit TokenReader(const std::string& text) : m_text(text) {}
+
+    // The next token, or nullopt at the end of the text or at a string without its closing
+    // quote.
+    std::optional<Token> Next() {
+        for (;;) {
+            SkipSpaces();
+            if (m_pos >= m_text.size()) return std::nullopt;
+            if (m_text.compare(m_pos, 2, "//") == 0) {
+                SkipPast('\n');
+            } else if (m_text[m_pos] == '[') {
+                SkipPast(']');
+            } else {
+                break;
+            }
+        }
+        const char c = m_text[m_pos];
+        if (c == '{' || c == '}') {
+            ++m_pos;
+            return Token{c == '{' ? Token::Open : Token::Close, {}};
+        }
+        if (c == '"') return Quoted();
+        return Bare();
+    }
+
+private:
+    void SkipSpaces() {
+        while (m_pos < m_text.size() && std::isspace(static_cast<unsigned char>(m_text[m_pos])))
+            ++m_pos;
+    }
+
+    void SkipPast(char end) {
+        const std::size_t found = m_text.find(end, m_pos);
+        m_pos = found == std::string::npos ? m_text.size() : found + 1;
+    }
+
+    std::optional<Token> Quoted() {
+        std::string text;
+        for (++m_pos; m_pos < m_text.size(); ++m_pos) {
+            char c = m_text[m_pos];
+            if (c == '"') {
+                ++m_pos;
+                return Token{Token::Text, text};
+            }
+            if (c == '\\' && m_pos + 1 < m_text.size()) {
+                c = m_text[++m_pos];
+                if (c == 'n') c = '\n';
+                if (c == 't') c = '\t';
+            }
+            text.push_back(c);
+        }
+        return std::nullopt;
+    }
+
+    std::optional<Token> Bare() {
+        const std::size_t start = m_pos;
+        while (m_pos < m_text.size() && !std::isspace(static_cast<unsigned char>(m_text[m_pos])) &&
+               m_text[m_pos] != '"' && m_text[m_pos] != '{' && m_text[m_pos] != '}')
+            ++m_pos;
+        return Token{Token::Text, m_text.substr(start, m_pos - start)};
+    }
+
+    const std::string& m_text;
+    std::size_t m_pos = 0;
+};
+
+bool IsNumber(const std::string& text) {
+    if (text.empty()) return false;
+    for (char c : text) {
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    }
+    return true;
+}
+
+bool IsPathKey(const std::string& key) {
+    if (key.size() != 4) return false;
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (std::tolower(static_cast<unsigned char>(key[i])) != "path"[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<fs::path> ParseLibraryFolders(const std::string& vdfText) {
+    std::vector<fs::path> libraries;
+    TokenReader tokens(vdfText);
+    std::optional<std::string> key;
+    int depth = 0;
+    while (auto token = tokens.Next()) {
+        if (token->kind != Token::Text) {
+            depth += token->kind == Token::Open ? 1 : -1;
+            key.reset();
+            continue;
+        }
+        if (!key) {
+            key = token->text;
+            continue;
+        }
+        // "path" in the current format; in the older one the libraries are the numbered
+        // entries of the outermost block.
+        const bool isLibrary = IsPathKey(*key) || (depth == 1 && IsNumber(*key));
+        if (isLibrary && !token->text.empty()) {
+            try {
+                libraries.push_back(TextPath(token->text));
+            } catch (const std::exception&) {
+                // A path that is not UTF-8 cannot be handed on as text; skip it.
+            }
+        }
+        key.reset();
+    }
+    return libraries;
+}
+
+}  // namespace platform
