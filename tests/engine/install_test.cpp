@@ -584,7 +584,10 @@ const DllSituation DllSituations[] = {
      "d3d11.dll: package, backup: player", "d3d11.dll: player, backup: none", ""},
 };
 
-TEST(PlayersDllTest, InstallationSetsThePlayersDllAside) {
+// Runs `run` on each situation, simulated and real, each time on a fresh scenario. A
+// simulated run must leave the disk as it was, a real one the DLLs of `c.*after`.
+void ForEachDllSituation(const std::function<void(Scenario&, const DllSituation&, bool)>& run,
+                         std::string DllSituation::*after) {
     for (const DllSituation& c : DllSituations) {
         for (const bool simulated : {true, false}) {
             SCOPED_TRACE(std::string(c.name) + (simulated ? ", simulated" : ", real"));
@@ -592,41 +595,39 @@ TEST(PlayersDllTest, InstallationSetsThePlayersDllAside) {
             c.arrange(s);
             const std::string before = DllState(s);
             const auto tree = SnapshotTree(s.temp.path());
-            const Lines lines = s.Install(simulated ? SimulateFlag : 0u);
-            EXPECT_EQ(DllStepOf(lines), ExpectedInstallDllStep(s, c, simulated));
-            EXPECT_EQ(lines[lines.size() - (simulated ? 2 : 1)],
-                      InfoLine("Installation complete. Looks like everything worked ok."));
+            run(s, c, simulated);
             if (simulated) {
                 EXPECT_EQ(SnapshotTree(s.temp.path()), tree);
             } else {
-                EXPECT_EQ(DllState(s), c.afterInstall) << "before: " << before;
+                EXPECT_EQ(DllState(s), c.*after) << "before: " << before;
             }
         }
     }
 }
 
+TEST(PlayersDllTest, InstallationSetsThePlayersDllAside) {
+    ForEachDllSituation(
+        [](Scenario& s, const DllSituation& c, bool simulated) {
+            const Lines lines = s.Install(simulated ? SimulateFlag : 0u);
+            EXPECT_EQ(DllStepOf(lines), ExpectedInstallDllStep(s, c, simulated));
+            EXPECT_EQ(lines[lines.size() - (simulated ? 2 : 1)],
+                      InfoLine("Installation complete. Looks like everything worked ok."));
+        },
+        &DllSituation::afterInstall);
+}
+
 TEST(PlayersDllTest, UninstallationKeepsOrGivesBackThePlayersDll) {
-    for (const DllSituation& c : DllSituations) {
-        for (const bool simulated : {true, false}) {
-            SCOPED_TRACE(std::string(c.name) + (simulated ? ", simulated" : ", real"));
-            Scenario s;
-            c.arrange(s);
-            const std::string before = DllState(s);
-            const auto tree = SnapshotTree(s.temp.path());
+    ForEachDllSituation(
+        [](Scenario& s, const DllSituation& c, bool simulated) {
             const UninstallOutcome outcome = UninstallFromPackage(s, simulated ? SimulateFlag : 0u);
             const Lines expected = ExpectedUninstallStart(s, c, simulated);
             ASSERT_GE(outcome.lines.size(), expected.size());
-            EXPECT_EQ(Lines(outcome.lines.begin(), outcome.lines.begin() + static_cast<std::ptrdiff_t>(expected.size())),
+            EXPECT_EQ(Lines(outcome.lines.begin(),
+                            outcome.lines.begin() + static_cast<std::ptrdiff_t>(expected.size())),
                       expected);
-            if (simulated) {
-                EXPECT_EQ(outcome.error, "");
-                EXPECT_EQ(SnapshotTree(s.temp.path()), tree);
-            } else {
-                EXPECT_EQ(outcome.error, c.uninstallError);
-                EXPECT_EQ(DllState(s), c.afterUninstall) << "before: " << before;
-            }
-        }
-    }
+            EXPECT_EQ(outcome.error, simulated ? "" : c.uninstallError);
+        },
+        &DllSituation::afterUninstall);
 }
 
 TEST(PlayersDllTest, TwoWholeCyclesKeepThePlayersBytes) {
