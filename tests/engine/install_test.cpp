@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "fake_platform.h"
+#include "game_dll.h"
 #include "html_log.h"
 #include "install.h"
 #include "library_checks.h"
@@ -439,13 +440,11 @@ Lines SimulateNotice(bool simulated, const std::string& text) {
     return simulated ? Lines{NoticeLine("Simulate: " + text)} : Lines{};
 }
 
-enum class Found { Nothing, Player, Mod };
-
 // A situation before an installation or an uninstallation, and what each must do with it.
 struct DllSituation {
     const char* name;
     std::function<void(Scenario&)> arrange;
-    Found dll;               // whose DLL the procedures must see
+    DllOwner dll;            // whose DLL the procedures must see
     bool olderBackup;        // a d3d11.dll.backup is there before
     bool modFolderThere;     // Mods\KWOB Mod is there before
     std::string afterInstall;
@@ -457,7 +456,7 @@ Lines ExpectedInstallDllStep(const Scenario& s, const DllSituation& c, bool simu
     const auto notice = [simulated](const std::string& text) { return SimulateNotice(simulated, text); };
     Lines lines{InfoLine("Installing DLL and related files...")};
     const auto add = [&lines](const Lines& more) { lines.insert(lines.end(), more.begin(), more.end()); };
-    if (c.dll == Found::Player) {
+    if (c.dll == DllOwner::Player) {
         add({InfoLine("Backing up file " + Q(GameDll(s)) + " to " + Q(GameDllBackup(s)) + "...")});
         if (c.olderBackup) add(notice("std::filesystem::remove"));
         add(notice("std::filesystem::copy_file"));
@@ -466,7 +465,7 @@ Lines ExpectedInstallDllStep(const Scenario& s, const DllSituation& c, bool simu
     }
     add({InfoLine("Copying " + Q(s.package / "d3d11.dll") + " to " + Q(GameDll(s)))});
     add(notice("std::filesystem::create_directories"));
-    if (c.dll != Found::Nothing) {
+    if (c.dll != DllOwner::Nobody) {
         add({WarningLine("Replacing file " + Q(GameDll(s)) + "...")});
         add(notice("std::filesystem::remove"));
     }
@@ -479,14 +478,14 @@ Lines ExpectedUninstallStart(const Scenario& s, const DllSituation& c, bool simu
     const auto notice = [simulated](const std::string& text) { return SimulateNotice(simulated, text); };
     Lines lines{InfoLine("Uninstalling KWOB...")};
     const auto add = [&lines](const Lines& more) { lines.insert(lines.end(), more.begin(), more.end()); };
-    if (c.dll == Found::Player) {
+    if (c.dll == DllOwner::Player) {
         add({WarningLine("Leaving " + Q(GameDll(s)) + " in place: it is not KWOB's d3d11.dll")});
     } else {
         add({WarningLine("Deleting " + Q(GameDll(s)))});
         add(notice("std::filesystem::remove"));
-        if (c.dll == Found::Nothing && !simulated) return lines;  // the deletion throws
+        if (c.dll == DllOwner::Nobody && !simulated) return lines;  // the deletion throws
     }
-    if (c.dll == Found::Mod && c.olderBackup) {
+    if (c.dll == DllOwner::Mod && c.olderBackup) {
         const std::string giveBack = "Giving back your own d3d11.dll: renaming " +
                                      Q(GameDllBackup(s)) + " to " + Q(GameDll(s));
         add(simulated ? notice(giveBack) : Lines{InfoLine(giveBack)});
@@ -500,15 +499,15 @@ Lines ExpectedUninstallStart(const Scenario& s, const DllSituation& c, bool simu
 const std::string NoFile = "Unable to remove file: file doesn't exist";
 
 const DllSituation DllSituations[] = {
-    {"no DLL before", [](Scenario&) {}, Found::Nothing, false, false,
+    {"no DLL before", [](Scenario&) {}, DllOwner::Nobody, false, false,
      "d3d11.dll: package, backup: none", "d3d11.dll: none, backup: none", NoFile},
     {"the player's DLL before",
      [](Scenario& s) { WriteFile(GameDll(s), PlayersDll); },
-     Found::Player, false, false,
+     DllOwner::Player, false, false,
      "d3d11.dll: package, backup: player", "d3d11.dll: player, backup: none", NoFile},
     {"the player's DLL of the package DLL's size",
      [](Scenario& s) { WriteFile(GameDll(s), SameSizeAsPackage(s)); },
-     Found::Player, false, false,
+     DllOwner::Player, false, false,
      "d3d11.dll: package, backup: player, package's size",
      "d3d11.dll: player, package's size, backup: none", NoFile},
     {"the player's DLL and an older backup",
@@ -516,14 +515,14 @@ const DllSituation DllSituations[] = {
          WriteFile(GameDll(s), PlayersDll);
          WriteFile(GameDllBackup(s), PlayersOlderDll);
      },
-     Found::Player, true, false,
+     DllOwner::Player, true, false,
      "d3d11.dll: package, backup: player", "d3d11.dll: player, backup: player's older", NoFile},
     {"KWOB's older DLL with the mod installed",
      [](Scenario& s) {
          s.Install(0);
          WriteFile(GameDll(s), OlderModDll);
      },
-     Found::Mod, false, true,
+     DllOwner::Mod, false, true,
      "d3d11.dll: package, backup: none", "d3d11.dll: none, backup: none", ""},
     {"KWOB's older DLL with only the documents folder installed",
      [](Scenario& s) {
@@ -531,7 +530,7 @@ const DllSituation DllSituations[] = {
          WriteFile(GameDll(s), OlderModDll);
          fs::remove_all(s.docs / "Mods" / "KWOB Mod");
      },
-     Found::Mod, false, false,
+     DllOwner::Mod, false, false,
      "d3d11.dll: package, backup: none", "d3d11.dll: none, backup: none", NoFile},
     {"KWOB's older DLL with only the mod folder installed",
      [](Scenario& s) {
@@ -539,18 +538,18 @@ const DllSituation DllSituations[] = {
          WriteFile(GameDll(s), OlderModDll);
          fs::remove_all(s.docs / "KWOB");
      },
-     Found::Mod, false, true,
+     DllOwner::Mod, false, true,
      "d3d11.dll: package, backup: none", "d3d11.dll: none, backup: none", NoFile},
     {"a retry after a failure after the DLL was copied",
      [](Scenario& s) { fs::copy_file(s.package / "d3d11.dll", GameDll(s)); },
-     Found::Mod, false, false,
+     DllOwner::Mod, false, false,
      "d3d11.dll: package, backup: none", "d3d11.dll: none, backup: none", NoFile},
     {"installed over the player's DLL",
      [](Scenario& s) {
          WriteFile(GameDll(s), PlayersDll);
          s.Install(0);
      },
-     Found::Mod, true, true,
+     DllOwner::Mod, true, true,
      "d3d11.dll: package, backup: player", "d3d11.dll: player, backup: none", ""},
     {"the player's DLL put back by an uninstallation",
      [](Scenario& s) {
@@ -558,7 +557,7 @@ const DllSituation DllSituations[] = {
          s.Install(0);
          s.Uninstall(0);
      },
-     Found::Player, false, false,
+     DllOwner::Player, false, false,
      "d3d11.dll: package, backup: player", "d3d11.dll: player, backup: none", NoFile},
     {"the player's DLL put back by hand, the mod removed",
      [](Scenario& s) {
@@ -566,11 +565,11 @@ const DllSituation DllSituations[] = {
          s.Uninstall(0);
          WriteFile(GameDll(s), PlayersDll);
      },
-     Found::Player, false, false,
+     DllOwner::Player, false, false,
      "d3d11.dll: package, backup: player", "d3d11.dll: player, backup: none", NoFile},
     {"no DLL, a backup left behind",
      [](Scenario& s) { WriteFile(GameDllBackup(s), PlayersDll); },
-     Found::Nothing, true, false,
+     DllOwner::Nobody, true, false,
      "d3d11.dll: package, backup: player", "d3d11.dll: none, backup: player", NoFile},
     // The rule cannot tell this one apart: a DLL swapped in while the mod is installed
     // counts as the mod's.
@@ -580,7 +579,7 @@ const DllSituation DllSituations[] = {
          s.Install(0);
          WriteFile(GameDll(s), OtherProgramsDll);
      },
-     Found::Mod, true, true,
+     DllOwner::Mod, true, true,
      "d3d11.dll: package, backup: player", "d3d11.dll: player, backup: none", ""},
 };
 
