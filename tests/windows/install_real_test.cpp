@@ -100,6 +100,8 @@ TEST_F(WineInstallation, AnotherProgramsDllSurvivesACycle) {
     const std::string backingUp = InfoLine("Backing up file " + quotedDll + " to " + quotedBackup + "...");
     const std::string kept = NoticeLine("Your own d3d11.dll was kept as " + quotedBackup +
                                         "; the uninstaller will put it back.");
+    // No earlier installation: its documents folder would make any DLL there the mod's.
+    fs::remove_all(m_docsDir / "KWOB");
     WriteFile(dll, players);
     ScopedWorkingDirectory inPackage(m_package);
     const auto install = [&] {
