@@ -2,6 +2,7 @@
 
 #include "configuration_edits.h"
 #include "file_operations.h"
+#include "game_dll.h"
 #include "game_directories.h"
 #include "html_log.h"
 #include "library_checks.h"
@@ -50,9 +51,13 @@ void CheckLibrariesAndModDll(const fs::path& installDir, HtmlLog& log) {
     }
 }
 
-void InstallDll(const fs::path& installDir, InstallFlags flags, HtmlLog& log) {
+void InstallDll(const fs::path& installDir, const fs::path& docsDir, InstallFlags flags,
+                HtmlLog& log) {
     log.Info("Installing DLL and related files...");
     const fs::path binFolder = installDir / Layout().GameBinFolder;
+    if (GameDllOwner(installDir, docsDir) == DllOwner::Player) {
+        SetAsidePlayersDll(binFolder / Layout().ModDllName, flags, log);
+    }
     CopyRelative(fs::current_path(), binFolder, Layout().ModDllName, flags, log);
     UnblockDll(binFolder / Layout().ModDllName, flags, log);
 }
@@ -74,6 +79,21 @@ void ReplaceModFolder(const fs::path& docsDir, InstallFlags flags, HtmlLog& log)
     CopyRelative(fs::current_path(), modsFolder, Layout().ModFolderName, flags, log);
 }
 
+// Deletes the mod's DLL and gives back the one it replaced; another program's DLL stays, so
+// that one put back by an earlier uninstallation survives the next. Without any DLL, the
+// deletion fails as every missing entry does.
+void RemoveModDll(const fs::path& installDir, const fs::path& docsDir, InstallFlags flags,
+                  HtmlLog& log) {
+    const fs::path dll = installDir / Layout().GameBinFolder / Layout().ModDllName;
+    const DllOwner owner = GameDllOwner(installDir, docsDir);
+    if (owner == DllOwner::Player) {
+        KeepPlayersDll(dll, log);
+        return;
+    }
+    DeletePath(dll, flags, log);
+    if (owner == DllOwner::Mod) GiveBackPlayersDll(dll, flags, log);
+}
+
 // Steps of the installation that the failure handler covers.
 void RunInstallSteps(const fs::path& installDir, const fs::path& docsDir,
                      const fs::path& modDocsFolder, InstallFlags flags,
@@ -83,7 +103,7 @@ void RunInstallSteps(const fs::path& installDir, const fs::path& docsDir,
     CheckLibrariesAndModDll(installDir, log);
     log.Info("Backing up Settings.ini file if it exists...");
     BackupFile(modDocsFolder / "Settings.ini", flags, log);
-    InstallDll(installDir, flags, log);
+    InstallDll(installDir, docsDir, flags, log);
     InstallDocuments(installDir, docsDir, modDocsFolder, flags, log);
     ReplaceModFolder(docsDir, flags, log);
     log.Info("Modifying Sims 4 Options.ini file...");
@@ -120,7 +140,7 @@ bool InstallMod(const fs::path& installDir, const fs::path& docsDir, InstallFlag
 void UninstallMod(const fs::path& installDir, const fs::path& docsDir, InstallFlags flags,
                   HtmlLog& log) {
     log.Info("Uninstalling KWOB...");
-    DeletePath(installDir / Layout().GameBinFolder / Layout().ModDllName, flags, log);
+    RemoveModDll(installDir, docsDir, flags, log);
     DeletePath(docsDir / Layout().ModsFolderName / Layout().ModFolderName, flags, log);
     DeletePath(docsDir / Layout().ModDocumentsFolderName, flags, log);
     log.Info("Uninstallation complete. Thanks for trying KWOB.");

@@ -2,9 +2,12 @@
 // compared line by line with the log they must write.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <regex>
 
 #include "fake_platform.h"
+#include "game_dll.h"
 #include "html_log.h"
 #include "install.h"
 #include "library_checks.h"
@@ -366,6 +369,297 @@ TEST(UninstallTest, LinkInTheModFolderLeavesUserFilesAlone) {
     s.Uninstall(0);
     EXPECT_FALSE(fs::exists(s.docs / "Mods" / "KWOB Mod"));
     EXPECT_EQ(ReadFile(s.temp / "saves" / "household.save"), "precious");
+}
+
+// --- Another program's d3d11.dll --------------------------------------------------------
+
+const std::string PlayersDll = "MZ another program's d3d11 proxy";
+const std::string PlayersOlderDll = "MZ the same program's older proxy";
+const std::string OtherProgramsDll = "MZ a third program's overlay";
+const std::string OlderModDll = "MZ KWOB 1.0";
+
+fs::path GameDll(const Scenario& s) { return s.game / "Game" / "Bin" / "d3d11.dll"; }
+fs::path GameDllBackup(const Scenario& s) { return s.game / "Game" / "Bin" / "d3d11.dll.backup"; }
+
+// Another program's DLL of exactly the package DLL's size: only its bytes differ.
+std::string SameSizeAsPackage(const Scenario& s) {
+    std::string bytes = ReadFile(s.package / "d3d11.dll");
+    bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x01);
+    return bytes;
+}
+
+// Whose bytes `file` holds, by name, or "none" when it is missing.
+std::string Holder(const Scenario& s, const fs::path& file) {
+    if (!fs::exists(file)) return "none";
+    const std::string bytes = ReadFile(file);
+    const std::pair<std::string, std::string> known[] = {
+        {ReadFile(s.package / "d3d11.dll"), "package"}, {PlayersDll, "player"},
+        {SameSizeAsPackage(s), "player, package's size"}, {PlayersOlderDll, "player's older"}, {OtherProgramsDll, "other program"},
+        {OlderModDll, "older KWOB"}};
+    for (const auto& [content, name] : known) {
+        if (bytes == content) return name;
+    }
+    return "unknown bytes";
+}
+
+// "d3d11.dll: <holder>, backup: <holder>".
+std::string DllState(const Scenario& s) {
+    return "d3d11.dll: " + Holder(s, GameDll(s)) + ", backup: " + Holder(s, GameDllBackup(s));
+}
+
+// The lines between the start of the uninstallation and the mod folder's first line, with
+// a log that ends early when the run throws.
+struct UninstallOutcome {
+    Lines lines;
+    std::string error;
+};
+
+UninstallOutcome UninstallFromPackage(Scenario& s, InstallFlags flags) {
+    ScopedFakePlatform scope(s.fake);
+    ScopedWorkingDirectory cwd(s.package);
+    UninstallOutcome outcome;
+    outcome.lines = LoggedLines([&](HtmlLog& log) {
+        try {
+            UninstallMod(s.game, s.docs, flags, log);
+        } catch (const InstallError& error) {
+            outcome.error = error.what();
+        }
+    });
+    return outcome;
+}
+
+// The lines from "Installing DLL and related files..." up to the next step's first line.
+Lines DllStepOf(const Lines& lines) {
+    const auto from = std::find(lines.begin(), lines.end(), InfoLine("Installing DLL and related files..."));
+    const auto to = std::find(from, lines.end(), InfoLine("Installing KWOB documents files..."));
+    return Lines(from, to);
+}
+
+// The notice line "Simulate: " + `text` in a simulated run, nothing in a real one.
+Lines SimulateNotice(bool simulated, const std::string& text) {
+    return simulated ? Lines{NoticeLine("Simulate: " + text)} : Lines{};
+}
+
+// A situation before an installation or an uninstallation, and what each must do with it.
+struct DllSituation {
+    const char* name;
+    std::function<void(Scenario&)> arrange;
+    DllOwner dll;            // whose DLL the procedures must see
+    bool olderBackup;        // a d3d11.dll.backup is there before
+    bool modFolderThere;     // Mods\KWOB Mod is there before
+    std::string afterInstall;
+    std::string afterUninstall;
+    std::string uninstallError;  // real mode; empty when the run completes
+};
+
+Lines ExpectedInstallDllStep(const Scenario& s, const DllSituation& c, bool simulated) {
+    const auto notice = [simulated](const std::string& text) { return SimulateNotice(simulated, text); };
+    Lines lines{InfoLine("Installing DLL and related files...")};
+    const auto add = [&lines](const Lines& more) { lines.insert(lines.end(), more.begin(), more.end()); };
+    if (c.dll == DllOwner::Player) {
+        add({InfoLine("Backing up file " + Q(GameDll(s)) + " to " + Q(GameDllBackup(s)) + "...")});
+        if (c.olderBackup) add(notice("std::filesystem::remove"));
+        add(notice("std::filesystem::copy_file"));
+        add({NoticeLine("Your own d3d11.dll was kept as " + Q(GameDllBackup(s)) +
+                        "; the uninstaller will put it back.")});
+    }
+    add({InfoLine("Copying " + Q(s.package / "d3d11.dll") + " to " + Q(GameDll(s)))});
+    add(notice("std::filesystem::create_directories"));
+    if (c.dll != DllOwner::Nobody) {
+        add({WarningLine("Replacing file " + Q(GameDll(s)) + "...")});
+        add(notice("std::filesystem::remove"));
+    }
+    add(notice("std::filesystem::copy_file"));
+    add({InfoLine("KWOB DLL is not blocked")});
+    return lines;
+}
+
+Lines ExpectedUninstallStart(const Scenario& s, const DllSituation& c, bool simulated) {
+    const auto notice = [simulated](const std::string& text) { return SimulateNotice(simulated, text); };
+    Lines lines{InfoLine("Uninstalling KWOB...")};
+    const auto add = [&lines](const Lines& more) { lines.insert(lines.end(), more.begin(), more.end()); };
+    if (c.dll == DllOwner::Player) {
+        add({WarningLine("Leaving " + Q(GameDll(s)) + " in place: it is not KWOB's d3d11.dll")});
+    } else {
+        add({WarningLine("Deleting " + Q(GameDll(s)))});
+        add(notice("std::filesystem::remove"));
+        if (c.dll == DllOwner::Nobody && !simulated) return lines;  // the deletion throws
+    }
+    if (c.dll == DllOwner::Mod && c.olderBackup) {
+        const std::string giveBack = "Giving back your own d3d11.dll: renaming " +
+                                     Q(GameDllBackup(s)) + " to " + Q(GameDll(s));
+        add(simulated ? notice(giveBack) : Lines{InfoLine(giveBack)});
+    }
+    const fs::path mod = s.docs / "Mods" / "KWOB Mod";
+    add({c.modFolderThere ? InfoLine("Recursively deleting directory " + Q(mod))
+                          : WarningLine("Deleting " + Q(mod))});
+    return lines;
+}
+
+const std::string NoFile = "Unable to remove file: file doesn't exist";
+
+const DllSituation DllSituations[] = {
+    {"no DLL before", [](Scenario&) {}, DllOwner::Nobody, false, false,
+     "d3d11.dll: package, backup: none", "d3d11.dll: none, backup: none", NoFile},
+    {"the player's DLL before",
+     [](Scenario& s) { WriteFile(GameDll(s), PlayersDll); },
+     DllOwner::Player, false, false,
+     "d3d11.dll: package, backup: player", "d3d11.dll: player, backup: none", NoFile},
+    {"the player's DLL of the package DLL's size",
+     [](Scenario& s) { WriteFile(GameDll(s), SameSizeAsPackage(s)); },
+     DllOwner::Player, false, false,
+     "d3d11.dll: package, backup: player, package's size",
+     "d3d11.dll: player, package's size, backup: none", NoFile},
+    {"the player's DLL and an older backup",
+     [](Scenario& s) {
+         WriteFile(GameDll(s), PlayersDll);
+         WriteFile(GameDllBackup(s), PlayersOlderDll);
+     },
+     DllOwner::Player, true, false,
+     "d3d11.dll: package, backup: player", "d3d11.dll: player, backup: player's older", NoFile},
+    {"KWOB's older DLL with the mod installed",
+     [](Scenario& s) {
+         s.Install(0);
+         WriteFile(GameDll(s), OlderModDll);
+     },
+     DllOwner::Mod, false, true,
+     "d3d11.dll: package, backup: none", "d3d11.dll: none, backup: none", ""},
+    {"KWOB's older DLL with only the documents folder installed",
+     [](Scenario& s) {
+         s.Install(0);
+         WriteFile(GameDll(s), OlderModDll);
+         fs::remove_all(s.docs / "Mods" / "KWOB Mod");
+     },
+     DllOwner::Mod, false, false,
+     "d3d11.dll: package, backup: none", "d3d11.dll: none, backup: none", NoFile},
+    {"KWOB's older DLL with only the mod folder installed",
+     [](Scenario& s) {
+         s.Install(0);
+         WriteFile(GameDll(s), OlderModDll);
+         fs::remove_all(s.docs / "KWOB");
+     },
+     DllOwner::Mod, false, true,
+     "d3d11.dll: package, backup: none", "d3d11.dll: none, backup: none", NoFile},
+    {"a retry after a failure after the DLL was copied",
+     [](Scenario& s) { fs::copy_file(s.package / "d3d11.dll", GameDll(s)); },
+     DllOwner::Mod, false, false,
+     "d3d11.dll: package, backup: none", "d3d11.dll: none, backup: none", NoFile},
+    {"installed over the player's DLL",
+     [](Scenario& s) {
+         WriteFile(GameDll(s), PlayersDll);
+         s.Install(0);
+     },
+     DllOwner::Mod, true, true,
+     "d3d11.dll: package, backup: player", "d3d11.dll: player, backup: none", ""},
+    {"the player's DLL put back by an uninstallation",
+     [](Scenario& s) {
+         WriteFile(GameDll(s), PlayersDll);
+         s.Install(0);
+         s.Uninstall(0);
+     },
+     DllOwner::Player, false, false,
+     "d3d11.dll: package, backup: player", "d3d11.dll: player, backup: none", NoFile},
+    {"the player's DLL put back by hand, the mod removed",
+     [](Scenario& s) {
+         s.Install(0);
+         s.Uninstall(0);
+         WriteFile(GameDll(s), PlayersDll);
+     },
+     DllOwner::Player, false, false,
+     "d3d11.dll: package, backup: player", "d3d11.dll: player, backup: none", NoFile},
+    {"no DLL, a backup left behind",
+     [](Scenario& s) { WriteFile(GameDllBackup(s), PlayersDll); },
+     DllOwner::Nobody, true, false,
+     "d3d11.dll: package, backup: player", "d3d11.dll: none, backup: player", NoFile},
+    // The rule cannot tell this one apart: a DLL swapped in while the mod is installed
+    // counts as the mod's.
+    {"another DLL swapped in while the mod is installed",
+     [](Scenario& s) {
+         WriteFile(GameDll(s), PlayersDll);
+         s.Install(0);
+         WriteFile(GameDll(s), OtherProgramsDll);
+     },
+     DllOwner::Mod, true, true,
+     "d3d11.dll: package, backup: player", "d3d11.dll: player, backup: none", ""},
+};
+
+// Runs `run` on each situation, simulated and real, each time on a fresh scenario. A
+// simulated run must leave the disk as it was, a real one the DLLs of `c.*after`.
+void ForEachDllSituation(const std::function<void(Scenario&, const DllSituation&, bool)>& run,
+                         std::string DllSituation::*after) {
+    for (const DllSituation& c : DllSituations) {
+        for (const bool simulated : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (simulated ? ", simulated" : ", real"));
+            Scenario s;
+            c.arrange(s);
+            const std::string before = DllState(s);
+            const auto tree = SnapshotTree(s.temp.path());
+            run(s, c, simulated);
+            if (simulated) {
+                EXPECT_EQ(SnapshotTree(s.temp.path()), tree);
+            } else {
+                EXPECT_EQ(DllState(s), c.*after) << "before: " << before;
+            }
+        }
+    }
+}
+
+TEST(PlayersDllTest, InstallationSetsThePlayersDllAside) {
+    ForEachDllSituation(
+        [](Scenario& s, const DllSituation& c, bool simulated) {
+            const Lines lines = s.Install(simulated ? SimulateFlag : 0u);
+            EXPECT_EQ(DllStepOf(lines), ExpectedInstallDllStep(s, c, simulated));
+            EXPECT_EQ(lines[lines.size() - (simulated ? 2 : 1)],
+                      InfoLine("Installation complete. Looks like everything worked ok."));
+        },
+        &DllSituation::afterInstall);
+}
+
+TEST(PlayersDllTest, UninstallationKeepsOrGivesBackThePlayersDll) {
+    ForEachDllSituation(
+        [](Scenario& s, const DllSituation& c, bool simulated) {
+            const UninstallOutcome outcome = UninstallFromPackage(s, simulated ? SimulateFlag : 0u);
+            const Lines expected = ExpectedUninstallStart(s, c, simulated);
+            ASSERT_GE(outcome.lines.size(), expected.size());
+            EXPECT_EQ(Lines(outcome.lines.begin(),
+                            outcome.lines.begin() + static_cast<std::ptrdiff_t>(expected.size())),
+                      expected);
+            EXPECT_EQ(outcome.error, simulated ? "" : c.uninstallError);
+        },
+        &DllSituation::afterUninstall);
+}
+
+TEST(PlayersDllTest, TwoWholeCyclesKeepThePlayersBytes) {
+    Scenario s;
+    WriteFile(GameDll(s), PlayersDll);
+    s.Install(0);
+    EXPECT_EQ(DllState(s), "d3d11.dll: package, backup: player");
+    s.Install(0);
+    EXPECT_EQ(DllState(s), "d3d11.dll: package, backup: player");
+    EXPECT_EQ(UninstallFromPackage(s, 0).error, "");
+    EXPECT_EQ(DllState(s), "d3d11.dll: player, backup: none");
+    EXPECT_EQ(ReadFile(GameDll(s)), PlayersDll);
+
+    const UninstallOutcome second = UninstallFromPackage(s, 0);
+    EXPECT_EQ(second.error, NoFile);
+    ASSERT_FALSE(second.lines.empty());
+    EXPECT_EQ(second.lines.back(), WarningLine("Deleting " + Q(s.docs / "Mods" / "KWOB Mod")));
+    EXPECT_EQ(DllState(s), "d3d11.dll: player, backup: none");
+}
+
+TEST(PlayersDllTest, AFailedSetAsideStopsTheInstallationBeforeTheCopy) {
+    Scenario s;
+    WriteFile(GameDll(s), PlayersDll);
+    // A backup that cannot be replaced: a folder with something in it.
+    WriteFile(GameDllBackup(s) / "keep.txt", "x");
+    const Lines lines = s.Install(0);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 3],
+              InfoLine("Backing up file " + Q(GameDll(s)) + " to " + Q(GameDllBackup(s)) + "..."));
+    EXPECT_TRUE(IsErrorLineStartingWith(lines[lines.size() - 2], "Installer failed!: "));
+    EXPECT_EQ(lines.back(), s.Failure("", true, true).back());
+    EXPECT_EQ(ReadFile(GameDll(s)), PlayersDll);
+    EXPECT_EQ(ReadFile(GameDllBackup(s) / "keep.txt"), "x");
 }
 
 }  // namespace

@@ -87,4 +87,51 @@ TEST_F(WineInstallation, PathsWithNonAsciiLettersComeOutRight) {
     EXPECT_EQ(ReadFile(m_docsDir / "Options.ini"), "[options]\r\nforcedx9 = 0\r\n");
 }
 
+// Another program's d3d11.dll through an installation, a reinstallation and an
+// uninstallation on the real file system of Windows: set aside once, kept through the
+// reinstallation, renamed back at the end.
+TEST_F(WineInstallation, AnotherProgramsDllSurvivesACycle) {
+    const fs::path dll = m_installDir / "Game" / "Bin" / "d3d11.dll";
+    const fs::path backup = m_installDir / "Game" / "Bin" / "d3d11.dll.backup";
+    const std::string players = "MZ another program's d3d11 proxy";
+    const std::string package = ReadFile(FixtureDir() / "x64.dll");
+    const std::string quotedDll = "\"" + PathText(dll) + "\"";
+    const std::string quotedBackup = "\"" + PathText(backup) + "\"";
+    const std::string backingUp = InfoLine("Backing up file " + quotedDll + " to " + quotedBackup + "...");
+    const std::string kept = NoticeLine("Your own d3d11.dll was kept as " + quotedBackup +
+                                        "; the uninstaller will put it back.");
+    // No earlier installation: its documents folder would make any DLL there the mod's.
+    fs::remove_all(m_docsDir / "KWOB");
+    WriteFile(dll, players);
+    ScopedWorkingDirectory inPackage(m_package);
+    const auto install = [&] {
+        return LoggedLines([&](HtmlLog& log) { InstallMod(m_installDir, m_docsDir, 0, log); });
+    };
+
+    const std::vector<std::string> first = install();
+    EXPECT_TRUE(Contains(first, backingUp));
+    EXPECT_TRUE(Contains(first, kept));
+    EXPECT_TRUE(Contains(first, InfoLine("Installation complete. Looks like everything worked ok.")));
+    EXPECT_EQ(ReadFile(dll), package);
+    EXPECT_EQ(ReadFile(backup), players);
+
+    const std::vector<std::string> second = install();
+    EXPECT_FALSE(Contains(second, backingUp));
+    EXPECT_FALSE(Contains(second, kept));
+    EXPECT_TRUE(Contains(second, WarningLine("Replacing file " + quotedDll + "...")));
+    EXPECT_EQ(ReadFile(dll), package);
+    EXPECT_EQ(ReadFile(backup), players);
+
+    const std::vector<std::string> removal =
+        LoggedLines([&](HtmlLog& log) { UninstallMod(m_installDir, m_docsDir, 0, log); });
+    const std::vector<std::string> start{
+        InfoLine("Uninstalling KWOB..."), WarningLine("Deleting " + quotedDll),
+        InfoLine("Giving back your own d3d11.dll: renaming " + quotedBackup + " to " + quotedDll)};
+    ASSERT_GE(removal.size(), start.size());
+    EXPECT_EQ(std::vector<std::string>(removal.begin(), removal.begin() + 3), start);
+    EXPECT_EQ(removal.back(), InfoLine("Uninstallation complete. Thanks for trying KWOB."));
+    EXPECT_EQ(ReadFile(dll), players);
+    EXPECT_FALSE(fs::exists(backup));
+}
+
 }  // namespace
