@@ -1,9 +1,12 @@
 #include "file_operations.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <random>
 #include <vector>
 
 #include "html_log.h"
+#include "platform/file_io.h"
 #include "platform/platform.h"
 #include "text.h"
 
@@ -29,21 +32,52 @@ void PrepareParentFolder(const fs::path& destination, InstallFlags flags, HtmlLo
     }
 }
 
+// Makes way for a file that is renamed into place at `path`, where an entry of `kind` is:
+// the rename itself replaces a regular file; a folder is removed first (and fails when it is
+// not empty), and so is a link, whose target is never touched.
+void ClearForNewFile(const fs::path& path, platform::EntryKind kind) {
+    if (kind == platform::EntryKind::Directory || kind == platform::EntryKind::Link) {
+        platform::Current().RemoveEntry(path);
+    }
+}
+
+// `destinationGone` is set inside a destination folder that this copy has replaced (or, in
+// simulate mode, would have replaced): nothing of the old folder's is there any more.
 void CopyFileEntry(const fs::path& source, const fs::path& destination, InstallFlags flags,
-                   HtmlLog& log) {
-    if (EntryExists(destination)) {
+                   HtmlLog& log, bool destinationGone) {
+    const platform::EntryKind existing = destinationGone ? platform::EntryKind::NotFound
+                                                         : platform::Current().LinkStatus(destination);
+    if (existing != platform::EntryKind::NotFound) {
         log.Warning("Replacing file " + Quoted(destination) + "...");
         if (IsSimulated(flags)) {
             log.Notice(SimulateRemove);
             log.Notice(SimulateCopyFile);
             return;
         }
-        platform::Current().RemoveEntry(destination);
+        ClearForNewFile(destination, existing);
     } else if (IsSimulated(flags)) {
         log.Notice(SimulateCopyFile);
         return;
     }
-    fs::copy_file(source, destination);
+    CopyFileIntoPlace(source, destination);
+}
+
+// A destination folder that is a link (or a mount point) is replaced as an entry: the copy
+// must never write into whatever the player linked there. Returns whether the destination is
+// gone (or, simulated, would be) when the folder's entries are copied.
+bool ReplaceLinkedFolder(const fs::path& destination, InstallFlags flags, HtmlLog& log,
+                         bool destinationGone) {
+    if (destinationGone ||
+        platform::Current().LinkStatus(destination) != platform::EntryKind::Link) {
+        return destinationGone;
+    }
+    log.Warning("Replacing file " + Quoted(destination) + "...");
+    if (IsSimulated(flags)) {
+        log.Notice(SimulateRemove);
+    } else {
+        platform::Current().RemoveEntry(destination);
+    }
+    return true;
 }
 
 // The folders being copied, from the top of the tree down to the current one, as canonical
@@ -52,20 +86,22 @@ using CopyAncestry = std::vector<fs::path>;
 
 void CopyTree(const fs::path& source, const fs::directory_entry* listed,
               const fs::path& destination, InstallFlags flags, HtmlLog& log,
-              CopyAncestry& ancestry);
+              CopyAncestry& ancestry, bool destinationGone);
 
 void CopyDirectoryEntries(const fs::path& source, const fs::path& destination,
-                          InstallFlags flags, HtmlLog& log, CopyAncestry& ancestry) {
+                          InstallFlags flags, HtmlLog& log, CopyAncestry& ancestry,
+                          bool destinationGone) {
     fs::path canonical = fs::canonical(source);
     if (std::find(ancestry.begin(), ancestry.end(), canonical) != ancestry.end()) {
         throw InstallError("Unable to copy directory " + Quoted(source) +
                            ": it links back into a folder that is being copied");
     }
+    destinationGone = ReplaceLinkedFolder(destination, flags, log, destinationGone);
     log.Info("Recursively copying directory " + Quoted(source) + "...");
     ancestry.push_back(std::move(canonical));
     for (const fs::directory_entry& entry : fs::directory_iterator(source)) {
         CopyTree(entry.path(), &entry, destination / entry.path().filename(), flags, log,
-                 ancestry);
+                 ancestry, destinationGone);
     }
     ancestry.pop_back();
 }
@@ -75,13 +111,13 @@ void CopyDirectoryEntries(const fs::path& source, const fs::path& destination,
 // file of a large tree.
 void CopyTree(const fs::path& source, const fs::directory_entry* listed,
               const fs::path& destination, InstallFlags flags, HtmlLog& log,
-              CopyAncestry& ancestry) {
+              CopyAncestry& ancestry, bool destinationGone) {
     log.Info("Copying " + Quoted(source) + " to " + Quoted(destination));
     PrepareParentFolder(destination, flags, log);
     if (listed ? listed->is_directory() : fs::is_directory(source)) {
-        CopyDirectoryEntries(source, destination, flags, log, ancestry);
+        CopyDirectoryEntries(source, destination, flags, log, ancestry, destinationGone);
     } else {
-        CopyFileEntry(source, destination, flags, log);
+        CopyFileEntry(source, destination, flags, log, destinationGone);
     }
 }
 
@@ -96,7 +132,76 @@ void RemoveOrSimulate(const fs::path& target, InstallFlags flags, HtmlLog& log,
     if (!platform::Current().RemoveEntry(target)) throw InstallError(missing);
 }
 
+constexpr std::size_t CopyBufferBytes = 64 * 1024;
+constexpr int TemporaryNameAttempts = 100;
+
+// A fresh name beside `destination`: its own name with a random suffix, so that a file left
+// by an interrupted run never blocks the next one.
+fs::path TemporaryPathBeside(const fs::path& destination) {
+    static std::mt19937_64 random{std::random_device{}()};
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".%016llx.tmp",
+                  static_cast<unsigned long long>(random()));
+    fs::path name = destination.filename();
+    name += TextPath(suffix);
+    return destination.parent_path() / name;
+}
+
+platform::OsFile CreateTemporaryBeside(const fs::path& destination, fs::path& temporary,
+                                       std::error_code& error) {
+    for (int attempt = 0; attempt < TemporaryNameAttempts; ++attempt) {
+        temporary = TemporaryPathBeside(destination);
+        platform::OsFile file = platform::OsFile::CreateNew(temporary, error);
+        if (error != std::errc::file_exists) return file;
+    }
+    return {};
+}
+
+// Writes a new file through `fill(file, error)` under a temporary name and renames it to
+// `destination`; on any failure the temporary file is removed and `error` says why.
+template <class Fill>
+void PlaceNewFile(const fs::path& destination, Fill fill, std::error_code& error) {
+    fs::path temporary;
+    platform::OsFile file = CreateTemporaryBeside(destination, temporary, error);
+    if (error) return;
+    fill(file, error);
+    std::error_code closing;
+    file.Close(closing);
+    if (!error) error = closing;
+    if (!error) platform::RenameReplacing(temporary, destination, error);
+    if (error) platform::RemoveQuietly(temporary);
+}
+
+void CopyBytes(platform::OsFile& from, platform::OsFile& to, std::error_code& error) {
+    std::vector<char> buffer(CopyBufferBytes);
+    for (;;) {
+        const std::size_t count = from.Read(buffer.data(), buffer.size(), error);
+        if (error || count == 0) return;
+        to.WriteAll(buffer.data(), count, error);
+        if (error) return;
+    }
+}
+
 }  // namespace
+
+void CopyFileIntoPlace(const fs::path& source, const fs::path& destination) {
+    std::error_code error;
+    platform::OsFile from = platform::OsFile::OpenForReading(source, error);
+    if (!error) {
+        PlaceNewFile(destination, [&](platform::OsFile& to, std::error_code& failure) {
+            CopyBytes(from, to, failure);
+        }, error);
+    }
+    if (error) throw fs::filesystem_error("cannot copy file", source, destination, error);
+}
+
+void WriteFileIntoPlace(const fs::path& destination, const std::string& content) {
+    std::error_code error;
+    PlaceNewFile(destination, [&](platform::OsFile& to, std::error_code& failure) {
+        to.WriteAll(content.data(), content.size(), failure);
+    }, error);
+    if (error) throw fs::filesystem_error("cannot write file", destination, error);
+}
 
 bool EntryExists(const fs::path& path) {
     return platform::Current().LinkStatus(path) != platform::EntryKind::NotFound;
@@ -111,24 +216,25 @@ void BackupFile(const fs::path& file, InstallFlags flags, HtmlLog& log) {
         log.Warning("Backup failed. Source file doesn't exist.");
         return;
     }
-    if (EntryExists(backup)) {
+    const platform::EntryKind older = platform::Current().LinkStatus(backup);
+    if (older != platform::EntryKind::NotFound) {
         if (IsSimulated(flags)) {
             log.Notice(SimulateRemove);
         } else {
-            platform::Current().RemoveEntry(backup);
+            ClearForNewFile(backup, older);
         }
     }
     if (IsSimulated(flags)) {
         log.Notice(SimulateCopyFile);
         return;
     }
-    fs::copy_file(file, backup);
+    CopyFileIntoPlace(file, backup);
 }
 
 void CopyPath(const fs::path& source, const fs::path& destination, InstallFlags flags,
               HtmlLog& log) {
     CopyAncestry ancestry;
-    CopyTree(source, nullptr, destination, flags, log, ancestry);
+    CopyTree(source, nullptr, destination, flags, log, ancestry, false);
 }
 
 void CopyRelative(const fs::path& sourceBase, const fs::path& destinationBase,

@@ -3,6 +3,8 @@
 // Without a prefix no Windows machine answers: there is no registry and there are no
 // drives. Either way a library "loads" when it is a DLL that Windows' loader would accept
 // on an x86-64 machine.
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <fstream>
 #include <sstream>
@@ -60,6 +62,20 @@ EntryKind KindOf(const fs::file_status& status) {
     }
 }
 
+// Whether the folder at `path` is the root of another mounted file system (a bind mount
+// too): its device differs from its parent's. Such a folder is treated as a link, as
+// Windows treats a mount point, so that nothing descends into it. Throws
+// std::filesystem::filesystem_error when the parent cannot be asked.
+bool IsMountPoint(const fs::path& path) {
+    struct stat folder {}, parent {};
+    const fs::path up = path / "..";
+    if (::lstat(path.c_str(), &folder) != 0 || ::stat(up.c_str(), &parent) != 0) {
+        throw fs::filesystem_error("cannot get the device of a folder", path,
+                                   std::error_code(errno, std::generic_category()));
+    }
+    return folder.st_dev != parent.st_dev;
+}
+
 // The library file that Windows' loader would open for `path`: in a prefix Wine matches the
 // file name without regard to case; outside one the name is taken as it is.
 fs::path LibraryFile(const fs::path& path) {
@@ -110,7 +126,9 @@ public:
     }
 
     EntryKind LinkStatus(const fs::path& path) const override {
-        return KindOf(fs::symlink_status(path));
+        const EntryKind kind = KindOf(fs::symlink_status(path));
+        if (kind == EntryKind::Directory && IsMountPoint(path)) return EntryKind::Link;
+        return kind;
     }
 
     bool RemoveEntry(const fs::path& path) const override { return fs::remove(path); }
