@@ -3,6 +3,7 @@
 // Without a prefix no Windows machine answers: there is no registry and there are no
 // drives. Either way a library "loads" when it is a DLL that Windows' loader would accept
 // on an x86-64 machine.
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -62,17 +63,25 @@ EntryKind KindOf(const fs::file_status& status) {
     }
 }
 
-// Whether the folder at `path` is the root of another mounted file system (a bind mount
-// too): its device differs from its parent's. Such a folder is treated as a link, as
-// Windows treats a mount point, so that nothing descends into it. Throws
-// std::filesystem::filesystem_error when the parent cannot be asked.
+[[noreturn]] void ThrowMountQueryError(const fs::path& path) {
+    throw fs::filesystem_error("cannot tell whether a folder is a mount point", path,
+                               std::error_code(errno, std::generic_category()));
+}
+
+// Whether the folder at `path` is where a file system, or a bind mount of a folder, is
+// mounted. Such a folder is treated as a link, as Windows treats a mount point, so that
+// nothing descends into it. The kernel says so itself (Linux 5.8 and later); an older one is
+// asked whether the folder's device differs from its parent's, which misses a bind mount
+// from the same file system. Throws std::filesystem::filesystem_error when neither answers.
 bool IsMountPoint(const fs::path& path) {
-    struct stat folder {}, parent {};
-    const fs::path up = path / "..";
-    if (::lstat(path.c_str(), &folder) != 0 || ::stat(up.c_str(), &parent) != 0) {
-        throw fs::filesystem_error("cannot get the device of a folder", path,
-                                   std::error_code(errno, std::generic_category()));
+    struct statx status {};
+    if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_TYPE, &status) == 0 &&
+        (status.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0) {
+        return (status.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
     }
+    struct stat folder {}, parent {};
+    if (::lstat(path.c_str(), &folder) != 0) ThrowMountQueryError(path);
+    if (::stat((path / "..").c_str(), &parent) != 0) ThrowMountQueryError(path);
     return folder.st_dev != parent.st_dev;
 }
 
