@@ -132,7 +132,6 @@ void RemoveOrSimulate(const fs::path& target, InstallFlags flags, HtmlLog& log,
     if (!platform::Current().RemoveEntry(target)) throw InstallError(missing);
 }
 
-constexpr std::size_t CopyBufferBytes = 64 * 1024;
 constexpr int TemporaryNameAttempts = 100;
 
 // A fresh name beside `destination`: its own name with a random suffix, so that a file left
@@ -172,16 +171,6 @@ void PlaceNewFile(const fs::path& destination, Fill fill, std::error_code& error
     if (error) platform::RemoveQuietly(temporary);
 }
 
-void CopyBytes(platform::OsFile& from, platform::OsFile& to, std::error_code& error) {
-    std::vector<char> buffer(CopyBufferBytes);
-    for (;;) {
-        const std::size_t count = from.Read(buffer.data(), buffer.size(), error);
-        if (error || count == 0) return;
-        to.WriteAll(buffer.data(), count, error);
-        if (error) return;
-    }
-}
-
 }  // namespace
 
 void CopyFileIntoPlace(const fs::path& source, const fs::path& destination) {
@@ -189,7 +178,7 @@ void CopyFileIntoPlace(const fs::path& source, const fs::path& destination) {
     platform::OsFile from = platform::OsFile::OpenForReading(source, error);
     if (!error) {
         PlaceNewFile(destination, [&](platform::OsFile& to, std::error_code& failure) {
-            CopyBytes(from, to, failure);
+            from.CopyRestTo(to, failure);
         }, error);
     }
     if (error) throw fs::filesystem_error("cannot copy file", source, destination, error);

@@ -35,6 +35,10 @@ public:
     // Writes all `size` bytes.
     void WriteAll(const char* data, std::size_t size, std::error_code& error);
 
+    // Copies the rest of this file, from its read position on, to `to`: through the
+    // kernel where it can (no copy through the program's memory), else through a buffer.
+    void CopyRestTo(OsFile& to, std::error_code& error);
+
     // Closes the file and reports what closing found (a write that the device refused late).
     void Close(std::error_code& error);
 
@@ -45,6 +49,10 @@ private:
     // A POSIX descriptor or a Windows HANDLE; both use -1 for "none".
     std::intptr_t m_handle = Closed;
 };
+
+// Copies the rest of `from` to `to` through a buffer, the way that works everywhere.
+// Reports a failure in `error`; never throws beyond std::bad_alloc.
+void CopyThroughBuffer(OsFile& from, OsFile& to, std::error_code& error);
 
 // Renames `from` to `to`, replacing a file at `to` (a link there is replaced, never followed).
 // Reports a failure in `error` with the system's code; never throws.

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/sendfile.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,22 +15,6 @@ namespace {
 std::error_code LastError() { return std::error_code(errno, std::generic_category()); }
 
 }  // namespace
-
-OsFile::~OsFile() {
-    std::error_code ignored;
-    Close(ignored);
-}
-
-OsFile::OsFile(OsFile&& other) noexcept : m_handle(std::exchange(other.m_handle, Closed)) {}
-
-OsFile& OsFile::operator=(OsFile&& other) noexcept {
-    if (this != &other) {
-        std::error_code ignored;
-        Close(ignored);
-        m_handle = std::exchange(other.m_handle, Closed);
-    }
-    return *this;
-}
 
 OsFile OsFile::OpenForReading(const fs::path& path, std::error_code& error) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -69,6 +54,24 @@ void OsFile::WriteAll(const char* data, std::size_t size, std::error_code& error
         data += count;
         size -= static_cast<std::size_t>(count);
     }
+}
+
+void OsFile::CopyRestTo(OsFile& to, std::error_code& error) {
+    error.clear();
+    // Large enough that a file takes one call; sendfile copies at most about 2 GB at once.
+    constexpr std::size_t chunk = std::size_t{1} << 30;
+    for (bool first = true;; first = false) {
+        const ssize_t count = ::sendfile(static_cast<int>(to.m_handle),
+                                         static_cast<int>(m_handle), nullptr, chunk);
+        if (count == 0) return;
+        if (count > 0) continue;
+        if (errno == EINTR) continue;
+        // A file system that cannot send file to file: nothing was copied yet.
+        if (first && (errno == EINVAL || errno == ENOSYS)) break;
+        error = LastError();
+        return;
+    }
+    CopyThroughBuffer(*this, to, error);
 }
 
 void OsFile::Close(std::error_code& error) {

@@ -286,22 +286,6 @@ std::intptr_t FromHandle(HANDLE handle) { return reinterpret_cast<std::intptr_t>
 
 }  // namespace
 
-OsFile::~OsFile() {
-    std::error_code ignored;
-    Close(ignored);
-}
-
-OsFile::OsFile(OsFile&& other) noexcept : m_handle(std::exchange(other.m_handle, Closed)) {}
-
-OsFile& OsFile::operator=(OsFile&& other) noexcept {
-    if (this != &other) {
-        std::error_code ignored;
-        Close(ignored);
-        m_handle = std::exchange(other.m_handle, Closed);
-    }
-    return *this;
-}
-
 OsFile OsFile::OpenForReading(const fs::path& path, std::error_code& error) {
     const HANDLE file = CreateFileW(WideName(path), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
@@ -345,6 +329,10 @@ void OsFile::WriteAll(const char* data, std::size_t size, std::error_code& error
         data += count;
         size -= count;
     }
+}
+
+void OsFile::CopyRestTo(OsFile& to, std::error_code& error) {
+    CopyThroughBuffer(*this, to, error);
 }
 
 void OsFile::Close(std::error_code& error) {

@@ -16,10 +16,10 @@
 #include "fake_platform.h"
 #include "html_log.h"
 #include "install.h"
-#include "library_checks.h"
 #include "log_capture.h"
 #include "platform/file_io.h"
 #include "scoped_environment.h"
+#include "system_libraries.h"
 #include "temp_dir.h"
 #include "text.h"
 #include "tree_snapshot.h"
@@ -82,11 +82,7 @@ struct Machine {
         fs::copy_file(FixtureDir() / "x64.dll", package / "d3d11.dll");
         WriteFile(package / "KWOB" / "readme.txt", "docs");
         WriteFile(package / "KWOB Mod" / "kwob.package", "mod");
-        fs::create_directories(system);
-        for (const char* library : RequisiteLibraries()) {
-            fs::copy_file(FixtureDir() / "x64.dll", system / library,
-                          fs::copy_options::overwrite_existing);
-        }
+        MakeSystemDirectory(system);
         fake.systemDirectory = system;
     }
 

@@ -1,4 +1,4 @@
-/* Preloaded into the disk-fault tests: makes write() and writev() fail on the files whose
+/* Preloaded into the disk-fault tests: makes write(), writev() and sendfile() fail on the files whose
  * name matches the shell pattern in KWOB_FAIL_WRITES_TO, with the errno value in
  * KWOB_FAIL_WRITES_ERRNO (EIO when unset), the way a failing device refuses a write. Every
  * other write, and every write while KWOB_FAIL_WRITES_TO is unset, goes through unchanged. */
@@ -8,6 +8,7 @@
 #include <fnmatch.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/sendfile.h>
 #include <string.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -51,4 +52,24 @@ ssize_t writev(int fd, const struct iovec* parts, int count) {
         return -1;
     }
     return real(fd, parts, count);
+}
+
+/* The program may call either name: sendfile64 where it is built with 64-bit file offsets. */
+static ssize_t FailOrSend(const char* name, int out, int in, off_t* offset, size_t size) {
+    ssize_t (*real)(int, int, off_t*, size_t) =
+        (ssize_t (*)(int, int, off_t*, size_t))dlsym(RTLD_NEXT, name);
+    const int failure = FailureFor(out);
+    if (failure) {
+        errno = failure;
+        return -1;
+    }
+    return real(out, in, offset, size);
+}
+
+ssize_t sendfile(int out, int in, off_t* offset, size_t size) {
+    return FailOrSend("sendfile", out, in, offset, size);
+}
+
+ssize_t sendfile64(int out, int in, off_t* offset, size_t size) {
+    return FailOrSend("sendfile64", out, in, offset, size);
 }
