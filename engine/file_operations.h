@@ -18,9 +18,10 @@ bool EntryExists(const std::filesystem::path& path);
 std::filesystem::path BackupPathOf(const std::filesystem::path& file);
 
 // Makes `destination` a regular file holding a copy of `source`'s bytes (links followed).
-// The bytes go to a new temporary file beside `destination`, which is then renamed over it,
-// replacing a file or link there without following it: a failure part-way never leaves a
-// partial file under the final name, and removes the temporary file. Throws
+// The bytes go to a new temporary file beside `destination`; only when it is complete is the
+// entry at `destination` removed (a link itself, never its target; a folder only when empty)
+// and the temporary file renamed into its place. A failure part-way never leaves a partial
+// file under the final name, keeps the older file, and removes the temporary file. Throws
 // std::filesystem::filesystem_error naming both paths and the system's reason.
 void CopyFileIntoPlace(const std::filesystem::path& source,
                        const std::filesystem::path& destination);
