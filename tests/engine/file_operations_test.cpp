@@ -222,6 +222,36 @@ TEST_F(FileOperationsTest, CopyAndBackupReplaceALinkedFileAndKeepItsTarget) {
     }
 }
 
+TEST_F(FileOperationsTest, AFailedCopyLeavesTheDestinationFolderAsItWas) {
+    WriteFile(temp / "src.txt", "new");
+    WriteFile(temp / "dst" / "Options.ini", "options");
+    WriteFile(temp / "dst" / "busy" / "inside.txt", "kept");
+    WriteFile(temp / "dst" / "Options.ini.backup" / "inside.txt", "kept");
+    struct Case {
+        const char* name;
+        fs::path named;  // the path that the error names
+        std::function<void(HtmlLog&)> run;
+    };
+    const Case cases[] = {
+        {"copy onto a folder that is not empty", temp / "dst" / "busy",
+         [&](HtmlLog& log) { CopyPath(temp / "src.txt", temp / "dst" / "busy", 0, log); }},
+        {"backup onto a folder that is not empty", temp / "dst" / "Options.ini.backup",
+         [&](HtmlLog& log) { BackupFile(temp / "dst" / "Options.ini", 0, log); }},
+        {"copy of a missing source", temp / "dst" / "new.txt",
+         [&](HtmlLog& log) { CopyPath(temp / "missing.txt", temp / "dst" / "new.txt", 0, log); }},
+    };
+    for (const Case& c : cases) {
+        const auto before = SnapshotTree(temp / "dst");
+        try {
+            LoggedLines(c.run);
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const fs::filesystem_error& error) {
+            EXPECT_EQ(error.path2().empty() ? error.path1() : error.path2(), c.named) << c.name;
+        }
+        EXPECT_EQ(SnapshotTree(temp / "dst"), before) << c.name;
+    }
+}
+
 TEST_F(FileOperationsTest, CopyRelativeJoinsBothBases) {
     WriteFile(temp / "pkg" / "d3d11.dll", "dll");
     const Lines lines = LoggedLines([&](HtmlLog& log) {
