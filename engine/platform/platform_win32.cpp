@@ -287,8 +287,10 @@ std::intptr_t FromHandle(HANDLE handle) { return reinterpret_cast<std::intptr_t>
 }  // namespace
 
 OsFile OsFile::OpenForReading(const fs::path& path, std::error_code& error) {
-    const HANDLE file = CreateFileW(WideName(path), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                    OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    // Shared with writers too: the game may hold Options.ini open while it is backed up.
+    const HANDLE file =
+        CreateFileW(WideName(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     error = file == INVALID_HANDLE_VALUE ? LastFileError() : std::error_code();
     return OsFile(FromHandle(file));
 }
