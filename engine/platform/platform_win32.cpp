@@ -288,9 +288,9 @@ std::intptr_t FromHandle(HANDLE handle) { return reinterpret_cast<std::intptr_t>
 
 OsFile OsFile::OpenForReading(const fs::path& path, std::error_code& error) {
     // Shared with writers too: the game may hold Options.ini open while it is backed up.
-    const HANDLE file =
-        CreateFileW(WideName(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    constexpr DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    const HANDLE file = CreateFileW(WideName(path), GENERIC_READ, shareAll, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     error = file == INVALID_HANDLE_VALUE ? LastFileError() : std::error_code();
     return OsFile(FromHandle(file));
 }

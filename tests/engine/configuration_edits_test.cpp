@@ -46,9 +46,11 @@ TEST_F(ConfigurationEditsTest, TillwickSettingsSimulatedOrImpossible) {
                             NoticeLine("Simulate: Write inital settings file for Tillwick")}));
     EXPECT_FALSE(fs::exists(temp / "KWOB"));
     // The failure names the file and the system's reason, not only the stream's state.
-    const std::string named = "Unable to write \"" + PathText(temp / "KWOB" / "Tillwick.ini") + "\": ";
+    const std::string named =
+        "Unable to write \"" + PathText(temp / "KWOB" / "Tillwick.ini") + "\": ";
     try {
-        LoggedLines([&](HtmlLog& log) { WriteTillwickSettings(temp / "KWOB", temp.path(), 0, log); });
+        LoggedLines(
+            [&](HtmlLog& log) { WriteTillwickSettings(temp / "KWOB", temp.path(), 0, log); });
         ADD_FAILURE() << "a missing folder was written to";
     } catch (const std::ios_base::failure& error) {
         const std::string message = error.what();

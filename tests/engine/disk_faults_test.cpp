@@ -164,55 +164,60 @@ void ExpectOnlyOldOrNew(const Tree& after, const Tree& before, const Tree& finis
     }
 }
 
-// The error line of a failed run: "Installer failed!: " and a message that holds every one
-// of `parts`.
-void ExpectFailureLine(const std::string& line, const std::vector<std::string>& parts) {
+// The last two lines of a failed run: the error line "Installer failed!: " with a message
+// that holds every one of `parts`, and the "Further Information" line.
+void ExpectFailureLines(const Lines& lines, const Machine& m,
+                        const std::vector<std::string>& parts) {
+    ASSERT_GE(lines.size(), 2u);
+    const std::string& line = lines[lines.size() - 2];
     const std::string start = ErrorLine("Installer failed!: ");
     EXPECT_EQ(line.rfind(start.substr(0, start.find("</b>")), 0), 0u) << line;
     for (const std::string& part : parts) {
         EXPECT_NE(line.find(part), std::string::npos) << "'" << part << "' not in " << line;
     }
+    EXPECT_EQ(lines.back(), m.FailureInformation());
 }
 
-// A run that fails at one file: how the machine is prepared, which file fails, and what
-// the failure line must name.
+// What the message of a run that could not write `failingFile` (a snapshot name) for
+// `reason` holds: a stream's failure says 'Unable to write "<file>": <reason>'; a
+// file-system error names the reason and the file.
+std::vector<std::string> WriteFailureParts(const Machine& m, const std::string& failingFile,
+                                           bool streamFailure, const std::string& reason) {
+    const fs::path file = m.temp / TextPath(failingFile);
+    if (streamFailure) return {"Unable to write " + Q(file) + ": " + reason};
+    return {reason, PathText(file)};
+}
+
+// The file at which a run failed is exactly as it was before, or still absent.
+void ExpectKept(const Tree& after, const Tree& before, const std::string& failingFile) {
+    const auto old = before.find(failingFile);
+    const auto now = after.find(failingFile);
+    if (old == before.end()) {
+        EXPECT_EQ(now, after.end()) << failingFile;
+    } else {
+        ASSERT_NE(now, after.end()) << failingFile;
+        EXPECT_EQ(now->second, old->second) << failingFile;
+    }
+}
+
+// A run that fails at one file, which the write-fault shim refuses to write.
 struct FailingWrite {
-    std::string pattern;        // the write-fault shim's name pattern
-    std::string failingFile;    // snapshot name of the file that must keep its old state
-    std::function<std::vector<std::string>(const Machine&)> messageParts;
+    std::string pattern;      // the shim's name pattern
+    std::string failingFile;  // snapshot name of the file
+    bool streamFailure;       // reported by a stream, not by a file-system operation
 };
 
 TEST(DiskFaultsTest, AWriteThatTheDeviceRefusesFailsTheRunAndKeepsTheOldFile) {
-    if (!WriteFaultShimLoaded()) GTEST_SKIP() << "the write-fault shim is not preloaded (run through ctest)";
-    const std::string reason = std::strerror(EIO);
+    if (!WriteFaultShimLoaded()) {
+        GTEST_SKIP() << "the write-fault shim is not preloaded (run through ctest)";
+    }
     const FailingWrite cases[] = {
-        {"d3d11.dll*", "game/Game/Bin/d3d11.dll",
-         [&](const Machine& m) {
-             return std::vector<std::string>{reason, PathText(m.game / "Game" / "Bin" / "d3d11.dll")};
-         }},
-        {"readme.txt*", "docs/KWOB/readme.txt",
-         [&](const Machine& m) {
-             return std::vector<std::string>{reason, PathText(m.docs / "KWOB" / "readme.txt")};
-         }},
-        {"Tillwick.ini*", "docs/KWOB/Tillwick.ini",
-         [&](const Machine& m) {
-             return std::vector<std::string>{"Unable to write " + Q(m.docs / "KWOB" / "Tillwick.ini") +
-                                             ": " + reason};
-         }},
-        {"kwob.package*", "docs/Mods/KWOB Mod/kwob.package",
-         [&](const Machine& m) {
-             return std::vector<std::string>{
-                 reason, PathText(m.docs / "Mods" / "KWOB Mod" / "kwob.package")};
-         }},
-        {"Options.ini.backup*", "docs/Options.ini.backup",
-         [&](const Machine& m) {
-             return std::vector<std::string>{reason, PathText(m.docs / "Options.ini.backup")};
-         }},
-        {"Options.ini", "docs/Options.ini",
-         [&](const Machine& m) {
-             return std::vector<std::string>{"Unable to write " + Q(m.docs / "Options.ini") + ": " +
-                                             reason};
-         }},
+        {"d3d11.dll*", "game/Game/Bin/d3d11.dll", false},
+        {"readme.txt*", "docs/KWOB/readme.txt", false},
+        {"Tillwick.ini*", "docs/KWOB/Tillwick.ini", true},
+        {"kwob.package*", "docs/Mods/KWOB Mod/kwob.package", false},
+        {"Options.ini.backup*", "docs/Options.ini.backup", false},
+        {"Options.ini", "docs/Options.ini", true},
     };
     Machine reference;
     reference.AddGame();
@@ -231,20 +236,14 @@ TEST(DiskFaultsTest, AWriteThatTheDeviceRefusesFailsTheRunAndKeepsTheOldFile) {
             fault.Set("KWOB_FAIL_WRITES_TO", c.pattern);
             lines = m.Install();
         }
-        ASSERT_GE(lines.size(), 2u);
-        ExpectFailureLine(lines[lines.size() - 2], c.messageParts(m));
-        EXPECT_EQ(lines.back(), m.FailureInformation());
-        EXPECT_EQ(std::count(lines.begin(), lines.end(), InfoLine("Configuration modified sucessfully.")), 0);
+        ExpectFailureLines(
+            lines, m, WriteFailureParts(m, c.failingFile, c.streamFailure, std::strerror(EIO)));
+        EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                             InfoLine("Configuration modified sucessfully.")),
+                  0);
         const Tree after = m.Snapshot();
         ExpectOnlyOldOrNew(after, before, finished);
-        const auto old = before.find(c.failingFile);
-        const auto now = after.find(c.failingFile);
-        if (old == before.end()) {
-            EXPECT_EQ(now, after.end());
-        } else {
-            ASSERT_NE(now, after.end());
-            EXPECT_EQ(now->second, old->second);
-        }
+        ExpectKept(after, before, c.failingFile);
     }
 }
 
@@ -254,46 +253,29 @@ struct FullDisk {
     const char* name;
     bool docsOnSmallDisk;  // else the game's folder
     bool onePageFree;
-    std::function<void(Machine&)> oldState;
-    std::string failingFile;
-    std::function<std::vector<std::string>(const Machine&)> messageParts;
+    std::string failingFile;  // snapshot name of the file; it holds "old" beforehand
+    bool streamFailure;
 };
 
 TEST(DiskFaultsTest, AFullDiskFailsTheRunAndLeavesNoPartialFile) {
-    const std::string reason = std::strerror(ENOSPC);
     // The package's documents and mod files are empty, so that they take no page of the
     // full disk, and the run gets as far as the file of each case.
-    const auto emptyPackageFiles = [](Machine& m) {
+    const auto prepare = [](Machine& m, const std::string& failingFile) {
         WriteFile(m.package / "KWOB" / "readme.txt", "");
         WriteFile(m.package / "KWOB Mod" / "kwob.package", "");
+        m.AddGame();
+        WriteFile(m.temp / TextPath(failingFile), "old");
     };
     const FullDisk cases[] = {
-        {"d3d11.dll on a full game drive", false, false,
-         [](Machine& m) { WriteFile(m.game / "Game" / "Bin" / "d3d11.dll", "old dll"); },
-         "game/Game/Bin/d3d11.dll",
-         [&](const Machine& m) {
-             return std::vector<std::string>{reason, PathText(m.game / "Game" / "Bin" / "d3d11.dll")};
-         }},
-        {"Tillwick.ini on a full documents drive", true, false,
-         [](Machine& m) { WriteFile(m.docs / "KWOB" / "Tillwick.ini", "old tillwick"); },
-         "docs/KWOB/Tillwick.ini",
-         [&](const Machine& m) {
-             return std::vector<std::string>{"Unable to write " + Q(m.docs / "KWOB" / "Tillwick.ini") +
-                                             ": " + reason};
-         }},
-        {"Options.ini.backup with one page left for Tillwick.ini", true, true,
-         [](Machine& m) { WriteFile(m.docs / "Options.ini.backup", "old backup"); },
-         "docs/Options.ini.backup",
-         [&](const Machine& m) {
-             return std::vector<std::string>{reason, PathText(m.docs / "Options.ini.backup")};
-         }},
+        {"d3d11.dll on a full game drive", false, false, "game/Game/Bin/d3d11.dll", false},
+        {"Tillwick.ini on a full documents drive", true, false, "docs/KWOB/Tillwick.ini", true},
+        {"Options.ini.backup, one page left for Tillwick.ini", true, true,
+         "docs/Options.ini.backup", false},
     };
     for (const FullDisk& c : cases) {
         SCOPED_TRACE(c.name);
         Machine reference;
-        emptyPackageFiles(reference);
-        reference.AddGame();
-        c.oldState(reference);
+        prepare(reference, c.failingFile);
         reference.Install();
         const Tree finished = reference.Snapshot();
 
@@ -301,22 +283,18 @@ TEST(DiskFaultsTest, AFullDiskFailsTheRunAndLeavesNoPartialFile) {
         const fs::path smallDisk = c.docsOnSmallDisk ? m.docs : m.game;
         ScopedMount tmpfs("tmpfs", smallDisk, "tmpfs", 0, "size=1m");
         if (!tmpfs.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << tmpfs.failure();
-        emptyPackageFiles(m);
-        m.AddGame();
-        c.oldState(m);
+        prepare(m, c.failingFile);
         if (c.onePageFree) WriteFile(smallDisk / "spare", std::string(4096, 's'));
         FillUp(smallDisk);
         if (c.onePageFree) fs::remove(smallDisk / "spare");
         const Tree before = m.Snapshot();
 
         const Lines lines = m.Install();
-        ASSERT_GE(lines.size(), 2u);
-        ExpectFailureLine(lines[lines.size() - 2], c.messageParts(m));
-        EXPECT_EQ(lines.back(), m.FailureInformation());
+        ExpectFailureLines(
+            lines, m, WriteFailureParts(m, c.failingFile, c.streamFailure, std::strerror(ENOSPC)));
         const Tree after = m.Snapshot();
         ExpectOnlyOldOrNew(after, before, finished);
-        ASSERT_EQ(after.count(c.failingFile), 1u);
-        EXPECT_EQ(after.at(c.failingFile), before.at(c.failingFile));
+        ExpectKept(after, before, c.failingFile);
     }
 }
 
@@ -358,7 +336,8 @@ TEST(DiskFaultsTest, LinksInTheModsPathsAreReplacedAndTheirTargetsKept) {
         const Tree userBefore = SnapshotTree(m.user);
 
         const Lines lines = m.Install();
-        EXPECT_EQ(lines.back(), InfoLine("Installation complete. Looks like everything worked ok."));
+        EXPECT_EQ(lines.back(),
+                  InfoLine("Installation complete. Looks like everything worked ok."));
         EXPECT_EQ(SnapshotTree(m.user), userBefore);
         EXPECT_FALSE(fs::is_symlink(m.temp / c.link));
         EXPECT_TRUE(fs::exists(m.temp / c.link));
@@ -411,10 +390,9 @@ TEST(DiskFaultsTest, DeletionNeverDescendsIntoAMountPoint) {
         const Tree playersBefore = SnapshotTree(mountPoint);
 
         const Lines lines = m.Install();
-        ASSERT_GE(lines.size(), 2u);
-        ExpectFailureLine(lines[lines.size() - 2], {busy, PathText(mountPoint)});
-        EXPECT_EQ(lines.back(), m.FailureInformation());
-        EXPECT_EQ(std::count(lines.begin(), lines.end(), WarningLine("Deleting " + Q(mountPoint))), 1);
+        ExpectFailureLines(lines, m, {busy, PathText(mountPoint)});
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), WarningLine("Deleting " + Q(mountPoint))),
+                  1);
         EXPECT_EQ(std::count(lines.begin(), lines.end(),
                              InfoLine("Recursively deleting directory " + Q(mountPoint))),
                   0);
@@ -442,10 +420,10 @@ TEST(DiskFaultsTest, AGameFolderWhoseNameIsNotUtf8FailsAtTheTillwickFile) {
     EXPECT_FALSE(IsValidUtf8(PathText(latin1Game)));
 
     const Lines lines = m.Install();
-    ASSERT_GE(lines.size(), 2u);
-    ExpectFailureLine(lines[lines.size() - 2],
-                      {"Unable to write the Tillwick settings: the name of the game folder",
-                       "is not valid UTF-8"});
+    ExpectFailureLines(lines, m,
+                       {"Unable to write the Tillwick settings: the name of the game folder",
+                        "is not valid UTF-8"});
+    ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[lines.size() - 3], InfoLine("Writing KWOB Tillwick settings file..."));
     EXPECT_FALSE(fs::exists(m.docs / "KWOB" / "Tillwick.ini"));
 }
