@@ -1,9 +1,12 @@
 #include "configuration_edits.h"
 
+#include <cerrno>
 #include <fstream>
+#include <system_error>
 
 #include "file_operations.h"
 #include "html_log.h"
+#include "platform/file_io.h"
 #include "platform/platform.h"
 #include "text.h"
 
@@ -50,12 +53,56 @@ std::streamoff FindForcedDx9Value(std::fstream& file) {
     return -1;
 }
 
+std::string Quoted(const fs::path& path) { return "\"" + PathText(path) + "\""; }
+
+// A stream failure that names the file and the system's reason for it.
+[[noreturn]] void ThrowWriteFailure(const fs::path& file, const std::error_code& reason) {
+    throw std::ios_base::failure("Unable to write " + Quoted(file), reason);
+}
+
+// The reason of the last failed call, or the stream's own error when the system gave none.
+std::error_code LastSystemError() {
+    return errno != 0 ? std::error_code(errno, std::generic_category())
+                      : std::make_error_code(std::io_errc::stream);
+}
+
+// `text` with each "\n" turned into this platform's text-file line end.
+std::string WithTextLineEnds(const std::string& text) {
+    std::string lines;
+    for (char c : text) {
+        if (c == '\n') {
+            lines += platform::TextLineEnd();
+        } else {
+            lines += c;
+        }
+    }
+    return lines;
+}
+
+// Overwrites the byte at `offset` with `value` and makes sure that it reached the file.
+void OverwriteByte(std::fstream& file, const fs::path& path, std::streamoff offset, char value) {
+    file.exceptions(std::ios::goodbit);
+    file.clear();
+    errno = 0;
+    file.seekp(offset);
+    file.put(value);
+    file.flush();
+    if (!file) ThrowWriteFailure(path, LastSystemError());
+    file.close();
+    if (file.fail()) ThrowWriteFailure(path, LastSystemError());
+}
+
 }  // namespace
 
 std::string TillwickSettingsText(const fs::path& installDir) {
     // Tillwick is a Windows program: under Wine it needs the folder's Windows form.
-    return "[general]\ninstallDirectory = " +
-           QuotedForIni(platform::Current().WindowsPathText(installDir));
+    const std::string windowsPath = platform::Current().WindowsPathText(installDir);
+    // A name that is not UTF-8 has no Windows form that Tillwick could open.
+    if (!IsValidUtf8(windowsPath)) {
+        throw InstallError("Unable to write the Tillwick settings: the name of the game folder " +
+                           Quoted(installDir) + " is not valid UTF-8");
+    }
+    return "[general]\ninstallDirectory = " + QuotedForIni(windowsPath);
 }
 
 void WriteTillwickSettings(const fs::path& modDocsFolder, const fs::path& installDir,
@@ -65,16 +112,18 @@ void WriteTillwickSettings(const fs::path& modDocsFolder, const fs::path& instal
         log.Notice("Simulate: Write inital settings file for Tillwick");
         return;
     }
-    std::ofstream file;
-    file.exceptions(std::ios::failbit | std::ios::badbit);
-    file.open(modDocsFolder / TillwickFileName, std::ios::out | std::ios::trunc);
-    file << TillwickSettingsText(installDir);
-    file.close();
+    const fs::path file = modDocsFolder / TillwickFileName;
+    const std::string content = WithTextLineEnds(TillwickSettingsText(installDir));
+    try {
+        WriteFileIntoPlace(file, content);
+    } catch (const fs::filesystem_error& error) {
+        ThrowWriteFailure(file, error.code());
+    }
 }
 
 bool ModifyOptionsIni(const fs::path& optionsFile, InstallFlags flags, HtmlLog& log) {
     if ((flags & ModifyConfigFlag) == 0) return false;
-    const std::string quotedPath = "\"" + PathText(optionsFile) + "\"";
+    const std::string quotedPath = Quoted(optionsFile);
     if (IsSimulated(flags)) {
         log.Notice("Simulate: Modify Sims 4 configuration file " + quotedPath);
         return false;
@@ -91,9 +140,7 @@ bool ModifyOptionsIni(const fs::path& optionsFile, InstallFlags flags, HtmlLog& 
         log.Warning("Unable to modify configuration file " + quotedPath + ": line not found.");
         return false;
     }
-    file.clear();
-    file.seekp(value);
-    file.put(ForcedDx9Off);
+    OverwriteByte(file, optionsFile, value, ForcedDx9Off);
     log.Info("Configuration modified sucessfully.");
     return true;
 }

@@ -1,9 +1,12 @@
 #include "file_operations.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <random>
 #include <vector>
 
 #include "html_log.h"
+#include "platform/file_io.h"
 #include "platform/platform.h"
 #include "text.h"
 
@@ -29,21 +32,40 @@ void PrepareParentFolder(const fs::path& destination, InstallFlags flags, HtmlLo
     }
 }
 
+// `destinationGone` is set inside a destination folder that this copy has replaced (or, in
+// simulate mode, would have replaced): nothing of the old folder's is there any more.
 void CopyFileEntry(const fs::path& source, const fs::path& destination, InstallFlags flags,
-                   HtmlLog& log) {
-    if (EntryExists(destination)) {
+                   HtmlLog& log, bool destinationGone) {
+    if (!destinationGone && EntryExists(destination)) {
         log.Warning("Replacing file " + Quoted(destination) + "...");
         if (IsSimulated(flags)) {
             log.Notice(SimulateRemove);
             log.Notice(SimulateCopyFile);
             return;
         }
-        platform::Current().RemoveEntry(destination);
     } else if (IsSimulated(flags)) {
         log.Notice(SimulateCopyFile);
         return;
     }
-    fs::copy_file(source, destination);
+    CopyFileIntoPlace(source, destination);
+}
+
+// A destination folder that is a link (or a mount point) is replaced as an entry: the copy
+// must never write into whatever the player linked there. Returns whether the destination is
+// gone (or, simulated, would be) when the folder's entries are copied.
+bool ReplaceLinkedFolder(const fs::path& destination, InstallFlags flags, HtmlLog& log,
+                         bool destinationGone) {
+    if (destinationGone ||
+        platform::Current().LinkStatus(destination) != platform::EntryKind::Link) {
+        return destinationGone;
+    }
+    log.Warning("Replacing file " + Quoted(destination) + "...");
+    if (IsSimulated(flags)) {
+        log.Notice(SimulateRemove);
+    } else {
+        platform::Current().RemoveEntry(destination);
+    }
+    return true;
 }
 
 // The folders being copied, from the top of the tree down to the current one, as canonical
@@ -52,20 +74,22 @@ using CopyAncestry = std::vector<fs::path>;
 
 void CopyTree(const fs::path& source, const fs::directory_entry* listed,
               const fs::path& destination, InstallFlags flags, HtmlLog& log,
-              CopyAncestry& ancestry);
+              CopyAncestry& ancestry, bool destinationGone);
 
 void CopyDirectoryEntries(const fs::path& source, const fs::path& destination,
-                          InstallFlags flags, HtmlLog& log, CopyAncestry& ancestry) {
+                          InstallFlags flags, HtmlLog& log, CopyAncestry& ancestry,
+                          bool destinationGone) {
     fs::path canonical = fs::canonical(source);
     if (std::find(ancestry.begin(), ancestry.end(), canonical) != ancestry.end()) {
         throw InstallError("Unable to copy directory " + Quoted(source) +
                            ": it links back into a folder that is being copied");
     }
+    destinationGone = ReplaceLinkedFolder(destination, flags, log, destinationGone);
     log.Info("Recursively copying directory " + Quoted(source) + "...");
     ancestry.push_back(std::move(canonical));
     for (const fs::directory_entry& entry : fs::directory_iterator(source)) {
         CopyTree(entry.path(), &entry, destination / entry.path().filename(), flags, log,
-                 ancestry);
+                 ancestry, destinationGone);
     }
     ancestry.pop_back();
 }
@@ -75,13 +99,13 @@ void CopyDirectoryEntries(const fs::path& source, const fs::path& destination,
 // file of a large tree.
 void CopyTree(const fs::path& source, const fs::directory_entry* listed,
               const fs::path& destination, InstallFlags flags, HtmlLog& log,
-              CopyAncestry& ancestry) {
+              CopyAncestry& ancestry, bool destinationGone) {
     log.Info("Copying " + Quoted(source) + " to " + Quoted(destination));
     PrepareParentFolder(destination, flags, log);
     if (listed ? listed->is_directory() : fs::is_directory(source)) {
-        CopyDirectoryEntries(source, destination, flags, log, ancestry);
+        CopyDirectoryEntries(source, destination, flags, log, ancestry, destinationGone);
     } else {
-        CopyFileEntry(source, destination, flags, log);
+        CopyFileEntry(source, destination, flags, log, destinationGone);
     }
 }
 
@@ -96,7 +120,78 @@ void RemoveOrSimulate(const fs::path& target, InstallFlags flags, HtmlLog& log,
     if (!platform::Current().RemoveEntry(target)) throw InstallError(missing);
 }
 
+constexpr int TemporaryNameAttempts = 100;
+
+// A fresh name beside `destination`: its own name with a random suffix, so that a file left
+// by an interrupted run never blocks the next one.
+fs::path TemporaryPathBeside(const fs::path& destination) {
+    static std::mt19937_64 random{std::random_device{}()};
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".%016llx.tmp",
+                  static_cast<unsigned long long>(random()));
+    fs::path name = destination.filename();
+    name += TextPath(suffix);
+    return destination.parent_path() / name;
+}
+
+platform::OsFile CreateTemporaryBeside(const fs::path& destination, fs::path& temporary,
+                                       std::error_code& error) {
+    for (int attempt = 0; attempt < TemporaryNameAttempts; ++attempt) {
+        temporary = TemporaryPathBeside(destination);
+        platform::OsFile file = platform::OsFile::CreateNew(temporary, error);
+        if (error != std::errc::file_exists) return file;
+    }
+    return {};
+}
+
+// Removes the entry at `destination`, if any: a link itself, never its target; a folder only
+// when it is empty. The old file goes only once its replacement is complete. A rename onto a
+// free name also spares the disk a forced write: ext4 writes a file out at once when it is
+// renamed over another one, which made replacing many small files a quarter slower.
+void ClearDestination(const fs::path& destination, std::error_code& error) {
+    try {
+        platform::Current().RemoveEntry(destination);
+    } catch (const fs::filesystem_error& failure) {
+        error = failure.code();
+    }
+}
+
+// Writes a new file through `fill(file, error)` under a temporary name and renames it to
+// `destination`; on any failure the temporary file is removed and `error` says why.
+template <class Fill>
+void PlaceNewFile(const fs::path& destination, Fill fill, std::error_code& error) {
+    fs::path temporary;
+    platform::OsFile file = CreateTemporaryBeside(destination, temporary, error);
+    if (error) return;
+    fill(file, error);
+    std::error_code closing;
+    file.Close(closing);
+    if (!error) error = closing;
+    if (!error) ClearDestination(destination, error);
+    if (!error) platform::RenameReplacing(temporary, destination, error);
+    if (error) platform::RemoveQuietly(temporary);
+}
+
 }  // namespace
+
+void CopyFileIntoPlace(const fs::path& source, const fs::path& destination) {
+    std::error_code error;
+    platform::OsFile from = platform::OsFile::OpenForReading(source, error);
+    if (!error) {
+        PlaceNewFile(destination, [&](platform::OsFile& to, std::error_code& failure) {
+            from.CopyRestTo(to, failure);
+        }, error);
+    }
+    if (error) throw fs::filesystem_error("cannot copy file", source, destination, error);
+}
+
+void WriteFileIntoPlace(const fs::path& destination, const std::string& content) {
+    std::error_code error;
+    PlaceNewFile(destination, [&](platform::OsFile& to, std::error_code& failure) {
+        to.WriteAll(content.data(), content.size(), failure);
+    }, error);
+    if (error) throw fs::filesystem_error("cannot write file", destination, error);
+}
 
 bool EntryExists(const fs::path& path) {
     return platform::Current().LinkStatus(path) != platform::EntryKind::NotFound;
@@ -111,24 +206,18 @@ void BackupFile(const fs::path& file, InstallFlags flags, HtmlLog& log) {
         log.Warning("Backup failed. Source file doesn't exist.");
         return;
     }
-    if (EntryExists(backup)) {
-        if (IsSimulated(flags)) {
-            log.Notice(SimulateRemove);
-        } else {
-            platform::Current().RemoveEntry(backup);
-        }
-    }
     if (IsSimulated(flags)) {
+        if (EntryExists(backup)) log.Notice(SimulateRemove);
         log.Notice(SimulateCopyFile);
         return;
     }
-    fs::copy_file(file, backup);
+    CopyFileIntoPlace(file, backup);
 }
 
 void CopyPath(const fs::path& source, const fs::path& destination, InstallFlags flags,
               HtmlLog& log) {
     CopyAncestry ancestry;
-    CopyTree(source, nullptr, destination, flags, log, ancestry);
+    CopyTree(source, nullptr, destination, flags, log, ancestry, false);
 }
 
 void CopyRelative(const fs::path& sourceBase, const fs::path& destinationBase,

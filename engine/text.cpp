@@ -111,6 +111,15 @@ std::string PathText(const fs::path& path) { return path.u8string(); }
 
 fs::path TextPath(const std::string& text) { return fs::u8path(text); }
 
+bool IsValidUtf8(const std::string& text) {
+    for (std::size_t pos = 0; pos < text.size();) {
+        bool valid = true;
+        DecodeOne(text, pos, valid);
+        if (!valid) return false;
+    }
+    return true;
+}
+
 std::wstring WideFromUtf8(const std::string& text) { return DecodeUtf8<std::wstring>(text, false); }
 
 std::string Utf8FromWide(const std::wstring& text) { return EncodeUtf8(text); }

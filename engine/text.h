@@ -8,12 +8,18 @@
 
 class wxString;
 
-// UTF-8 text of `path`, with the separators it holds. Throws std::system_error (or the
-// library's conversion error) when the path cannot be expressed as UTF-8.
+// UTF-8 text of `path`, with the separators it holds. On Windows a name that has no UTF-8
+// form (an unpaired surrogate) throws the library's conversion error. On Linux a name is a
+// string of bytes that is taken as it is, also when it is not UTF-8: nothing throws, and
+// TextPath gives the same path back.
 std::string PathText(const std::filesystem::path& path);
 
-// The path named by UTF-8 `text`. Invalid UTF-8 throws the library's conversion error.
+// The path named by UTF-8 `text`. On Windows invalid UTF-8 throws the library's conversion
+// error; on Linux the bytes are the name, as PathText gives them.
 std::filesystem::path TextPath(const std::string& text);
+
+// Whether `text` is valid UTF-8 (no overlong forms, no surrogates). Never throws.
+bool IsValidUtf8(const std::string& text);
 
 // UTF-16/UTF-32 wide form of UTF-8 `text` (wchar_t as the platform defines it), and back.
 // Throw the library's conversion error on invalid input.

@@ -39,19 +39,11 @@ bool EqualIgnoringCase(const std::u16string& a, const std::u16string& b) {
 
 bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
     if (a == b) return true;
-    std::wstring wideA, wideB;
     try {
-        wideA = WideFromUtf8(a);
-        wideB = WideFromUtf8(b);
+        return EqualIgnoringCase(Utf16FromUtf8(a), Utf16FromUtf8(b));
     } catch (const std::exception&) {
         return false;
     }
-    if (wideA.size() != wideB.size()) return false;
-    for (std::size_t i = 0; i < wideA.size(); ++i) {
-        if (FoldCase(static_cast<char32_t>(wideA[i])) != FoldCase(static_cast<char32_t>(wideB[i])))
-            return false;
-    }
-    return true;
 }
 
 std::optional<std::filesystem::path> FindEntryIgnoringCase(const std::filesystem::path& directory,

@@ -1,5 +1,6 @@
 // Name comparison without regard to case, the way Windows and Wine compare registry key,
-// value and file names: character by character after mapping each to lower case. Wine
+// value and file names: UTF-16 code unit by code unit after mapping each to lower case, so
+// characters outside the Basic Multilingual Plane (surrogate pairs) match only exactly. Wine
 // finds files the same way on a case-sensitive Linux file system: the exact name when it
 // is there, else an entry whose name differs only in case.
 #pragma once
@@ -18,8 +19,9 @@ char32_t FoldCase(char32_t c);
 // Whether two UTF-16 texts are equal without regard to case. Never throws.
 bool EqualIgnoringCase(const std::u16string& a, const std::u16string& b);
 
-// Whether two UTF-8 names are equal without regard to case. Names that are not valid UTF-8
-// are equal only byte for byte. Never throws.
+// Whether two UTF-8 names are equal without regard to case, by the rule of
+// EqualIgnoringCase on their UTF-16 forms. Names that are not valid UTF-8 are equal only
+// byte for byte. Never throws.
 bool SameNameIgnoringCase(const std::string& a, const std::string& b);
 
 // The name of the entry in `directory` that Wine would open for `name`: `name` itself when

@@ -65,9 +65,9 @@ public:
     virtual std::optional<std::filesystem::path> SystemDirectory() const = 0;
 
     // What is at `path`, without following a final symbolic link or (Windows) junction,
-    // which answer Link. Works on NTFS stream names ("file:stream"). Throws
-    // std::filesystem::filesystem_error when the query fails for another reason than a
-    // missing entry.
+    // which answer Link, as does a folder where another file system is mounted. Works on
+    // NTFS stream names ("file:stream"). Throws std::filesystem::filesystem_error when the
+    // query fails for another reason than a missing entry.
     virtual EntryKind LinkStatus(const std::filesystem::path& path) const = 0;
 
     // Removes one file, link (never its target) or empty directory, or an NTFS stream.

@@ -3,6 +3,9 @@
 // Without a prefix no Windows machine answers: there is no registry and there are no
 // drives. Either way a library "loads" when it is a DLL that Windows' loader would accept
 // on an x86-64 machine.
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <fstream>
 #include <sstream>
@@ -61,6 +64,28 @@ EntryKind KindOf(const fs::file_status& status) {
     }
 }
 
+[[noreturn]] void ThrowMountQueryError(const fs::path& path) {
+    throw fs::filesystem_error("cannot tell whether a folder is a mount point", path,
+                               std::error_code(errno, std::generic_category()));
+}
+
+// Whether the folder at `path` is where a file system, or a bind mount of a folder, is
+// mounted. Such a folder is treated as a link, as Windows treats a mount point, so that
+// nothing descends into it. The kernel says so itself (Linux 5.8 and later); an older one is
+// asked whether the folder's device differs from its parent's, which misses a bind mount
+// from the same file system. Throws std::filesystem::filesystem_error when neither answers.
+bool IsMountPoint(const fs::path& path) {
+    struct statx status {};
+    if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_TYPE, &status) == 0 &&
+        (status.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0) {
+        return (status.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+    }
+    struct stat folder {}, parent {};
+    if (::lstat(path.c_str(), &folder) != 0) ThrowMountQueryError(path);
+    if (::stat((path / "..").c_str(), &parent) != 0) ThrowMountQueryError(path);
+    return folder.st_dev != parent.st_dev;
+}
+
 // The library file that Windows' loader would open for `path`: in a prefix Wine matches the
 // file name without regard to case; outside one the name is taken as it is.
 fs::path LibraryFile(const fs::path& path) {
@@ -115,7 +140,9 @@ public:
     }
 
     EntryKind LinkStatus(const fs::path& path) const override {
-        return KindOf(fs::symlink_status(path));
+        const EntryKind kind = KindOf(fs::symlink_status(path));
+        if (kind == EntryKind::Directory && IsMountPoint(path)) return EntryKind::Link;
+        return kind;
     }
 
     bool RemoveEntry(const fs::path& path) const override { return fs::remove(path); }

@@ -45,10 +45,20 @@ TEST_F(ConfigurationEditsTest, TillwickSettingsSimulatedOrImpossible) {
     EXPECT_EQ(lines, (Lines{InfoLine("Writing KWOB Tillwick settings file..."),
                             NoticeLine("Simulate: Write inital settings file for Tillwick")}));
     EXPECT_FALSE(fs::exists(temp / "KWOB"));
-    EXPECT_THROW(LoggedLines([&](HtmlLog& log) {
-                     WriteTillwickSettings(temp / "KWOB", temp.path(), 0, log);
-                 }),
-                 std::ios_base::failure);
+    // The failure names the file and the system's reason, not only the stream's state.
+    const std::string named =
+        "Unable to write \"" + PathText(temp / "KWOB" / "Tillwick.ini") + "\": ";
+    try {
+        LoggedLines(
+            [&](HtmlLog& log) { WriteTillwickSettings(temp / "KWOB", temp.path(), 0, log); });
+        ADD_FAILURE() << "a missing folder was written to";
+    } catch (const std::ios_base::failure& error) {
+        const std::string message = error.what();
+        EXPECT_EQ(message.rfind(named, 0), 0u) << message;
+        EXPECT_GT(message.size(), named.size()) << "no reason given";
+        EXPECT_EQ(message.find("iostream error"), std::string::npos) << message;
+    }
+    EXPECT_FALSE(fs::exists(temp / "KWOB"));
 }
 
 TEST_F(ConfigurationEditsTest, ForcedDx9IsSwitchedOffInPlace) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "file_operations.h"
 #include "html_log.h"
 #include "log_capture.h"
@@ -162,6 +164,92 @@ TEST_F(FileOperationsTest, CopyOfTreeWithLinkCycleEndsInError) {
     fs::create_directory_symlink(temp / "src", temp / "src" / "loop");
     EXPECT_THROW(LoggedLines([&](HtmlLog& log) { CopyPath(temp / "src", temp / "dst", 0, log); }),
                  InstallError);
+}
+
+TEST_F(FileOperationsTest, CopyReplacesALinkedDestinationFolderAndKeepsItsTarget) {
+    if (!CanCreateLinks()) GTEST_SKIP() << "no symbolic links on this platform";
+    WriteFile(temp / "src" / "f.txt", "new");
+    WriteFile(temp / "user" / "f.txt", "mine");
+    const Lines copyLines{
+        InfoLine("Copying " + Q(temp / "src") + " to " + Q(temp / "dst")),
+        WarningLine("Replacing file " + Q(temp / "dst") + "..."),
+        InfoLine("Recursively copying directory " + Q(temp / "src") + "..."),
+        InfoLine("Copying " + Q(temp / "src" / "f.txt") + " to " + Q(temp / "dst" / "f.txt"))};
+    struct Case {
+        InstallFlags flags;
+        Lines expected;
+    };
+    const Case cases[] = {
+        // The folder behind the link is never looked into, so "f.txt" there is not replaced.
+        {SimulateFlag, {copyLines[0], NoticeCreate, copyLines[1], NoticeRemove, copyLines[2],
+                        copyLines[3], NoticeCreate, NoticeCopy}},
+        {0, {copyLines[0], copyLines[1], copyLines[2], copyLines[3],
+             InfoLine("Created directory " + Q(temp / "dst"))}},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(temp / "dst");
+        fs::create_directory_symlink(temp / "user", temp / "dst");
+        const Lines lines =
+            LoggedLines([&](HtmlLog& log) { CopyPath(temp / "src", temp / "dst", c.flags, log); });
+        EXPECT_EQ(lines, c.expected) << "flags " << c.flags;
+        EXPECT_EQ(ReadFile(temp / "user" / "f.txt"), "mine");
+        EXPECT_EQ(fs::is_symlink(temp / "dst"), IsSimulated(c.flags));
+    }
+    EXPECT_EQ(ReadFile(temp / "dst" / "f.txt"), "new");
+}
+
+TEST_F(FileOperationsTest, CopyAndBackupReplaceALinkedFileAndKeepItsTarget) {
+    if (!CanCreateLinks()) GTEST_SKIP() << "no symbolic links on this platform";
+    WriteFile(temp / "Options.ini", "new");
+    WriteFile(temp / "mine.txt", "mine");
+    struct Case {
+        const char* name;
+        fs::path link;
+        std::function<void(HtmlLog&)> run;
+    };
+    const Case cases[] = {
+        {"copy", temp / "dst.txt",
+         [&](HtmlLog& log) { CopyPath(temp / "Options.ini", temp / "dst.txt", 0, log); }},
+        {"backup", temp / "Options.ini.backup",
+         [&](HtmlLog& log) { BackupFile(temp / "Options.ini", 0, log); }},
+    };
+    for (const Case& c : cases) {
+        fs::create_symlink(temp / "mine.txt", c.link);
+        LoggedLines(c.run);
+        EXPECT_FALSE(fs::is_symlink(c.link)) << c.name;
+        EXPECT_EQ(ReadFile(c.link), "new") << c.name;
+        EXPECT_EQ(ReadFile(temp / "mine.txt"), "mine") << c.name;
+    }
+}
+
+TEST_F(FileOperationsTest, AFailedCopyLeavesTheDestinationFolderAsItWas) {
+    WriteFile(temp / "src.txt", "new");
+    WriteFile(temp / "dst" / "Options.ini", "options");
+    WriteFile(temp / "dst" / "busy" / "inside.txt", "kept");
+    WriteFile(temp / "dst" / "Options.ini.backup" / "inside.txt", "kept");
+    struct Case {
+        const char* name;
+        fs::path named;  // the path that the error names
+        std::function<void(HtmlLog&)> run;
+    };
+    const Case cases[] = {
+        {"copy onto a folder that is not empty", temp / "dst" / "busy",
+         [&](HtmlLog& log) { CopyPath(temp / "src.txt", temp / "dst" / "busy", 0, log); }},
+        {"backup onto a folder that is not empty", temp / "dst" / "Options.ini.backup",
+         [&](HtmlLog& log) { BackupFile(temp / "dst" / "Options.ini", 0, log); }},
+        {"copy of a missing source", temp / "dst" / "new.txt",
+         [&](HtmlLog& log) { CopyPath(temp / "missing.txt", temp / "dst" / "new.txt", 0, log); }},
+    };
+    for (const Case& c : cases) {
+        const auto before = SnapshotTree(temp / "dst");
+        try {
+            LoggedLines(c.run);
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const fs::filesystem_error& error) {
+            EXPECT_EQ(error.path2().empty() ? error.path1() : error.path2(), c.named) << c.name;
+        }
+        EXPECT_EQ(SnapshotTree(temp / "dst"), before) << c.name;
+    }
 }
 
 TEST_F(FileOperationsTest, CopyRelativeJoinsBothBases) {
