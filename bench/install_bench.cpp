@@ -27,6 +27,7 @@
 #include "html_log.h"
 #include "install.h"
 #include "text.h"
+#include "toolkit_environment.h"
 
 extern char** environ;
 
@@ -304,6 +305,8 @@ int main(int argc, char** argv) {
             GeneratePackage(PackageFolder(options), options.files, FileSizes::Realistic);
             return 0;
         }
+        // The toolkit starts as it does in the installer, so the memory is the program's.
+        SkipUnusedOpenGlSetUp();
         int toolkitArgc = 1;
         ToolkitSession toolkit(toolkitArgc, argv);
         if (options.command == "compare") Compare(options);

@@ -9,17 +9,41 @@ namespace {
 constexpr const wchar_t* DocumentStart = L"<html><body>\n";
 constexpr const wchar_t* DocumentEnd = L"</body></html>\n";
 constexpr const wchar_t* LineEnd = L"</font><br />\n";
+
+// Gathers the pieces and appends them to the window in one go when it is destroyed.
+class WindowPage : public LogPage {
+public:
+    explicit WindowPage(wxHtmlWindow& view) : m_view(view) {}
+
+    ~WindowPage() override {
+        try {
+            m_view.AppendToPage(m_pending);
+        } catch (...) {
+            // The only failure here is running out of memory; the page then stays as it was.
+        }
+    }
+
+    void Append(const wxString& html) override { m_pending += html; }
+
+private:
+    wxHtmlWindow& m_view;
+    wxString m_pending;
+};
 }  // namespace
 
-HtmlLog::HtmlLog(wxHtmlWindow& view) : m_view(view), m_pending(DocumentStart) {}
+HtmlLog::HtmlLog(wxHtmlWindow& view)
+    : m_ownPage(std::make_unique<WindowPage>(view)), m_page(*m_ownPage) {
+    m_page.Append(DocumentStart);
+}
+
+HtmlLog::HtmlLog(LogPage& page) : m_page(page) { m_page.Append(DocumentStart); }
 
 HtmlLog::~HtmlLog() {
     try {
-        m_pending += DocumentEnd;
-        m_view.AppendToPage(m_pending);
+        m_page.Append(DocumentEnd);
     } catch (...) {
-        // A destructor that runs while an exception unwinds must not throw; the only
-        // failure here is running out of memory, and then the page stays as it was.
+        // A destructor that runs while an exception unwinds must not throw; a page that
+        // cannot take the end keeps what it has.
     }
 }
 
@@ -40,7 +64,8 @@ void HtmlLog::Notice(const std::string& text) {
 }
 
 void HtmlLog::WriteLine(const wchar_t* opening, const std::string& text, const wchar_t* closing) {
-    m_pending += opening;
-    m_pending += WxFromUtf8(text);
-    m_pending += closing;
+    wxString line(opening);
+    line += WxFromUtf8(text);
+    line += closing;
+    m_page.Append(line);
 }

@@ -1,6 +1,8 @@
-// The installation log: an HTML document written into the wizard's HTML window.
+// The installation log: an HTML document written into the wizard's HTML window, or into
+// another page that takes appended HTML.
 #pragma once
 
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -8,17 +10,32 @@
 
 class wxHtmlWindow;
 
-// Writes log lines of four levels into an HTML window's page source. The document start
-// is part of the page from construction, the document end from destruction. Appending to
-// a wxHtmlWindow re-lays out the whole page, so the pieces are gathered and handed to the
-// window in one append when the log is destroyed (also while an exception unwinds).
+// Where a log's HTML goes. The log hands it over in whole pieces: the document start, one
+// piece per line with its markup, and the document end.
+class LogPage {
+public:
+    virtual ~LogPage() = default;
+
+    // Takes the next piece of the page source. Throws what storing or writing it throws.
+    virtual void Append(const wxString& html) = 0;
+};
+
+// Writes log lines of four levels into a page's source. The document start is part of the
+// page from construction, the document end from destruction.
 class HtmlLog {
 public:
     // Binds the log to `view`, which must outlive it, and writes "<html><body>\n".
-    // Throws std::bad_alloc only.
+    // Appending to a wxHtmlWindow re-lays out the whole page, so the pieces are gathered and
+    // handed to the window in one append when the log is destroyed (also while an exception
+    // unwinds). Throws std::bad_alloc only.
     explicit HtmlLog(wxHtmlWindow& view);
 
-    // Writes "</body></html>\n" and hands everything gathered to the view. Never throws.
+    // Binds the log to `page`, which must outlive it, and writes "<html><body>\n" into it.
+    // Throws what the page's Append throws.
+    explicit HtmlLog(LogPage& page);
+
+    // Writes "</body></html>\n" (and, for a window, hands everything gathered to it).
+    // Never throws.
     ~HtmlLog();
 
     HtmlLog(const HtmlLog&) = delete;
@@ -60,6 +77,6 @@ private:
 
     void WriteLine(const wchar_t* opening, const std::string& text, const wchar_t* closing);
 
-    wxHtmlWindow& m_view;
-    wxString m_pending;
+    std::unique_ptr<LogPage> m_ownPage;
+    LogPage& m_page;
 };

@@ -93,7 +93,7 @@ void RunInstallSteps(const fs::path& installDir, const fs::path& docsDir,
 
 }  // namespace
 
-void InstallMod(const fs::path& installDir, const fs::path& docsDir, InstallFlags flags,
+bool InstallMod(const fs::path& installDir, const fs::path& docsDir, InstallFlags flags,
                 HtmlLog& log) {
     const fs::path modDocsFolder = docsDir / Layout().ModDocumentsFolderName;
     log.Info("Sims 4 Install Dir: " + PathText(installDir));
@@ -106,7 +106,7 @@ void InstallMod(const fs::path& installDir, const fs::path& docsDir, InstallFlag
         log.Error("Installer failed!: " + std::string(error.what()));
         log.Info("Further Information: Install Dir Valid? " + std::string(YesNo(validity.installDir)) +
                  ". Docs Dir Valid? " + YesNo(validity.docsDir) + ".");
-        return;
+        return false;
     }
     log.Info("Installation complete. Looks like everything worked ok.");
     if (IsSimulated(flags)) {
@@ -114,6 +114,7 @@ void InstallMod(const fs::path& installDir, const fs::path& docsDir, InstallFlag
     } else if (platform::Current().GameRunsUnderWine()) {
         log.Notice(WineLoadOrderNotice);
     }
+    return true;
 }
 
 void UninstallMod(const fs::path& installDir, const fs::path& docsDir, InstallFlags flags,

@@ -11,7 +11,9 @@ class HtmlLog;
 // installation directory `installDir` and documents directory `docsDir`, reporting every
 // step to `log`. Catches every std::exception of the installation and logs it as the run's
 // closing error; only a failure to turn the two directories into text passes to the caller.
-void InstallMod(const std::filesystem::path& installDir, const std::filesystem::path& docsDir,
+// Returns true when the installation ran to its end ("Installation complete." written),
+// false after a logged failure.
+bool InstallMod(const std::filesystem::path& installDir, const std::filesystem::path& docsDir,
                 InstallFlags flags, HtmlLog& log);
 
 // Removes the installed DLL, the mod folder in Mods and the mod's documents folder, in that

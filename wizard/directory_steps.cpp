@@ -48,6 +48,15 @@ void FillFoundDirectory(DirectoryFinder find, wxTextCtrl& field, const MessageBo
     });
 }
 
+void ShowGivenDirectory(const std::optional<std::filesystem::path>& given, wxTextCtrl& field) {
+    if (given) field.SetValue(WxFromPath(*given));
+}
+
+void FillUnlessGiven(const std::optional<std::filesystem::path>& given, DirectoryFinder find,
+                     wxTextCtrl& field, const MessageBoxText& notFound) {
+    if (!given) FillFoundDirectory(find, field, notFound);
+}
+
 void ChooseDirectory(wxWindow& parent, const wxString& prompt, DirectoryTest isValid,
                      const wxString& caption, const wxString& warning, wxTextCtrl& field) {
     wxDirDialog chooser(&parent, prompt, wxEmptyString, wxDD_DEFAULT_STYLE, wxDefaultPosition,

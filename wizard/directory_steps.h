@@ -17,6 +17,13 @@ class wxWizard;
 class wxWizardPage;
 class wxWizardPageSimple;
 
+// The directories the command line gives; each is empty when it was not given, and then
+// the wizard (or the unattended run) finds it.
+struct GivenDirectories {
+    std::optional<std::filesystem::path> installDir;
+    std::optional<std::filesystem::path> docsDir;
+};
+
 // A message box's caption, text and style.
 struct MessageBoxText {
     wxString caption;
@@ -46,6 +53,13 @@ void SizePages(wxWizard& wizard, wxWizardPage& directoriesPage,
 // Puts the directory `find` returns into `field`, replacing its text; when it finds none,
 // shows `notFound` and leaves the field as it was.
 void FillFoundDirectory(DirectoryFinder find, wxTextCtrl& field, const MessageBoxText& notFound);
+
+// Puts `given` into `field` when it was given. Throws as WxFromPath.
+void ShowGivenDirectory(const std::optional<std::filesystem::path>& given, wxTextCtrl& field);
+
+// FillFoundDirectory, unless the directory was `given`: then the field keeps what it holds.
+void FillUnlessGiven(const std::optional<std::filesystem::path>& given, DirectoryFinder find,
+                     wxTextCtrl& field, const MessageBoxText& notFound);
 
 // Lets the player pick a folder with a chooser owned by `parent` that shows `prompt`. A folder
 // that passes `isValid` goes into `field`; one that fails it only when the player answers Yes

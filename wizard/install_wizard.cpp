@@ -77,14 +77,17 @@ wxString VersionedTitle() {
 }
 }  // namespace
 
-InstallWizard::InstallWizard(InstallFlags flags)
+InstallWizard::InstallWizard(InstallFlags flags, const GivenDirectories& given)
     : UI_InstallWizard(nullptr, wxID_ANY, wxT("KWOB Install Wizard"), wxNullBitmap,
                        wxDefaultPosition, WizardStyle),
       m_directoriesPage(m_pages[2]),
       m_logPage(m_pages[3]),
-      m_flags(flags) {
+      m_flags(flags),
+      m_given(given) {
     SizePages(*this, *m_directoriesPage, m_pages);
     Layout();
+    ShowGivenDirectory(m_given.installDir, *m_installDirCtrl);
+    ShowGivenDirectory(m_given.docsDir, *m_docsDirCtrl);
     m_titleText->SetLabel(VersionedTitle());
     Bind(wxEVT_SIZE, [this](wxSizeEvent&) { Layout(); }, wxID_ANY);
 }
@@ -121,8 +124,9 @@ void InstallWizard::PrepareDirectoriesPage() {
         EndProgram();
         return;
     }
-    FillFoundDirectory(FindInstallDirectory, *m_installDirCtrl, InstallDirNotFound);
-    FillFoundDirectory(FindDocumentsDirectory, *m_docsDirCtrl, DocsDirNotFound);
+    FillUnlessGiven(m_given.installDir, FindInstallDirectory, *m_installDirCtrl,
+                    InstallDirNotFound);
+    FillUnlessGiven(m_given.docsDir, FindDocumentsDirectory, *m_docsDirCtrl, DocsDirNotFound);
 }
 
 bool InstallWizard::ValidateDirectories() {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "directory_steps.h"
 #include "install.h"
 #include "ui_install_wizard.h"
 
@@ -14,8 +15,9 @@ public:
     static constexpr std::uint8_t VersionMinor = KWOB_VERSION_MINOR;
 
     // A wizard without parent whose runs get `flags` (only the simulate bit comes from the
-    // command line). Throws std::bad_alloc only.
-    explicit InstallWizard(InstallFlags flags);
+    // command line). The directories in `given` fill their fields, and the wizard never
+    // looks for them. Throws std::bad_alloc only.
+    explicit InstallWizard(InstallFlags flags, const GivenDirectories& given = {});
     ~InstallWizard() override;
 
 protected:
@@ -34,4 +36,5 @@ private:
     wxWizardPage* m_directoriesPage;
     wxWizardPage* m_logPage;
     InstallFlags m_flags;
+    GivenDirectories m_given;
 };

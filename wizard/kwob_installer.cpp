@@ -4,12 +4,34 @@
 
 #include "install_wizard.h"
 #include "platform/platform.h"
+#include "text.h"
 #include "uninstall_wizard.h"
 
 void DeclareCommandLine(wxCmdLineParser& parser) {
     parser.AddOption("m", "mode", "Choose the mode the installer runs in.",
                      wxCMD_LINE_VAL_STRING, 0);
     parser.AddSwitch("s", "simulate", "Do a simulated run of the (un)installation.", 0);
+    parser.AddOption("", "install-dir", "The game's installation directory (not looked for).",
+                     wxCMD_LINE_VAL_STRING, 0);
+    parser.AddOption("", "docs-dir", "The game's documents directory (not looked for).",
+                     wxCMD_LINE_VAL_STRING, 0);
+    parser.AddSwitch("u", "unattended",
+                     "No wizard, no dialogs: run the --mode, print its log and end.", 0);
+    parser.AddSwitch("", "no-options-edit", "Unattended install: leave Options.ini alone.", 0);
+    parser.AddOption("", "log", "Unattended: also write the HTML log page to this file.",
+                     wxCMD_LINE_VAL_STRING, 0);
+}
+
+namespace {
+std::optional<std::filesystem::path> PathOption(const wxCmdLineParser& parser, const char* name) {
+    wxString value;
+    if (!parser.Found(name, &value)) return std::nullopt;
+    return PathFromWx(value);
+}
+}  // namespace
+
+GivenDirectories DirectoriesFromCommandLine(const wxCmdLineParser& parser) {
+    return {PathOption(parser, "install-dir"), PathOption(parser, "docs-dir")};
 }
 
 int ModeFromCommandLine(const wxCmdLineParser& parser) {
@@ -58,7 +80,7 @@ bool KWOBInstaller::OnCmdLineParsed(wxCmdLineParser& parser) {
     int mode = ModeFromCommandLine(parser);
     const InstallFlags flags = FlagsFromCommandLine(parser);
     if (mode == NoMode) mode = AskForMode();
-    LaunchWizard(mode, flags);
+    LaunchWizard(mode, flags, DirectoriesFromCommandLine(parser));
     // The main event loop never started, so this ends the process at once with status -1.
     Exit();
     return parsed;
@@ -67,14 +89,14 @@ bool KWOBInstaller::OnCmdLineParsed(wxCmdLineParser& parser) {
 namespace {
 // Creates a wizard in `slot`, runs it modally from its first page and deletes it again.
 template <typename Wizard>
-void RunInSlot(std::unique_ptr<Wizard>& slot, InstallFlags flags) {
-    slot = std::make_unique<Wizard>(flags);
+void RunInSlot(std::unique_ptr<Wizard>& slot, InstallFlags flags, const GivenDirectories& given) {
+    slot = std::make_unique<Wizard>(flags, given);
     slot->RunWizard(slot->FirstPage());
     slot.reset();
 }
 }  // namespace
 
-void KWOBInstaller::LaunchWizard(int mode, InstallFlags flags) {
-    if (mode == InstallMode) RunInSlot(m_installWizard, flags);
-    if (mode == UninstallMode) RunInSlot(m_uninstallWizard, flags);
+void KWOBInstaller::LaunchWizard(int mode, InstallFlags flags, const GivenDirectories& given) {
+    if (mode == InstallMode) RunInSlot(m_installWizard, flags, given);
+    if (mode == UninstallMode) RunInSlot(m_uninstallWizard, flags, given);
 }

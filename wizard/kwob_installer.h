@@ -7,6 +7,7 @@
 #include <wx/app.h>
 #include <wx/cmdline.h>
 
+#include "directory_steps.h"
 #include "install.h"
 
 class InstallWizard;
@@ -18,8 +19,9 @@ constexpr int InstallMode = wxID_YES;
 constexpr int UninstallMode = wxID_NO;
 constexpr int NoMode = wxID_CANCEL;
 
-// Declares the program's own command-line entries: the option "m"/"mode" and the switch
-// "s"/"simulate". Never throws.
+// Declares the program's own command-line entries: the option "m"/"mode", the switch
+// "s"/"simulate", the options "install-dir" and "docs-dir", and the entries of an unattended
+// run: the switches "u"/"unattended" and "no-options-edit" and the option "log". Never throws.
 void DeclareCommandLine(wxCmdLineParser& parser);
 
 // The mode the parsed command line names: InstallMode for "install", UninstallMode for
@@ -28,6 +30,10 @@ int ModeFromCommandLine(const wxCmdLineParser& parser);
 
 // SimulateFlag when the switch "simulate" was given, else 0. Never throws.
 InstallFlags FlagsFromCommandLine(const wxCmdLineParser& parser);
+
+// The directories given with "install-dir" and "docs-dir" (UTF-8 paths); each empty when
+// not given. Never throws.
+GivenDirectories DirectoriesFromCommandLine(const wxCmdLineParser& parser);
 
 // Asks the player for the mode in the "What's Up?" dialog; returns InstallMode, UninstallMode,
 // or NoMode when cancelled or closed. Throws std::bad_alloc only.
@@ -47,8 +53,9 @@ public:
     bool OnCmdLineParsed(wxCmdLineParser& parser) override;
 
 private:
-    // Creates the wizard of `mode` with `flags`, runs it from its first page and deletes it.
-    void LaunchWizard(int mode, InstallFlags flags);
+    // Creates the wizard of `mode` with `flags` and `given`, runs it from its first page and
+    // deletes it.
+    void LaunchWizard(int mode, InstallFlags flags, const GivenDirectories& given);
 
     std::unique_ptr<InstallWizard> m_installWizard;
     std::unique_ptr<UninstallWizard> m_uninstallWizard;

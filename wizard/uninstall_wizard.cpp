@@ -52,14 +52,17 @@ const wxString DocsDirWarning = wxT(
     "documents directory.\n\nContinue anyway?");
 }  // namespace
 
-UninstallWizard::UninstallWizard(InstallFlags flags)
+UninstallWizard::UninstallWizard(InstallFlags flags, const GivenDirectories& given)
     : UI_UninstallWizard(nullptr, wxID_ANY, wxGetTranslation("Uninstall Wizard"), wxNullBitmap,
                          wxDefaultPosition, wxDEFAULT_DIALOG_STYLE),
       m_directoriesPage(m_pages[1]),
       m_logPage(m_pages[2]),
-      m_flags(flags) {
+      m_flags(flags),
+      m_given(given) {
     SizePages(*this, *m_directoriesPage, m_pages);
     Layout();
+    ShowGivenDirectory(m_given.installDir, *m_installDirCtrl);
+    ShowGivenDirectory(m_given.docsDir, *m_docsDirCtrl);
 }
 
 UninstallWizard::~UninstallWizard() = default;
@@ -90,8 +93,9 @@ void UninstallWizard::OnChooseDocsDir(wxCommandEvent&) {
 }
 
 void UninstallWizard::DetectDirectories() {
-    FillFoundDirectory(FindInstallDirectory, *m_installDirCtrl, InstallDirNotFound);
-    FillFoundDirectory(FindDocumentsDirectory, *m_docsDirCtrl, DocsDirNotFound);
+    FillUnlessGiven(m_given.installDir, FindInstallDirectory, *m_installDirCtrl,
+                    InstallDirNotFound);
+    FillUnlessGiven(m_given.docsDir, FindDocumentsDirectory, *m_docsDirCtrl, DocsDirNotFound);
 }
 
 bool UninstallWizard::ValidateDirectories() {
@@ -103,11 +107,15 @@ void UninstallWizard::RunUninstallation() {
     HtmlLog log(*m_logWindow);
     const std::filesystem::path installDir = PathFromWx(m_installDirCtrl->GetValue());
     const std::filesystem::path docsDir = PathFromWx(m_docsDirCtrl->GetValue());
+    UninstallRecordingFailure(installDir, docsDir, m_flags, log);
+}
+
+void UninstallRecordingFailure(const std::filesystem::path& installDir,
+                               const std::filesystem::path& docsDir, InstallFlags flags,
+                               HtmlLog& log) {
     try {
-        UninstallMod(installDir, docsDir, m_flags, log);
+        UninstallMod(installDir, docsDir, flags, log);
     } catch (const std::exception& error) {
-        // The log page is where the player looks for what happened, so the failure is
-        // recorded there too, before the log's document is closed.
         log.Error("Uninstaller failed!: ", error.what());
         throw;
     }

@@ -2,14 +2,25 @@
 // runs the uninstallation into its log page.
 #pragma once
 
+#include "directory_steps.h"
 #include "install.h"
 #include "ui_uninstall_wizard.h"
+
+class HtmlLog;
+
+// Runs UninstallMod with these arguments. A std::exception that leaves it is first written
+// into `log` as the error line "Uninstaller failed!: " + its message, since the log is where
+// the player looks for what happened, and then passes on unchanged.
+void UninstallRecordingFailure(const std::filesystem::path& installDir,
+                               const std::filesystem::path& docsDir, InstallFlags flags,
+                               HtmlLog& log);
 
 class UninstallWizard : public UI_UninstallWizard {
 public:
     // A wizard without parent whose runs get `flags` (only the simulate bit comes from the
-    // command line). Throws std::bad_alloc only.
-    explicit UninstallWizard(InstallFlags flags);
+    // command line). The directories in `given` fill their fields, and the wizard never
+    // looks for them. Throws std::bad_alloc only.
+    explicit UninstallWizard(InstallFlags flags, const GivenDirectories& given = {});
     ~UninstallWizard() override;
 
 protected:
@@ -23,10 +34,11 @@ protected:
 private:
     void DetectDirectories();
     bool ValidateDirectories();
-    // Throws what UninstallMod throws, after writing it into the log as the run's error line.
+    // Throws what UninstallRecordingFailure throws.
     void RunUninstallation();
 
     wxWizardPage* m_directoriesPage;
     wxWizardPage* m_logPage;
     InstallFlags m_flags;
+    GivenDirectories m_given;
 };

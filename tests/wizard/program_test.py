@@ -82,10 +82,15 @@ class Machine:
 class Run:
     """One run of the program on a machine, with helpers that wait for its windows."""
 
-    def __init__(self, test, machine, *arguments):
+    def __init__(self, test, machine, *arguments, environment=None):
         env = dict(os.environ, HOME=machine.home, XDG_CONFIG_HOME=os.path.join(machine.home, ".config"),
                    LANG="C", LC_ALL="C")
         env.pop("WINEPREFIX", None)
+        for name, value in (environment or {}).items():
+            if value is None:
+                env.pop(name, None)
+            else:
+                env[name] = value
         self.test = test
         self.process = subprocess.Popen([PROGRAM, *arguments], cwd=machine.package, env=env,
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE)
@@ -157,8 +162,8 @@ class ProgramTest(unittest.TestCase):
         self.machine = Machine(with_documents=True)
         self.addCleanup(self.machine.remove)
 
-    def start(self, *arguments, machine=None):
-        run = Run(self, machine or self.machine, *arguments)
+    def start(self, *arguments, machine=None, environment=None):
+        run = Run(self, machine or self.machine, *arguments, environment=environment)
         self.addCleanup(run.kill)
         return run
 
@@ -180,11 +185,38 @@ class ProgramTest(unittest.TestCase):
             with self.subTest(arguments=arguments):
                 status, err = self.start(*arguments).finish()
                 self.assertEqual(status, EXIT_STATUS)
-                self.assertIn("Usage: KWOBInstaller [-h] [--verbose] [-m <str>] [-s]", err)
-                self.assertIn("-m, --mode=<str>\tChoose the mode the installer runs in.", err)
-                self.assertIn("-s, --simulate  \tDo a simulated run of the (un)installation.", err)
+                self.assertIn("Usage: KWOBInstaller [-h] [--verbose] [-m <str>] [-s] "
+                              "[--install-dir <str>] [--docs-dir <str>] [-u] "
+                              "[--no-options-edit] [--log <str>]", err)
+                self.assertIn("-m, --mode=<str>   \tChoose the mode the installer runs in.", err)
+                self.assertIn("-s, --simulate     \tDo a simulated run of the (un)installation.",
+                              err)
+                self.assertIn("-u, --unattended   \tNo wizard, no dialogs", err)
                 if error:
                     self.assertIn(error, err)
+
+    def test_gtk_opengl_setup_is_off_unless_the_user_chose(self):
+        # The program sets GDK_GL in its own environment, which /proc/PID/environ does not
+        # show (it holds the environment the process was started with). What GTK did with
+        # the setting shows in the libraries the running program has mapped: its OpenGL
+        # set-up loads libGL and Mesa. A value the user set is the user's, the empty one too.
+        cases = [(None, False), ("disable", False), ("", True)]
+        for given, opengl in cases:
+            with self.subTest(given=given):
+                run = self.start("--mode", "install", environment={"GDK_GL": given})
+                run.window("KWOB Install Wizard")
+                pid = run.process.pid
+                with open("/proc/%d/environ" % pid, "rb") as f:
+                    entries = f.read().split(b"\0")
+                started_with = [e[len(b"GDK_GL="):].decode() for e in entries
+                                if e.startswith(b"GDK_GL=")]
+                self.assertEqual(started_with, [] if given is None else [given])
+                with open("/proc/%d/maps" % pid) as f:
+                    mapped = f.read()
+                self.assertEqual("/libGL.so" in mapped, opengl)
+                run.key("Escape")
+                status, _ = run.finish()
+                self.assertEqual(status, EXIT_STATUS)
 
     def test_cancelling_the_mode_dialog_ends_with_255_and_no_wizard(self):
         for arguments in ([], ["--mode", "Install"], ["-s"]):

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "directory_steps.h"
 #include "install.h"
 
 class wxButton;
@@ -33,8 +34,8 @@ std::string NameOf(WizardKind kind);
 
 class OpenWizard {
 public:
-    // Creates the wizard of `kind` with `flags` and shows it on its first page.
-    OpenWizard(WizardKind kind, InstallFlags flags);
+    // Creates the wizard of `kind` with `flags` and `given` and shows it on its first page.
+    OpenWizard(WizardKind kind, InstallFlags flags, const GivenDirectories& given = {});
     ~OpenWizard();
 
     wxWizard& wizard() { return *m_wizard; }

@@ -1,0 +1,111 @@
+// The log as plain text: each line's level marked, its markup shown as the text it stands
+// for, and the HTML page copied unchanged.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include <wx/html/htmlwin.h>
+
+#include "html_log.h"
+#include "log_capture.h"
+#include "text_log.h"
+
+namespace {
+
+using Write = void (HtmlLog::*)(const std::string&);
+
+struct TextCase {
+    Write write;
+    const char* text;
+    const char* printed;
+};
+
+TEST(TextLog, MarksEachLevelAndShowsMarkupAsItsText) {
+    const TextCase cases[] = {
+        {&HtmlLog::Info, "Copying \"a\" to \"b\"", "Copying \"a\" to \"b\""},
+        {&HtmlLog::Warning, "Deleting \"C:\\x\"", "warning: Deleting \"C:\\x\""},
+        {&HtmlLog::Error, "Installer failed!: no", "error: Installer failed!: no"},
+        {&HtmlLog::Notice, "Simulate: std::filesystem::remove",
+         "note: Simulate: std::filesystem::remove"},
+        {&HtmlLog::Info, "", ""},
+        {&HtmlLog::Info, "a <b>bold</b> word", "a bold word"},
+        {&HtmlLog::Warning, "<i>x</i> &amp; <font color=\"red\">y</font>", "warning: x & y"},
+        {&HtmlLog::Error, "&lt;b&gt; &quot;q&quot; &apos;s&apos;", "error: <b> \"q\" 's'"},
+        {&HtmlLog::Notice, "&#74;&#xFC;rgen&nbsp;!", "note: J\xc3\xbcrgen\xc2\xa0!"},
+        {&HtmlLog::Info, "a < b > c & d", "a < b > c & d"},
+        {&HtmlLog::Info, "&unknown; &#xZZ; &", "&unknown; &#xZZ; &"},
+        {&HtmlLog::Info, "C:\\Users\\J\xc3\xbcrgen", "C:\\Users\\J\xc3\xbcrgen"},
+        {&HtmlLog::Info, "unclosed <b", "unclosed <b"},
+    };
+    for (const TextCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::ostringstream printed;
+        TextLogPage page(printed);
+        { (HtmlLog(page).*c.write)(c.text); }
+        EXPECT_EQ(printed.str(), std::string(c.printed) + "\n");
+    }
+}
+
+TEST(TextLog, ShowsMarkupAsTheWindowDoes) {
+    const char* const texts[] = {"a <b>bold</b> word", "x &amp; y &lt;z&gt;", "&#74;&#xFC;rgen"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        LogView view;
+        { HtmlLog(view.window()).Info(text); }
+        std::ostringstream printed;
+        TextLogPage page(printed);
+        { HtmlLog(page).Info(text); }
+        EXPECT_EQ(printed.str(), view.window().ToText().Trim().ToStdString(wxConvUTF8) + "\n");
+    }
+}
+
+TEST(TextLog, PrintsEachLineAsItComes) {
+    std::ostringstream printed;
+    TextLogPage page(printed);
+    HtmlLog log(page);
+    log.Info("first");
+    EXPECT_EQ(printed.str(), "first\n");
+    log.Warning("second");
+    EXPECT_EQ(printed.str(), "first\nwarning: second\n");
+}
+
+TEST(TextLog, CopiesThePageTheWindowShows) {
+    const auto writeLines = [](HtmlLog& log) {
+        log.Info("plain <b>bold</b>");
+        log.Warning("careful");
+        log.Error("broken");
+        log.Notice("simulated J\xc3\xbcrgen");
+    };
+    LogView view;
+    {
+        HtmlLog log(view.window());
+        writeLines(log);
+    }
+    std::ostringstream printed;
+    std::ostringstream html;
+    TextLogPage page(printed, &html);
+    {
+        HtmlLog log(page);
+        writeLines(log);
+    }
+    EXPECT_EQ(html.str(), view.PageSource());
+    EXPECT_EQ(printed.str(),
+              "plain bold\nwarning: careful\nerror: broken\nnote: simulated J\xc3\xbcrgen\n");
+}
+
+TEST(TextLog, DocumentEndReachesThePageWhenAnExceptionPasses) {
+    std::ostringstream printed;
+    std::ostringstream html;
+    TextLogPage page(printed, &html);
+    EXPECT_THROW(
+        {
+            HtmlLog log(page);
+            log.Error("about to fail");
+            throw std::runtime_error("failure");
+        },
+        std::runtime_error);
+    EXPECT_EQ(SplitLines(html.str()).back(), "</body></html>");
+    EXPECT_EQ(printed.str(), "error: about to fail\n");
+}
+
+}  // namespace

@@ -1,0 +1,296 @@
+// The real program, run unattended as a launcher script runs it: no display at all, a Wine
+// prefix with the libraries the mod needs, the game's folders and the package on real disk.
+// Its standard output, standard error, exit status, log file and the disk after each run.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <sstream>
+
+#include "game_directories.h"
+#include "html_log.h"
+#include "library_checks.h"
+#include "log_capture.h"
+#include "scoped_environment.h"
+#include "temp_dir.h"
+#include "text.h"
+#include "text_log.h"
+#include "tree_snapshot.h"
+#include "uninstall_wizard.h"
+#include "install.h"
+
+namespace fs = std::filesystem;
+
+extern char** environ;
+
+namespace {
+
+struct ProgramRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// A game under Wine: the prefix, the game's installation and documents folders, the package.
+class WineGame {
+public:
+    WineGame() { Create(); }
+
+    // Removes everything and creates the same machine again, at the same paths.
+    void Recreate() {
+        fs::remove_all(m_root.path());
+        Create();
+    }
+
+    fs::path prefix() const { return m_root / "prefix"; }
+    fs::path system32() const { return prefix() / "drive_c" / "windows" / "system32"; }
+    fs::path installDir() const { return m_root / "Games" / "The Sims 4"; }
+    fs::path docsDir() const { return m_root / "Documents" / "Electronic Arts" / "The Sims 4"; }
+    fs::path package() const { return m_root / "package"; }
+    fs::path home() const { return m_root / "home"; }
+    fs::path logFile() const { return m_root / "logs" / "kwob-log.html"; }
+
+    std::map<std::string, std::string> GameSnapshot() const {
+        std::map<std::string, std::string> snapshot;
+        for (const fs::path& top : {m_root / "Games", m_root / "Documents"}) {
+            for (const auto& entry : SnapshotTree(top)) snapshot[PathText(top.filename() / entry.first)] = entry.second;
+        }
+        return snapshot;
+    }
+
+    // Runs the program with `arguments` in the package folder, with no display, and waits.
+    ProgramRun Run(const std::vector<std::string>& arguments) const {
+        ProgramRun run;
+        const fs::path out = m_root / "stdout";
+        const fs::path err = m_root / "stderr";
+        std::vector<std::string> words{KWOB_PROGRAM};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& word : words) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> environment{"PATH=/usr/bin:/bin", "LANG=C.UTF-8",
+                                             "WINEPREFIX=" + PathText(prefix()),
+                                             "HOME=" + PathText(home()), "USER=player"};
+        std::vector<char*> envp;
+        for (std::string& entry : environment) envp.push_back(entry.data());
+        envp.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addchdir_np(&actions, package().c_str());
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) throw std::runtime_error("cannot start " + words[0]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+        run.out = ReadFile(out);
+        run.err = ReadFile(err);
+        return run;
+    }
+
+private:
+    void Create() {
+        fs::create_directories(prefix() / "dosdevices");
+        fs::create_symlink("../drive_c", prefix() / "dosdevices" / "c:");
+        for (const char* library : RequisiteLibraries()) {
+            fs::create_directories(system32());
+            fs::copy_file(FixtureDir() / "x64.dll", system32() / library,
+                          fs::copy_options::overwrite_existing);
+        }
+        WriteFile(installDir() / "Game" / "Bin" / "TS4_x64.exe", "game");
+        fs::create_directories(docsDir() / "Mods");
+        WriteFile(docsDir() / "Options.ini", "[options]\nforcedx9 = 1\n");
+        fs::create_directories(home());
+        fs::create_directories(logFile().parent_path());
+        fs::create_directories(package());
+        fs::copy_file(FixtureDir() / "x64.dll", package() / "d3d11.dll");
+        WriteFile(package() / "KWOB" / "Settings.ini", "[settings]\n");
+        WriteFile(package() / "KWOB Mod" / "kwob.package", "mod");
+    }
+
+    TempDir m_root;
+};
+
+enum class Step { Install, SimulatedInstall, Uninstall };
+
+std::vector<std::string> ArgumentsOf(Step step, const WineGame& game) {
+    std::vector<std::string> arguments{"--unattended", "--mode",
+                                       step == Step::Uninstall ? "uninstall" : "install",
+                                       "--install-dir", PathText(game.installDir()),
+                                       "--docs-dir", PathText(game.docsDir()),
+                                       "--log", PathText(game.logFile())};
+    if (step == Step::SimulatedInstall) arguments.push_back("-s");
+    return arguments;
+}
+
+// Runs `step` in this process, as the wizard runs it, writing into `log`.
+void RunAsTheWizard(Step step, const WineGame& game, HtmlLog& log) {
+    ScopedWorkingDirectory cwd(game.package());
+    if (step == Step::Uninstall) {
+        try {
+            UninstallRecordingFailure(game.installDir(), game.docsDir(), 0, log);
+        } catch (const std::exception&) {
+        }
+        return;
+    }
+    const InstallFlags flags = ModifyConfigFlag | (step == Step::SimulatedInstall ? SimulateFlag : 0);
+    InstallMod(game.installDir(), game.docsDir(), flags, log);
+}
+
+// The page that the wizard shows for the last of `steps`, each run on the machine as the
+// ones before it left it: the machine is made again and the earlier steps replayed.
+std::string WizardPageOf(const std::vector<Step>& steps, WineGame& game) {
+    ScopedEnvironment environment({{"WINEPREFIX", PathText(game.prefix()).c_str()},
+                                   {"HOME", PathText(game.home()).c_str()}});
+    game.Recreate();
+    for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
+        std::ostringstream ignored;
+        TextLogPage page(ignored);
+        HtmlLog log(page);
+        RunAsTheWizard(steps[i], game, log);
+    }
+    LogView view;
+    {
+        HtmlLog log(view.window());
+        RunAsTheWizard(steps.back(), game, log);
+    }
+    return view.PageSource();
+}
+
+// The text lines of `page`, one per log line, as the program prints them.
+std::string TextOf(const std::string& page) {
+    std::string text;
+    for (const std::string& line : SplitLines(page)) {
+        if (auto printed = LogLineText(line + "\n")) text += *printed + "\n";
+    }
+    return text;
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+std::string Q(const fs::path& path) { return "\"" + PathText(path) + "\""; }
+
+TEST(UnattendedProgram, InstallsUninstallsAndSaysWhatHappened) {
+    WineGame game;
+    const fs::path installedDll = game.installDir() / Layout().GameBinFolder / "d3d11.dll";
+    const fs::path installedMod = game.docsDir() / "Mods" / "KWOB Mod";
+    const fs::path modDocs = game.docsDir() / "KWOB";
+    struct Expected {
+        Step step;
+        int status;
+        std::vector<std::string> outParts;  // lines of standard output, in this order
+        std::string err;
+        bool installed;  // the mod's three parts are in place afterwards
+        const char* options;
+    };
+    const std::string uninstallFailure = "Uninstaller failed!: Unable to remove file: file doesn't exist";
+    const Expected steps[] = {
+        {Step::SimulatedInstall, 0,
+         {"Sims 4 Install Dir: " + PathText(game.installDir()), "note: Simulate: std::filesystem::copy_file",
+          "Installation complete. Looks like everything worked ok.",
+          "note: Simulate: This is the end of the simulated installation. Absolutely nothing was changed."},
+         "", false, "[options]\nforcedx9 = 1\n"},
+        {Step::Install, 0,
+         {"Sims 4 Install Dir: " + PathText(game.installDir()),
+          "System DLL found. Using " + Q(game.system32() / "user32.dll") + " for library \"user32.dll\"",
+          "warning: Backup failed. Source file doesn't exist.",
+          "Installation complete. Looks like everything worked ok.",
+          "note: Wine and Proton load their own d3d11.dll"},
+         "", true, "[options]\nforcedx9 = 0\n"},
+        {Step::Uninstall, 0,
+         {"Uninstalling KWOB...", "warning: Deleting " + Q(installedDll),
+          "Uninstallation complete. Thanks for trying KWOB."},
+         "", false, "[options]\nforcedx9 = 0\n"},
+        {Step::Uninstall, 1,
+         {"Uninstalling KWOB...", "warning: Deleting " + Q(installedDll), "error: " + uninstallFailure},
+         uninstallFailure + "\n", false, "[options]\nforcedx9 = 0\n"},
+    };
+    std::vector<Step> done;
+    for (const Expected& expected : steps) {
+        done.push_back(expected.step);
+        SCOPED_TRACE("step " + std::to_string(done.size()));
+        const auto before = game.GameSnapshot();
+        const ProgramRun run = game.Run(ArgumentsOf(expected.step, game));
+        EXPECT_EQ(run.status, expected.status);
+        EXPECT_EQ(run.err, expected.err);
+        std::size_t at = 0;
+        for (const std::string& part : expected.outParts) {
+            const std::size_t found = run.out.find("\n" + part, at == 0 ? 0 : at);
+            const bool first = at == 0 && run.out.rfind(part, 0) == 0;
+            ASSERT_TRUE(first || found != std::string::npos) << part << "\nin:\n" << run.out;
+            at = first ? part.size() : found + part.size();
+        }
+        if (expected.status == 1) {
+            EXPECT_EQ(run.out, "Uninstalling KWOB...\nwarning: Deleting " + Q(installedDll) +
+                                   "\nerror: " + uninstallFailure + "\n");
+        }
+        EXPECT_EQ(fs::exists(installedDll), expected.installed);
+        EXPECT_EQ(fs::exists(installedMod / "kwob.package"), expected.installed);
+        EXPECT_EQ(fs::exists(modDocs / "Settings.ini"), expected.installed);
+        EXPECT_EQ(ReadFile(game.docsDir() / "Options.ini"), expected.options);
+        if (expected.step == Step::SimulatedInstall || expected.status == 1) {
+            EXPECT_EQ(game.GameSnapshot(), before);
+        }
+
+        // The log file holds the page the wizard shows for the same run, and the printed
+        // lines are that page's lines.
+        const std::string logFile = ReadFile(game.logFile());
+        const auto after = game.GameSnapshot();
+        const std::string wizardPage = WizardPageOf(done, game);
+        EXPECT_EQ(game.GameSnapshot(), after);  // the replay reached the same state
+        EXPECT_EQ(logFile, wizardPage);
+        EXPECT_EQ(run.out, TextOf(wizardPage));
+    }
+}
+
+TEST(UnattendedProgram, MissingDirectoriesAndBadUsageEndWithTwo) {
+    WineGame game;
+    const auto before = game.GameSnapshot();
+    const std::string installMissing =
+        "The Sims 4 installation directory was not found. Give it with --install-dir DIR.\n";
+    // The prefix has no documents folder for the user at all: the detection fails, and says so.
+    const std::string docsMissing =
+        "The Sims 4 documents directory was not found (Unable to determine current user's "
+        "documents directory). Give it with --docs-dir DIR.\n";
+    const std::string noMode =
+        "An unattended run needs --unattended with --mode install or --mode uninstall.\n";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string err;  // standard error begins with it
+    } cases[] = {
+        {{"-u", "-m", "install"}, installMissing + docsMissing},
+        {{"-u", "-m", "uninstall", "--install-dir", PathText(game.installDir())}, docsMissing},
+        {{"-u", "-m", "install", "--docs-dir", PathText(game.docsDir()), "-s"}, installMissing},
+        {{"-u"}, noMode},
+        {{"-u", "--mode", "repair"}, noMode},
+        {{"-u", "-m", "install", "--bogus"}, "Unknown long option 'bogus'"},
+        {{"-u", "--log"}, "Option 'log' requires a value."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.back());
+        const ProgramRun run = game.Run(c.arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err.rfind(c.err, 0), 0u) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(game.GameSnapshot(), before);
+    }
+}
+
+TEST(UnattendedProgram, HelpPrintsTheUsageAndEndsWithZero) {
+    WineGame game;
+    const ProgramRun run = game.Run({"--unattended", "--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(Contains(run.err, "-u, --unattended")) << run.err;
+    EXPECT_TRUE(Contains(run.err, "--install-dir=<str>")) << run.err;
+}
+
+}  // namespace
