@@ -10,9 +10,9 @@
 
 class InstallWizard : public UI_InstallWizard {
 public:
-    // The version the welcome title shows.
-    static constexpr std::uint8_t VersionMajor = 0;
-    static constexpr std::uint8_t VersionMinor = 2;
+    // The version the welcome title shows: the project's version, set by the build.
+    static constexpr std::uint8_t VersionMajor = KWOB_VERSION_MAJOR;
+    static constexpr std::uint8_t VersionMinor = KWOB_VERSION_MINOR;
 
     // A wizard without parent whose runs get `flags` (only the simulate bit comes from the
     // command line). The directories in `given` fill their fields, and the wizard never

@@ -2,13 +2,19 @@
 # Installs and uninstalls KWOB through scripts/run on a fresh demo sandbox, pressing the keys a
 # player would, and checks the sandbox: everything installed, then everything back as it was
 # except the game's Options.ini, which keeps forcedx9 switched off and its backup.
-# Argument: the folder for the screenshots (directories page, install log at its start and
-# end, uninstall log).
+# Arguments: the folder for the screenshots (directories page, install log at its start and
+# end, uninstall log); optionally a new folder for the sandbox, removed afterwards (default: a
+# temporary one), so that the paths in the screenshots stay the same from run to run.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
 SHOTS="$1"
-WORK="$(mktemp -d)"
+if [ -n "${2:-}" ]; then
+  mkdir "$2" || { echo "FAIL: $2 exists already" >&2; exit 1; }
+  WORK="$2"
+else
+  WORK="$(mktemp -d)"
+fi
 export KWOB_DEMO_DIR="$WORK/demo"
 INSTALLER_PID=""
 

@@ -1,0 +1,21 @@
+# The players' download, KWOB-Installer-<version>-win64.zip in KWOB_DIST_DIR (target
+# kwob_release_zip, run by scripts/release): the program, a README.txt for players and, when
+# KWOB_PACKAGE_DIR names one, the mod's package beside the program, under one top folder.
+set(KWOB_DIST_DIR ${CMAKE_SOURCE_DIR}/dist CACHE PATH "Where the release archives go")
+set(KWOB_PACKAGE_DIR "" CACHE PATH
+    "The mod's package (d3d11.dll, KWOB, KWOB Mod) to ship beside the program; empty: none")
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+
+set(KWOB_RELEASE_NAME KWOB-Installer-${PROJECT_VERSION}-win64)
+# Notepad on older Windows shows only CRLF line ends as line ends.
+configure_file(${CMAKE_SOURCE_DIR}/resources/README-players.txt.in
+               ${CMAKE_BINARY_DIR}/release/README.txt @ONLY NEWLINE_STYLE CRLF)
+
+add_custom_target(kwob_release_zip
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/zip_release.py
+          ${KWOB_DIST_DIR}/${KWOB_RELEASE_NAME}.zip ${KWOB_RELEASE_NAME}
+          $<TARGET_FILE:KWOBInstaller> ${CMAKE_BINARY_DIR}/release/README.txt
+          $<$<BOOL:${KWOB_PACKAGE_DIR}>:--package=${KWOB_PACKAGE_DIR}>
+  DEPENDS KWOBInstaller
+  COMMENT "Packing ${KWOB_RELEASE_NAME}.zip"
+  VERBATIM)
