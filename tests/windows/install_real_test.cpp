@@ -4,13 +4,12 @@
 // Tillwick.ini.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "game_directories.h"
 #include "html_log.h"
 #include "install.h"
 #include "log_capture.h"
 #include "temp_dir.h"
+#include "test_text.h"
 #include "text.h"
 #include "wine_machine.h"
 #include "platform_traits.h"
@@ -18,10 +17,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-bool Contains(const std::vector<std::string>& lines, const std::string& line) {
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
 
 class WineInstallation : public testing::Test {
 protected:

@@ -15,6 +15,7 @@
 #include "log_capture.h"
 #include "program_exit.h"
 #include "temp_dir.h"
+#include "test_text.h"
 #include "text.h"
 #include "wizard_driver.h"
 #include "wizard_harness.h"
@@ -23,10 +24,6 @@ namespace fs = std::filesystem;
 using Found = GameMachine::Found;
 
 namespace {
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
 
 std::size_t Count(const std::string& text, const std::string& part) {
     std::size_t count = 0;

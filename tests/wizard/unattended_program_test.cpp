@@ -16,6 +16,7 @@
 #include "log_capture.h"
 #include "scoped_environment.h"
 #include "temp_dir.h"
+#include "test_text.h"
 #include "text.h"
 #include "text_log.h"
 #include "tree_snapshot.h"

@@ -12,6 +12,7 @@
 #include "kwob_installer.h"
 #include "log_capture.h"
 #include "temp_dir.h"
+#include "test_text.h"
 #include "text.h"
 #include "unattended.h"
 #include "wizard_harness.h"
@@ -20,10 +21,6 @@ namespace fs = std::filesystem;
 using Found = GameMachine::Found;
 
 namespace {
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
 
 struct RequestCase {
     const char* arguments;

@@ -10,6 +10,7 @@
 #include "exposed_wizards.h"
 #include "game_machine.h"
 #include "log_capture.h"
+#include "test_text.h"
 #include "text.h"
 #include "wizard_driver.h"
 #include "wizard_harness.h"
@@ -18,10 +19,6 @@ namespace fs = std::filesystem;
 using Found = GameMachine::Found;
 
 namespace {
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
 
 // Puts an installed mod on the machine: the DLL, the mod folder in Mods, the documents folder.
 void PutInstalledMod(const GameMachine& machine) {
