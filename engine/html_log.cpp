@@ -8,7 +8,6 @@
 namespace {
 constexpr const wchar_t* DocumentStart = L"<html><body>\n";
 constexpr const wchar_t* DocumentEnd = L"</body></html>\n";
-constexpr const wchar_t* LineEnd = L"</font><br />\n";
 
 // Gathers the pieces and appends them to the window in one go when it is destroyed.
 class WindowPage : public LogPage {
@@ -23,7 +22,11 @@ public:
         }
     }
 
-    void Append(const wxString& html) override { m_pending += html; }
+    void AppendFrame(const wxString& markup) override { m_pending += markup; }
+
+    void AppendLine(LogLevel, const wxString&, const wxString& markup) override {
+        m_pending += markup;
+    }
 
 private:
     wxHtmlWindow& m_view;
@@ -31,41 +34,49 @@ private:
 };
 }  // namespace
 
-HtmlLog::HtmlLog(wxHtmlWindow& view)
-    : m_ownPage(std::make_unique<WindowPage>(view)), m_page(*m_ownPage) {
-    m_page.Append(DocumentStart);
+LineMarkup MarkupOf(LogLevel level) {
+    switch (level) {
+        case LogLevel::Warning:
+            return {L"<font face=\"Courier New\" color=\"#ffaa00\">", L"</font><br />\n"};
+        case LogLevel::Error:
+            return {L"<font face=\"Courier New\" color=\"#ff0000\"><b>", L"</b></font><br />\n"};
+        case LogLevel::Notice:
+            return {L"<font face=\"Courier New\" color=\"#aa55ff\"><i>", L"</i></font><br />\n"};
+        case LogLevel::Info:
+            break;
+    }
+    return {L"<font face=\"Courier New\">", L"</font><br />\n"};
 }
 
-HtmlLog::HtmlLog(LogPage& page) : m_page(page) { m_page.Append(DocumentStart); }
+HtmlLog::HtmlLog(wxHtmlWindow& view)
+    : m_ownPage(std::make_unique<WindowPage>(view)), m_page(*m_ownPage) {
+    m_page.AppendFrame(DocumentStart);
+}
+
+HtmlLog::HtmlLog(LogPage& page) : m_page(page) { m_page.AppendFrame(DocumentStart); }
 
 HtmlLog::~HtmlLog() {
     try {
-        m_page.Append(DocumentEnd);
+        m_page.AppendFrame(DocumentEnd);
     } catch (...) {
         // A destructor that runs while an exception unwinds must not throw; a page that
         // cannot take the end keeps what it has.
     }
 }
 
-void HtmlLog::Info(const std::string& text) {
-    WriteLine(L"<font face=\"Courier New\">", text, LineEnd);
-}
+void HtmlLog::Info(const std::string& text) { WriteLine(LogLevel::Info, text); }
 
-void HtmlLog::Warning(const std::string& text) {
-    WriteLine(L"<font face=\"Courier New\" color=\"#ffaa00\">", text, LineEnd);
-}
+void HtmlLog::Warning(const std::string& text) { WriteLine(LogLevel::Warning, text); }
 
-void HtmlLog::Error(const std::string& text) {
-    WriteLine(L"<font face=\"Courier New\" color=\"#ff0000\"><b>", text, L"</b></font><br />\n");
-}
+void HtmlLog::Error(const std::string& text) { WriteLine(LogLevel::Error, text); }
 
-void HtmlLog::Notice(const std::string& text) {
-    WriteLine(L"<font face=\"Courier New\" color=\"#aa55ff\"><i>", text, L"</i></font><br />\n");
-}
+void HtmlLog::Notice(const std::string& text) { WriteLine(LogLevel::Notice, text); }
 
-void HtmlLog::WriteLine(const wchar_t* opening, const std::string& text, const wchar_t* closing) {
-    wxString line(opening);
-    line += WxFromUtf8(text);
-    line += closing;
-    m_page.Append(line);
+void HtmlLog::WriteLine(LogLevel level, const std::string& text) {
+    const LineMarkup markup = MarkupOf(level);
+    const wxString shown = WxFromUtf8(text);
+    wxString line(markup.opening);
+    line += shown;
+    line += markup.closing;
+    m_page.AppendLine(level, shown, line);
 }

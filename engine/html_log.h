@@ -1,5 +1,5 @@
 // The installation log: an HTML document written into the wizard's HTML window, or into
-// another page that takes appended HTML.
+// another page that takes its lines one by one.
 #pragma once
 
 #include <memory>
@@ -10,14 +10,33 @@
 
 class wxHtmlWindow;
 
-// Where a log's HTML goes. The log hands it over in whole pieces: the document start, one
-// piece per line with its markup, and the document end.
+// The four levels of a log line, each with its own markup and, in text, its own word.
+enum class LogLevel { Info, Warning, Error, Notice };
+
+// The markup that a line of one level wraps its text in. The closing ends with "\n".
+struct LineMarkup {
+    const wchar_t* opening;
+    const wchar_t* closing;
+};
+
+// The markup of `level`: plain, orange warning, bold red error, italic violet notice.
+// Never throws.
+LineMarkup MarkupOf(LogLevel level);
+
+// Where a log goes. The log hands it over in whole pieces: the document start, each line
+// with its level, text and page source, and the document end.
 class LogPage {
 public:
     virtual ~LogPage() = default;
 
-    // Takes the next piece of the page source. Throws what storing or writing it throws.
-    virtual void Append(const wxString& html) = 0;
+    // Takes the document's start or end, `markup` being its page source.
+    // Throws what storing or writing it throws.
+    virtual void AppendFrame(const wxString& markup) = 0;
+
+    // Takes the next line: its level, its text as the caller gave it (converted from UTF-8
+    // as for the page) and `markup`, its page source (the level's opening, the text, the
+    // level's closing). Throws what storing or writing it throws.
+    virtual void AppendLine(LogLevel level, const wxString& text, const wxString& markup) = 0;
 };
 
 // Writes log lines of four levels into a page's source. The document start is part of the
@@ -31,7 +50,7 @@ public:
     explicit HtmlLog(wxHtmlWindow& view);
 
     // Binds the log to `page`, which must outlive it, and writes "<html><body>\n" into it.
-    // Throws what the page's Append throws.
+    // Throws what the page's AppendFrame throws.
     explicit HtmlLog(LogPage& page);
 
     // Writes "</body></html>\n" (and, for a window, hands everything gathered to it).
@@ -75,7 +94,7 @@ private:
         return stream.str();
     }
 
-    void WriteLine(const wchar_t* opening, const std::string& text, const wchar_t* closing);
+    void WriteLine(LogLevel level, const std::string& text);
 
     std::unique_ptr<LogPage> m_ownPage;
     LogPage& m_page;

@@ -1,5 +1,5 @@
-// The log as plain text: each line's level marked, its markup shown as the text it stands
-// for, and the HTML page copied unchanged.
+// The log as plain text: each line's level marked, its text printed as the caller gave it
+// (markup in it is not interpreted), and the HTML page copied unchanged.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -20,7 +20,7 @@ struct TextCase {
     const char* printed;
 };
 
-TEST(TextLog, MarksEachLevelAndShowsMarkupAsItsText) {
+TEST(TextLog, MarksEachLevelAndPrintsTheTextAsGiven) {
     const TextCase cases[] = {
         {&HtmlLog::Info, "Copying \"a\" to \"b\"", "Copying \"a\" to \"b\""},
         {&HtmlLog::Warning, "Deleting \"C:\\x\"", "warning: Deleting \"C:\\x\""},
@@ -28,14 +28,20 @@ TEST(TextLog, MarksEachLevelAndShowsMarkupAsItsText) {
         {&HtmlLog::Notice, "Simulate: std::filesystem::remove",
          "note: Simulate: std::filesystem::remove"},
         {&HtmlLog::Info, "", ""},
-        {&HtmlLog::Info, "a <b>bold</b> word", "a bold word"},
-        {&HtmlLog::Warning, "<i>x</i> &amp; <font color=\"red\">y</font>", "warning: x & y"},
-        {&HtmlLog::Error, "&lt;b&gt; &quot;q&quot; &apos;s&apos;", "error: <b> \"q\" 's'"},
-        {&HtmlLog::Notice, "&#74;&#xFC;rgen&nbsp;!", "note: J\xc3\xbcrgen\xc2\xa0!"},
+        // A folder's name may look like markup; the text names it as it is.
+        {&HtmlLog::Info, "a <b>bold</b> word", "a <b>bold</b> word"},
+        {&HtmlLog::Warning, "<i>x</i> &amp; <font color=\"red\">y</font>",
+         "warning: <i>x</i> &amp; <font color=\"red\">y</font>"},
+        {&HtmlLog::Error, "&lt;b&gt; &quot;q&quot; &apos;s&apos;",
+         "error: &lt;b&gt; &quot;q&quot; &apos;s&apos;"},
+        {&HtmlLog::Notice, "&#74;&#xFC;rgen&nbsp;!", "note: &#74;&#xFC;rgen&nbsp;!"},
         {&HtmlLog::Info, "a < b > c & d", "a < b > c & d"},
         {&HtmlLog::Info, "&unknown; &#xZZ; &", "&unknown; &#xZZ; &"},
         {&HtmlLog::Info, "C:\\Users\\J\xc3\xbcrgen", "C:\\Users\\J\xc3\xbcrgen"},
         {&HtmlLog::Info, "unclosed <b", "unclosed <b"},
+        {&HtmlLog::Error, "two\nlines", "error: two\nlines"},
+        // As in the window, bytes that are not UTF-8 show as U+FFFD and the rest stays.
+        {&HtmlLog::Info, "before \xff after", "before \xef\xbf\xbd after"},
     };
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -46,8 +52,9 @@ TEST(TextLog, MarksEachLevelAndShowsMarkupAsItsText) {
     }
 }
 
-TEST(TextLog, ShowsMarkupAsTheWindowDoes) {
-    const char* const texts[] = {"a <b>bold</b> word", "x &amp; y &lt;z&gt;", "&#74;&#xFC;rgen"};
+TEST(TextLog, ShowsTextWithoutMarkupAsTheWindowDoes) {
+    const char* const texts[] = {"Copying \"C:\\Tom & Jerry;\\a.dll\"",
+                                 "C:\\Users\\J\xc3\xbcrgen"};
     for (const char* text : texts) {
         SCOPED_TRACE(text);
         LogView view;
@@ -90,7 +97,7 @@ TEST(TextLog, CopiesThePageTheWindowShows) {
     }
     EXPECT_EQ(html.str(), view.PageSource());
     EXPECT_EQ(printed.str(),
-              "plain bold\nwarning: careful\nerror: broken\nnote: simulated J\xc3\xbcrgen\n");
+              "plain <b>bold</b>\nwarning: careful\nerror: broken\nnote: simulated J\xc3\xbcrgen\n");
 }
 
 TEST(TextLog, DocumentEndReachesThePageWhenAnExceptionPasses) {

@@ -51,15 +51,31 @@ std::vector<std::string> SplitLines(const std::string& text) {
     return lines;
 }
 
-std::string InfoLine(const std::string& text) {
-    return "<font face=\"Courier New\">" + text + "</font><br />";
+namespace {
+// The page source of a line of `level` with `text`, as the log writes it, without the final
+// "\n".
+std::string LineOf(LogLevel level, const std::string& text) {
+    const LineMarkup markup = MarkupOf(level);
+    std::string line = Utf8FromWx(markup.opening) + text + Utf8FromWx(markup.closing);
+    line.pop_back();
+    return line;
 }
-std::string WarningLine(const std::string& text) {
-    return "<font face=\"Courier New\" color=\"#ffaa00\">" + text + "</font><br />";
-}
-std::string ErrorLine(const std::string& text) {
-    return "<font face=\"Courier New\" color=\"#ff0000\"><b>" + text + "</b></font><br />";
-}
-std::string NoticeLine(const std::string& text) {
-    return "<font face=\"Courier New\" color=\"#aa55ff\"><i>" + text + "</i></font><br />";
+}  // namespace
+
+std::string InfoLine(const std::string& text) { return LineOf(LogLevel::Info, text); }
+std::string WarningLine(const std::string& text) { return LineOf(LogLevel::Warning, text); }
+std::string ErrorLine(const std::string& text) { return LineOf(LogLevel::Error, text); }
+std::string NoticeLine(const std::string& text) { return LineOf(LogLevel::Notice, text); }
+
+std::optional<std::pair<LogLevel, std::string>> LevelAndTextOf(const std::string& line) {
+    for (LogLevel level : {LogLevel::Info, LogLevel::Warning, LogLevel::Error, LogLevel::Notice}) {
+        const std::string empty = LineOf(level, "");
+        const std::string opening = Utf8FromWx(MarkupOf(level).opening);
+        const std::string closing = empty.substr(opening.size());
+        if (line.size() >= empty.size() && line.compare(0, opening.size(), opening) == 0 &&
+            line.compare(line.size() - closing.size(), closing.size(), closing) == 0) {
+            return std::make_pair(level, line.substr(opening.size(), line.size() - empty.size()));
+        }
+    }
+    return std::nullopt;
 }

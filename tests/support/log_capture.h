@@ -2,8 +2,12 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "html_log.h"
 
 class wxFrame;
 class wxHtmlWindow;
@@ -32,8 +36,6 @@ private:
     std::string m_startPage;
 };
 
-class HtmlLog;
-
 // Runs `body` with a log on a fresh LogView and returns the lines it wrote, without the
 // document's opening and closing lines.
 std::vector<std::string> LoggedLines(const std::function<void(HtmlLog&)>& body);
@@ -44,8 +46,13 @@ std::string PageSourceOf(const wxHtmlWindow& window);
 // Splits `text` at "\n"; a final empty piece after the last "\n" is dropped.
 std::vector<std::string> SplitLines(const std::string& text);
 
-// The markup of one log line, as the log writes it, without the final "\n".
+// The markup of one log line, as the log writes it (the engine's markup of its level),
+// without the final "\n". The log's own suite asserts the literal markup of each level.
 std::string InfoLine(const std::string& text);
 std::string WarningLine(const std::string& text);
 std::string ErrorLine(const std::string& text);
 std::string NoticeLine(const std::string& text);
+
+// The level of `line`, a line of page source without its "\n", and the text between its
+// level's markup; nullopt for a line of no level's form, such as the document's frame.
+std::optional<std::pair<LogLevel, std::string>> LevelAndTextOf(const std::string& line);

@@ -165,17 +165,16 @@ std::string WizardPageOf(const std::vector<Step>& steps, WineGame& game) {
     return view.PageSource();
 }
 
-// The text lines of `page`, one per log line, as the program prints them.
+// The text lines of `page`, one per log line, as the program prints them: the level's word
+// and the text between the level's markup.
 std::string TextOf(const std::string& page) {
     std::string text;
     for (const std::string& line : SplitLines(page)) {
-        if (auto printed = LogLineText(line + "\n")) text += *printed + "\n";
+        if (auto levelAndText = LevelAndTextOf(line)) {
+            text += LevelWord(levelAndText->first) + levelAndText->second + "\n";
+        }
     }
     return text;
-}
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
 }
 
 std::string Q(const fs::path& path) { return "\"" + PathText(path) + "\""; }
