@@ -107,23 +107,25 @@ std::optional<WinePrefix> WinePrefix::Locate(const std::string& steamAppId) {
 std::optional<std::string> WinePrefix::ReadMachineFolderValue(const std::string& key,
                                                               const std::string& value,
                                                               std::size_t bufferBytes) const {
-    const std::optional<RegistryValue> stored =
-        FindRegistryValue(ReadWholeFile(m_root / MachineRegistryFile), key, value);
-    if (!stored) return std::nullopt;
-    return FolderValueOf(*stored, bufferBytes);
+    const std::optional<RegistryValue> stored = StoredValue(MachineRegistryFile, key, value);
+    return stored ? FolderValueOf(*stored, bufferBytes) : std::nullopt;
 }
 
 bool WinePrefix::HasMachineValue(const std::string& key, const std::string& value) const {
-    return FindRegistryValue(ReadWholeFile(m_root / MachineRegistryFile), key, value).has_value();
+    return StoredValue(MachineRegistryFile, key, value).has_value();
 }
 
 std::optional<std::string> WinePrefix::ReadUserFolderValue(const std::string& key,
                                                            const std::string& value,
                                                            std::size_t bufferBytes) const {
-    const std::optional<RegistryValue> stored =
-        FindRegistryValue(ReadWholeFile(m_root / UserRegistryFile), key, value);
-    if (!stored) return std::nullopt;
-    return FolderValueOf(*stored, bufferBytes);
+    const std::optional<RegistryValue> stored = StoredValue(UserRegistryFile, key, value);
+    return stored ? FolderValueOf(*stored, bufferBytes) : std::nullopt;
+}
+
+std::optional<RegistryValue> WinePrefix::StoredValue(const char* registryFile,
+                                                     const std::string& key,
+                                                     const std::string& value) const {
+    return FindRegistryValue(ReadWholeFile(m_root / registryFile), key, value);
 }
 
 std::optional<std::string> WinePrefix::FolderValueOf(const RegistryValue& stored,

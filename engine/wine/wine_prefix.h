@@ -82,6 +82,11 @@ public:
     std::optional<std::string> WindowsPathOf(const std::filesystem::path& unixPath) const;
 
 private:
+    // The value `value` of the key `key` as the prefix's registry file `registryFile` holds
+    // it; nullopt when it does not.
+    std::optional<RegistryValue> StoredValue(const char* registryFile, const std::string& key,
+                                             const std::string& value) const;
+
     // The answer for the folder value `stored` with a buffer of `bufferBytes`, as
     // ReadMachineFolderValue describes it.
     std::optional<std::string> FolderValueOf(const RegistryValue& stored,
