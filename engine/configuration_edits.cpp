@@ -53,11 +53,9 @@ std::streamoff FindForcedDx9Value(std::fstream& file) {
     return -1;
 }
 
-std::string Quoted(const fs::path& path) { return "\"" + PathText(path) + "\""; }
-
 // A stream failure that names the file and the system's reason for it.
 [[noreturn]] void ThrowWriteFailure(const fs::path& file, const std::error_code& reason) {
-    throw std::ios_base::failure("Unable to write " + Quoted(file), reason);
+    throw std::ios_base::failure("Unable to write " + QuotedPath(file), reason);
 }
 
 // The reason of the last failed call, or the stream's own error when the system gave none.
@@ -100,7 +98,7 @@ std::string TillwickSettingsText(const fs::path& installDir) {
     // A name that is not UTF-8 has no Windows form that Tillwick could open.
     if (!IsValidUtf8(windowsPath)) {
         throw InstallError("Unable to write the Tillwick settings: the name of the game folder " +
-                           Quoted(installDir) + " is not valid UTF-8");
+                           QuotedPath(installDir) + " is not valid UTF-8");
     }
     return "[general]\ninstallDirectory = " + QuotedForIni(windowsPath);
 }
@@ -123,7 +121,7 @@ void WriteTillwickSettings(const fs::path& modDocsFolder, const fs::path& instal
 
 bool ModifyOptionsIni(const fs::path& optionsFile, InstallFlags flags, HtmlLog& log) {
     if ((flags & ModifyConfigFlag) == 0) return false;
-    const std::string quotedPath = Quoted(optionsFile);
+    const std::string quotedPath = QuotedPath(optionsFile);
     if (IsSimulated(flags)) {
         log.Notice("Simulate: Modify Sims 4 configuration file " + quotedPath);
         return false;

@@ -18,8 +18,6 @@ constexpr const char* SimulateRemove = "Simulate: std::filesystem::remove";
 constexpr const char* SimulateCopyFile = "Simulate: std::filesystem::copy_file";
 constexpr const char* SimulateCreateDirectories = "Simulate: std::filesystem::create_directories";
 
-std::string Quoted(const fs::path& path) { return "\"" + PathText(path) + "\""; }
-
 // Creates the destination's parent folder (real mode) and reports it.
 void PrepareParentFolder(const fs::path& destination, InstallFlags flags, HtmlLog& log) {
     if (IsSimulated(flags)) {
@@ -28,7 +26,7 @@ void PrepareParentFolder(const fs::path& destination, InstallFlags flags, HtmlLo
     }
     const fs::path parent = destination.parent_path();
     if (!parent.empty() && fs::create_directories(parent)) {
-        log.Info("Created directory " + Quoted(parent));
+        log.Info("Created directory " + QuotedPath(parent));
     }
 }
 
@@ -37,7 +35,7 @@ void PrepareParentFolder(const fs::path& destination, InstallFlags flags, HtmlLo
 void CopyFileEntry(const fs::path& source, const fs::path& destination, InstallFlags flags,
                    HtmlLog& log, bool destinationGone) {
     if (!destinationGone && EntryExists(destination)) {
-        log.Warning("Replacing file " + Quoted(destination) + "...");
+        log.Warning("Replacing file " + QuotedPath(destination) + "...");
         if (IsSimulated(flags)) {
             log.Notice(SimulateRemove);
             log.Notice(SimulateCopyFile);
@@ -59,7 +57,7 @@ bool ReplaceLinkedFolder(const fs::path& destination, InstallFlags flags, HtmlLo
         platform::Current().LinkStatus(destination) != platform::EntryKind::Link) {
         return destinationGone;
     }
-    log.Warning("Replacing file " + Quoted(destination) + "...");
+    log.Warning("Replacing file " + QuotedPath(destination) + "...");
     if (IsSimulated(flags)) {
         log.Notice(SimulateRemove);
     } else {
@@ -81,11 +79,11 @@ void CopyDirectoryEntries(const fs::path& source, const fs::path& destination,
                           bool destinationGone) {
     fs::path canonical = fs::canonical(source);
     if (std::find(ancestry.begin(), ancestry.end(), canonical) != ancestry.end()) {
-        throw InstallError("Unable to copy directory " + Quoted(source) +
+        throw InstallError("Unable to copy directory " + QuotedPath(source) +
                            ": it links back into a folder that is being copied");
     }
     destinationGone = ReplaceLinkedFolder(destination, flags, log, destinationGone);
-    log.Info("Recursively copying directory " + Quoted(source) + "...");
+    log.Info("Recursively copying directory " + QuotedPath(source) + "...");
     ancestry.push_back(std::move(canonical));
     for (const fs::directory_entry& entry : fs::directory_iterator(source)) {
         CopyTree(entry.path(), &entry, destination / entry.path().filename(), flags, log,
@@ -100,7 +98,7 @@ void CopyDirectoryEntries(const fs::path& source, const fs::path& destination,
 void CopyTree(const fs::path& source, const fs::directory_entry* listed,
               const fs::path& destination, InstallFlags flags, HtmlLog& log,
               CopyAncestry& ancestry, bool destinationGone) {
-    log.Info("Copying " + Quoted(source) + " to " + Quoted(destination));
+    log.Info("Copying " + QuotedPath(source) + " to " + QuotedPath(destination));
     PrepareParentFolder(destination, flags, log);
     if (listed ? listed->is_directory() : fs::is_directory(source)) {
         CopyDirectoryEntries(source, destination, flags, log, ancestry, destinationGone);
@@ -201,7 +199,7 @@ fs::path BackupPathOf(const fs::path& file) { return TextPath(PathText(file) + "
 
 void BackupFile(const fs::path& file, InstallFlags flags, HtmlLog& log) {
     const fs::path backup = BackupPathOf(file);
-    log.Info("Backing up file " + Quoted(file) + " to " + Quoted(backup) + "...");
+    log.Info("Backing up file " + QuotedPath(file) + " to " + QuotedPath(backup) + "...");
     if (!EntryExists(file)) {
         log.Warning("Backup failed. Source file doesn't exist.");
         return;
@@ -229,11 +227,11 @@ void DeletePath(const fs::path& target, InstallFlags flags, HtmlLog& log) {
     // A link is removed itself and never followed: with administrator rights, following a
     // link out of the mod's folder would delete the player's own files.
     if (platform::Current().LinkStatus(target) != platform::EntryKind::Directory) {
-        log.Warning("Deleting " + Quoted(target));
+        log.Warning("Deleting " + QuotedPath(target));
         RemoveOrSimulate(target, flags, log, "Unable to remove file: file doesn't exist");
         return;
     }
-    log.Info("Recursively deleting directory " + Quoted(target));
+    log.Info("Recursively deleting directory " + QuotedPath(target));
     // Listed before anything is removed, so removals cannot disturb the listing.
     std::vector<fs::path> names;
     for (const fs::directory_entry& entry : fs::directory_iterator(target)) {

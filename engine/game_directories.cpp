@@ -4,16 +4,16 @@
 
 #include <cctype>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
+#include <system_error>
 #include <vector>
 
 #include "file_operations.h"
 #include "install_types.h"
 #include "platform/platform.h"
-#include "platform/steam_library_folders.h"
+#include "steam_library_folders.h"
 #include "text.h"
+#include "whole_file.h"
 
 namespace fs = std::filesystem;
 
@@ -22,6 +22,8 @@ namespace {
 constexpr const char* RegistryKey = "SOFTWARE\\Maxis\\The Sims 4";
 constexpr const char* RegistryValue = "Install Dir";
 constexpr std::size_t RegistryBufferBytes = 260;
+// Steam's id of the game, which names its Proton prefix (steamapps/compatdata/<id>/pfx).
+constexpr const char* SteamAppId = "1222670";
 // Steam's installer is a 32-bit program: its machine key lies where 32-bit programs write.
 constexpr const char* SteamMachineKey = "SOFTWARE\\WOW6432Node\\Valve\\Steam";
 constexpr const char* SteamMachineValue = "InstallPath";
@@ -35,14 +37,6 @@ fs::path RelativeFolder(std::initializer_list<const char*> parts) {
     fs::path folder;
     for (const char* part : parts) folder /= part;
     return folder / "";
-}
-
-// UTF-16LE `bytes` up to the first NUL code unit, or all of them, as UTF-8. Throws the
-// conversion error of text.h on an unpaired surrogate.
-std::string Utf8FromRegistryText(const std::string& bytes) {
-    std::u16string units = Utf16FromLeBytes(bytes);
-    units.resize(std::min(units.size(), units.find(u'\0')));
-    return Utf8FromUtf16(units);
 }
 
 // The text value `value` of `key` as a path, unchanged; nullopt when the platform has none
@@ -77,14 +71,6 @@ std::optional<fs::path> FirstGameFolderOnDrives(const std::array<fs::path, Count
     return std::nullopt;
 }
 
-// The whole content of `file`, or "" when it cannot be read.
-std::string FileText(const fs::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    std::ostringstream text;
-    if (stream) text << stream.rdbuf();
-    return text.str();
-}
-
 // The folder on this machine of a library that Steam lists as `listed`. A path on a drive
 // letter goes through the drive's root, as the drive scan's folders do, so that in a Wine
 // prefix it leads to the drive's Linux folder; nullopt when that drive is not present.
@@ -107,6 +93,24 @@ std::optional<fs::path> LocalLibraryFolder(const fs::path& listed) {
         }
     }
     return folder;
+}
+
+// The game's folder in the Steam library of its Proton prefix, which stands in for the
+// "Install Dir" that Proton never writes: nullopt when the machine is no Proton prefix, its
+// registry has the value, or the folder is not there. A folder whose name is not UTF-8
+// cannot be a registry value's text and gives nullopt too. Never throws.
+std::optional<fs::path> ProtonInstallDirectory() {
+    try {
+        const std::optional<fs::path> steamApps =
+            platform::Current().ProtonSteamAppsLacking(RegistryKey, RegistryValue);
+        if (!steamApps) return std::nullopt;
+        fs::path folder = *steamApps / "common" / "The Sims 4";
+        std::error_code error;
+        if (!fs::is_directory(folder, error) || !IsValidUtf8(PathText(folder))) return std::nullopt;
+        return folder;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 std::optional<fs::path>& DocumentsCache() {
@@ -145,6 +149,8 @@ std::vector<const char*> GameFolderNamesFrom(const char* chosen) {
 }  // namespace
 
 const char* const DefaultGameFolder = "The Sims 4";
+
+const char* platform::GameSteamAppId() { return SteamAppId; }
 
 const GameLayout& Layout() {
     static const GameLayout layout{
@@ -192,8 +198,12 @@ bool IsValidDocumentsDirectory(const fs::path& directory) {
 }
 
 std::optional<fs::path> ReadRegistryInstallDirectory() {
-    return ReadRegistryPath(platform::RegistryHive::LocalMachine, platform::RegistryView::Own,
-                            RegistryKey, RegistryValue, RegistryBufferBytes);
+    if (std::optional<fs::path> value =
+            ReadRegistryPath(platform::RegistryHive::LocalMachine, platform::RegistryView::Own,
+                             RegistryKey, RegistryValue, RegistryBufferBytes)) {
+        return value;
+    }
+    return ProtonInstallDirectory();
 }
 
 std::optional<fs::path> Read32BitRegistryInstallDirectory() {
@@ -219,8 +229,8 @@ std::optional<fs::path> FindSteamLibraryInstallDirectory() {
     const std::optional<fs::path> steam = ReadSteamFolder();
     if (!steam) return std::nullopt;
     static const fs::path gameInLibrary = RelativeFolder({"steamapps", "common", "The Sims 4"});
-    const std::string list = FileText(*steam / "steamapps" / "libraryfolders.vdf");
-    for (const fs::path& listed : platform::ParseLibraryFolders(list)) {
+    const std::string list = ReadWholeFile(*steam / "steamapps" / "libraryfolders.vdf");
+    for (const fs::path& listed : ParseLibraryFolders(list)) {
         const std::optional<fs::path> library = LocalLibraryFolder(listed);
         if (!library) continue;
         fs::path folder = *library / gameInLibrary;

@@ -42,7 +42,9 @@ bool IsValidInstallDirectory(const std::filesystem::path& directory);
 // Whether both `directory`\Mods and `directory`\Options.ini exist. Throws as above.
 bool IsValidDocumentsDirectory(const std::filesystem::path& directory);
 
-// The game's "Install Dir" registry value, unvalidated, or nullopt. Never throws.
+// The game's "Install Dir" registry value, unvalidated, or nullopt. In a Proton prefix
+// whose registry lacks the value, the game's folder in the prefix's Steam library stands in
+// when it exists. Never throws.
 std::optional<std::filesystem::path> ReadRegistryInstallDirectory();
 
 // The first drive (C: to Z:) and candidate folder holding the game, as formed with its

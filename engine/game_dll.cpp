@@ -14,8 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Quoted(const fs::path& path) { return "\"" + PathText(path) + "\""; }
-
 // Whether both files can be read and hold the same bytes. Anything that cannot be read, a
 // folder included, is different.
 bool SameBytes(const fs::path& first, const fs::path& second) {
@@ -55,19 +53,19 @@ DllOwner GameDllOwner(const fs::path& installDir, const fs::path& docsDir) {
 
 void SetAsidePlayersDll(const fs::path& dll, InstallFlags flags, HtmlLog& log) {
     BackupFile(dll, flags, log);
-    log.Notice("Your own d3d11.dll was kept as " + Quoted(BackupPathOf(dll)) +
+    log.Notice("Your own d3d11.dll was kept as " + QuotedPath(BackupPathOf(dll)) +
                "; the uninstaller will put it back.");
 }
 
 void KeepPlayersDll(const fs::path& dll, HtmlLog& log) {
-    log.Warning("Leaving " + Quoted(dll) + " in place: it is not KWOB's d3d11.dll");
+    log.Warning("Leaving " + QuotedPath(dll) + " in place: it is not KWOB's d3d11.dll");
 }
 
 void GiveBackPlayersDll(const fs::path& dll, InstallFlags flags, HtmlLog& log) {
     const fs::path backup = BackupPathOf(dll);
     if (!EntryExists(backup)) return;
-    const std::string line = "Giving back your own d3d11.dll: renaming " + Quoted(backup) +
-                             " to " + Quoted(dll);
+    const std::string line = "Giving back your own d3d11.dll: renaming " + QuotedPath(backup) +
+                             " to " + QuotedPath(dll);
     if (IsSimulated(flags)) {
         log.Notice("Simulate: " + line);
         return;

@@ -1,6 +1,7 @@
 #include "library_checks.h"
 
 #include "file_operations.h"
+#include "game_directories.h"
 #include "html_log.h"
 #include "platform/platform.h"
 #include "text.h"
@@ -52,7 +53,7 @@ bool CheckRequisiteLibraries(const fs::path& installDir, HtmlLog& log) {
         log.Error("Unable to determine Windows' system directory");
         return false;
     }
-    const fs::path localFolder = installDir / "Game" / "Bin";
+    const fs::path localFolder = installDir / Layout().GameBinFolder;
     for (const char* library : RequisiteLibraries()) {
         const std::optional<fs::path> path = LocateLibrary(localFolder, *systemFolder, library, log);
         if (!path) return false;

@@ -1,5 +1,6 @@
 #include "text.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <wx/string.h>
@@ -149,6 +150,18 @@ std::string LeBytesFromUtf16(const std::u16string& text) {
     }
     return bytes;
 }
+
+std::string Utf8FromRegistryText(const std::string& bytes) {
+    std::u16string units = Utf16FromLeBytes(bytes);
+    units.resize(std::min(units.size(), units.find(u'\0')));
+    return Utf8FromUtf16(units);
+}
+
+std::string RegistryTextFromUtf8(const std::string& text) {
+    return LeBytesFromUtf16(Utf16FromUtf8(text) + u'\0');
+}
+
+std::string QuotedPath(const fs::path& path) { return "\"" + PathText(path) + "\""; }
 
 wxString WxFromUtf8(const std::string& text) {
     return wxString(DecodeUtf8<std::wstring>(text, true));

@@ -37,6 +37,18 @@ std::string Utf8FromUtf16(const std::u16string& text);
 std::u16string Utf16FromLeBytes(const std::string& bytes);
 std::string LeBytesFromUtf16(const std::u16string& text);
 
+// The text that registry data holds: UTF-16LE `bytes` up to the first NUL code unit, or all
+// of them, as UTF-8. Throws the conversion error of Utf8FromUtf16 on an unpaired surrogate.
+std::string Utf8FromRegistryText(const std::string& bytes);
+
+// The registry data of UTF-8 `text`, as Windows hands out a text value: its UTF-16LE bytes
+// with a terminating NUL. Throws the conversion error of Utf16FromUtf8 on invalid UTF-8.
+std::string RegistryTextFromUtf8(const std::string& text);
+
+// The UTF-8 text of `path` between double quotes, as log and error lines name a path.
+// Throws as PathText.
+std::string QuotedPath(const std::filesystem::path& path);
+
 // The toolkit string of UTF-8 `text`. Bytes that are not valid UTF-8 are shown as U+FFFD
 // instead of dropping the whole text. Never throws.
 wxString WxFromUtf8(const std::string& text);

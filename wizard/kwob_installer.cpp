@@ -3,7 +3,6 @@
 #include <wx/msgdlg.h>
 
 #include "install_wizard.h"
-#include "platform/platform.h"
 #include "text.h"
 #include "uninstall_wizard.h"
 
@@ -62,12 +61,7 @@ KWOBInstaller::~KWOBInstaller() {
     m_uninstallWizard.reset();
 }
 
-bool KWOBInstaller::OnInit() {
-    // The program's own start-up code runs this before anything else; here it also covers a
-    // program that embeds the application object without it.
-    platform::HardenProcess();
-    return wxApp::OnInit();
-}
+bool KWOBInstaller::OnInit() { return wxApp::OnInit(); }
 
 void KWOBInstaller::OnInitCmdLine(wxCmdLineParser& parser) {
     wxApp::OnInitCmdLine(parser);

@@ -11,6 +11,11 @@ std::string Platform::WindowsPathText(const std::filesystem::path& path) const {
     return PathText(path);
 }
 
+std::optional<std::filesystem::path> Platform::ProtonSteamAppsLacking(const std::string&,
+                                                                      const std::string&) const {
+    return std::nullopt;
+}
+
 const Platform& Current() { return g_override ? *g_override : Native(); }
 
 ScopedPlatform::ScopedPlatform(const Platform& replacement) : m_previous(g_override) {

@@ -98,6 +98,14 @@ public:
     // True when the game runs under Wine or Proton on this machine, so the player has to
     // tell Wine to prefer the mod's d3d11.dll over its own. Never throws.
     virtual bool GameRunsUnderWine() const = 0;
+
+    // When this machine is a Proton prefix whose registry lacks the value `value` under the
+    // HKEY_LOCAL_MACHINE key `key` (UTF-8): the steamapps folder of the Steam library that
+    // holds the prefix. Proton starts a game without the installer that writes such values,
+    // so the game's folder in that library stands in for them. nullopt on Windows, in other
+    // prefixes and when the value is there. Never throws beyond std::bad_alloc.
+    virtual std::optional<std::filesystem::path> ProtonSteamAppsLacking(
+        const std::string& key, const std::string& value) const;
 };
 
 // The platform that the engine uses: the installed override, else the build's real one.
@@ -120,11 +128,9 @@ private:
 // The build's real platform (Win32 or POSIX). Defined in the platform's own .cpp file.
 const Platform& Native();
 
-// Makes the process safe to run elevated from a downloads folder; call it first, before
-// anything loads a library. On Windows: libraries loaded by name come from the system
-// directory only (a DLL planted beside the program is never picked up), and a drive without
-// a medium fails quietly instead of asking "There is no disk in the drive". Elsewhere it
-// does nothing. Never throws.
-void HardenProcess();
+// The Steam app id of the game that the engine serves, as Steam names the game's Proton
+// prefix (steamapps/compatdata/<app id>/pfx); the POSIX platform finds the Windows machine by
+// it. The platform knows no game: the engine's game module defines this. Never throws.
+const char* GameSteamAppId();
 
 }  // namespace platform

@@ -11,17 +11,24 @@
 #include <sstream>
 #include <system_error>
 
-#include "platform/case_fold.h"
-#include "platform/pe_image.h"
 #include "platform/platform.h"
-#include "platform/posix_system.h"
-#include "platform/wine_prefix.h"
-#include "platform/wine_registry.h"
+#include "wine/case_fold.h"
+#include "wine/pe_image.h"
+#include "wine/posix_system.h"
+#include "wine/steam_libraries.h"
+#include "wine/wine_prefix.h"
+#include "wine/wine_registry.h"
 
 namespace fs = std::filesystem;
 
 namespace platform {
 namespace {
+
+using wine::EnvironmentValue;
+using wine::WinePrefix;
+
+// The game's Wine prefix as the environment names it now. Never throws beyond std::bad_alloc.
+std::optional<WinePrefix> GamePrefix() { return WinePrefix::Locate(GameSteamAppId()); }
 
 // The Windows error codes that Wine's loader gives for the same files.
 constexpr std::uint32_t ErrorModNotFound = 126;
@@ -89,7 +96,7 @@ bool IsMountPoint(const fs::path& path) {
 // The library file that Windows' loader would open for `path`: in a prefix Wine matches the
 // file name without regard to case; outside one the name is taken as it is.
 fs::path LibraryFile(const fs::path& path) {
-    return WinePrefix::Locate() ? WithFinalNameIgnoringCase(path) : path;
+    return GamePrefix() ? wine::WithFinalNameIgnoringCase(path) : path;
 }
 
 class PosixPlatform : public Platform {
@@ -97,27 +104,28 @@ public:
     std::optional<std::string> ReadRegistryValue(RegistryHive hive, RegistryView view,
                                                  const std::string& key, const std::string& value,
                                                  std::size_t bufferBytes) const override {
-        const std::optional<WinePrefix> prefix = WinePrefix::Locate();
+        const std::optional<WinePrefix> prefix = GamePrefix();
         if (!prefix) return std::nullopt;
         // The user's hive has no key of its own for 32-bit programs.
         if (hive == RegistryHive::CurrentUser)
             return prefix->ReadUserFolderValue(key, value, bufferBytes);
-        const std::string viewKey = view == RegistryView::Bits32 ? MachineKeyIn32BitView(key) : key;
+        const std::string viewKey =
+            view == RegistryView::Bits32 ? wine::MachineKeyIn32BitView(key) : key;
         return prefix->ReadMachineFolderValue(viewKey, value, bufferBytes);
     }
 
     std::uint32_t LogicalDriveMask() const override {
-        const std::optional<WinePrefix> prefix = WinePrefix::Locate();
+        const std::optional<WinePrefix> prefix = GamePrefix();
         return prefix ? prefix->DriveMask() : 0;
     }
 
     fs::path DriveRoot(char letter) const override {
-        const std::optional<WinePrefix> prefix = WinePrefix::Locate();
+        const std::optional<WinePrefix> prefix = GamePrefix();
         return prefix ? prefix->DriveRoot(letter) : fs::path("/");
     }
 
     std::optional<fs::path> UserDocumentsFolder() const override {
-        if (const std::optional<WinePrefix> prefix = WinePrefix::Locate())
+        if (const std::optional<WinePrefix> prefix = GamePrefix())
             return prefix->DocumentsFolder();
         const std::string home = EnvironmentValue("HOME");
         if (home.empty()) return std::nullopt;
@@ -134,7 +142,7 @@ public:
     }
 
     std::optional<fs::path> SystemDirectory() const override {
-        const std::optional<WinePrefix> prefix = WinePrefix::Locate();
+        const std::optional<WinePrefix> prefix = GamePrefix();
         if (!prefix) return std::nullopt;
         return prefix->SystemDirectory();
     }
@@ -160,16 +168,23 @@ public:
         if (!fs::is_regular_file(status)) return {false, ErrorModNotFound};
         std::ifstream image(file, std::ios::binary);
         if (!image) return {false, errno == EACCES ? ErrorAccessDenied : ErrorModNotFound};
-        if (!IsX64DllImage(image)) return {false, ErrorBadExeFormat};
+        if (!wine::IsX64DllImage(image)) return {false, ErrorBadExeFormat};
         return {true, 0};
     }
 
     bool CanCreateD3D11Device() const override { return true; }
 
-    bool GameRunsUnderWine() const override { return WinePrefix::Locate().has_value(); }
+    bool GameRunsUnderWine() const override { return GamePrefix().has_value(); }
+
+    std::optional<fs::path> ProtonSteamAppsLacking(const std::string& key,
+                                                   const std::string& value) const override {
+        const std::optional<WinePrefix> prefix = GamePrefix();
+        if (!prefix || prefix->HasMachineValue(key, value)) return std::nullopt;
+        return wine::SteamAppsOfProtonPrefix(prefix->Root());
+    }
 
     std::string WindowsPathText(const fs::path& path) const override {
-        const std::optional<WinePrefix> prefix = WinePrefix::Locate();
+        const std::optional<WinePrefix> prefix = GamePrefix();
         std::optional<std::string> windowsPath = prefix ? prefix->WindowsPathOf(path) : std::nullopt;
         return windowsPath ? *windowsPath : Platform::WindowsPathText(path);
     }
@@ -181,7 +196,5 @@ const Platform& Native() {
     static const PosixPlatform posix;
     return posix;
 }
-
-void HardenProcess() {}
 
 }  // namespace platform

@@ -5,12 +5,10 @@
 #include <d3d11.h>
 #include <shlobj.h>
 
-#include <algorithm>
 #include <system_error>
 #include <utility>
 #include <vector>
 
-#include "platform/file_io.h"
 #include "platform/platform.h"
 #include "text.h"
 
@@ -277,101 +275,9 @@ public:
 
 }  // namespace
 
-namespace {
-
-std::error_code LastFileError() {
-    return std::error_code(static_cast<int>(GetLastError()), std::system_category());
-}
-
-HANDLE AsHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
-
-std::intptr_t FromHandle(HANDLE handle) { return reinterpret_cast<std::intptr_t>(handle); }
-
-}  // namespace
-
-OsFile OsFile::OpenForReading(const fs::path& path, std::error_code& error) {
-    // Shared with writers too: the game may hold Options.ini open while it is backed up.
-    constexpr DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-    const HANDLE file = CreateFileW(WideName(path), GENERIC_READ, shareAll, nullptr,
-                                    OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    error = file == INVALID_HANDLE_VALUE ? LastFileError() : std::error_code();
-    return OsFile(FromHandle(file));
-}
-
-OsFile OsFile::CreateNew(const fs::path& path, std::error_code& error) {
-    const HANDLE file = CreateFileW(WideName(path), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
-        error.clear();
-    } else if (GetLastError() == ERROR_FILE_EXISTS || GetLastError() == ERROR_ALREADY_EXISTS) {
-        error = std::make_error_code(std::errc::file_exists);
-    } else {
-        error = LastFileError();
-    }
-    return OsFile(FromHandle(file));
-}
-
-std::size_t OsFile::Read(char* buffer, std::size_t size, std::error_code& error) {
-    DWORD count = 0;
-    const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
-    if (!ReadFile(AsHandle(m_handle), buffer, wanted, &count, nullptr)) {
-        error = LastFileError();
-        return 0;
-    }
-    error.clear();
-    return count;
-}
-
-void OsFile::WriteAll(const char* data, std::size_t size, std::error_code& error) {
-    error.clear();
-    while (size > 0) {
-        DWORD count = 0;
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
-        if (!WriteFile(AsHandle(m_handle), data, chunk, &count, nullptr)) {
-            error = LastFileError();
-            return;
-        }
-        data += count;
-        size -= count;
-    }
-}
-
-void OsFile::CopyRestTo(OsFile& to, std::error_code& error) {
-    CopyThroughBuffer(*this, to, error);
-}
-
-void OsFile::Close(std::error_code& error) {
-    error.clear();
-    if (m_handle == Closed) return;
-    if (!CloseHandle(AsHandle(std::exchange(m_handle, Closed)))) error = LastFileError();
-}
-
-void RenameReplacing(const fs::path& from, const fs::path& to, std::error_code& error) {
-    error = MoveFileExW(WideName(from), WideName(to), MOVEFILE_REPLACE_EXISTING)
-                ? std::error_code()
-                : LastFileError();
-}
-
-void RemoveQuietly(const fs::path& path) { DeleteFileW(WideName(path)); }
-
-const char* TextLineEnd() { return "\r\n"; }
-
 const Platform& Native() {
     static const Win32Platform win32;
     return win32;
-}
-
-void HardenProcess() {
-    // Looked up, not imported: Windows 7 without KB2533623 lacks it, and the program must
-    // still start there. Without it, at least the working folder leaves the search order.
-    using SetDefaultDllDirectoriesFunction = BOOL(WINAPI*)(DWORD);
-    const auto setDefaultDllDirectories = reinterpret_cast<SetDefaultDllDirectoriesFunction>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"),
-                                               "SetDefaultDllDirectories")));
-    if (!setDefaultDllDirectories || !setDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32)) {
-        SetDllDirectoryW(L"");
-    }
-    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
 }
 
 }  // namespace platform

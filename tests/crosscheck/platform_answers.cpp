@@ -94,7 +94,6 @@ int Run() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    platform::HardenProcess();
     wxApp::SetInstance(new wxApp);
     if (!wxEntryStart(argc, argv)) return 2;
     const int status = Run();

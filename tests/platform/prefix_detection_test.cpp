@@ -8,10 +8,10 @@
 #include "library_checks.h"
 #include "log_capture.h"
 #include "platform/platform.h"
-#include "platform/posix_system.h"
 #include "prefix_fixture.h"
 #include "temp_dir.h"
 #include "text.h"
+#include "wine/posix_system.h"
 
 namespace fs = std::filesystem;
 
@@ -57,7 +57,7 @@ protected:
         prefix.WriteSystemReg("");
     }
 
-    fs::path Documents() const { return prefix.driveC() / "users" / platform::LoginName() / "Documents"; }
+    fs::path Documents() const { return prefix.driveC() / "users" / wine::LoginName() / "Documents"; }
 
     PrefixFixture prefix;
 };
@@ -162,6 +162,40 @@ TEST_F(WineDetectionTest, DocumentsDirectoryFollowsTheLocaleInThePrefixToo) {
 
 TEST_F(WineDetectionTest, PrefixWithoutDocumentsFolderCannotTellTheDocuments) {
     EXPECT_THROW(FindDocumentsDirectory(), InstallError);
+}
+
+// The game's Proton prefix in a Steam library, named by WINEPREFIX.
+class ProtonDetectionTest : public DetectionTest {
+protected:
+    ProtonDetectionTest() : prefix(temp / "library/steamapps/compatdata/1222670/pfx") {
+        environment.Set("WINEPREFIX", PathText(prefix.root()));
+    }
+
+    fs::path GameFolder() const { return temp / "library/steamapps/common/The Sims 4"; }
+
+    PrefixFixture prefix;
+};
+
+TEST_F(ProtonDetectionTest, WithoutTheValueTheGameFolderOfTheLibraryAnswers) {
+    prefix.WriteSystemReg("[Software\\\\Valve\\\\Steam]\n\"InstallPath\"=\"C:\\\\Steam\"\n");
+    fs::create_directories(GameFolder());
+    EXPECT_EQ(ReadRegistryInstallDirectory(), GameFolder());
+    // Only the game's own value has that fallback.
+    EXPECT_EQ(Read32BitRegistryInstallDirectory(), std::nullopt);
+
+    fs::remove(prefix.root() / "system.reg");
+    EXPECT_EQ(ReadRegistryInstallDirectory(), GameFolder());
+}
+
+TEST_F(ProtonDetectionTest, WithoutTheValueOrTheGameFolderNothingAnswers) {
+    prefix.WriteSystemReg("");
+    EXPECT_EQ(ReadRegistryInstallDirectory(), std::nullopt);
+}
+
+TEST_F(ProtonDetectionTest, TheValueWinsOverTheGameFolder) {
+    fs::create_directories(GameFolder());
+    prefix.WriteSystemReg(InstallDirEntry("\"Z:\\\\opt\\\\The Sims 4\""));
+    EXPECT_EQ(ReadRegistryInstallDirectory(), fs::path("/opt/The Sims 4"));
 }
 
 TEST_F(DetectionTest, ProtonPrefixOfTheSteamLibraryIsFoundWithoutWinePrefix) {

@@ -6,11 +6,11 @@
 namespace fs = std::filesystem;
 
 void FakePlatform::SetInstallDirValue(const std::string& text) {
-    installDirValue = LeBytesFromUtf16(Utf16FromUtf8(text) + u'\0');
+    installDirValue = RegistryTextFromUtf8(text);
 }
 
 void FakePlatform::SetRegistryText(const RegistryName& name, const std::string& text) {
-    registryValues[name] = LeBytesFromUtf16(Utf16FromUtf8(text) + u'\0');
+    registryValues[name] = RegistryTextFromUtf8(text);
 }
 
 std::optional<std::string> FakePlatform::ReadRegistryValue(platform::RegistryHive hive,

@@ -11,6 +11,7 @@
 
 #include "library_checks.h"
 #include "platform/platform.h"
+#include "program_entry.h"
 #include "temp_dir.h"
 #include "text.h"
 #include "wine_machine.h"
@@ -118,7 +119,7 @@ TEST_F(Hardening, Direct3DProbeNeverLoadsAProxyBesideTheProgram) {
     Plant(ProgramFolder() / "d3d11.dll");
     ScopedWorkingDirectory inFolder(folder.path());
     struct RestoreHardening {
-        ~RestoreHardening() { platform::HardenProcess(); }
+        ~RestoreHardening() { HardenProcess(); }
     } restore;
     ASSERT_TRUE(SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_DEFAULT_DIRS));
     {

@@ -42,7 +42,4 @@ fs::path PrefixFixture::MakeFolder(const fs::path& relative) const {
     return driveC() / relative;
 }
 
-std::string TextOfUtf16Value(const std::string& bytes) {
-    std::u16string units = Utf16FromLeBytes(bytes);
-    return Utf8FromUtf16(units.substr(0, units.find(u'\0')));
-}
+std::string TextOfUtf16Value(const std::string& bytes) { return Utf8FromRegistryText(bytes); }

@@ -2,10 +2,9 @@
 
 #include <vector>
 
-#include "platform/steam_libraries.h"
+#include "steam_library_folders.h"
 
 namespace fs = std::filesystem;
-using platform::ParseLibraryFolders;
 
 namespace {
 
@@ -46,14 +45,5 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"NotAVdf", "\x7f" "ELF\x02\x01", {}},
         Case{"Empty", "", {}}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
-
-TEST(SteamAppsOfProtonPrefix, OnlyForTheCompatdataShape) {
-    using platform::SteamAppsOfProtonPrefix;
-    EXPECT_EQ(SteamAppsOfProtonPrefix("/lib/steamapps/compatdata/1222670/pfx"), fs::path("/lib/steamapps"));
-    EXPECT_EQ(SteamAppsOfProtonPrefix("/lib/steamapps/compatdata/1222670/pfx/"), fs::path("/lib/steamapps"));
-    EXPECT_EQ(SteamAppsOfProtonPrefix("/lib/steamapps/compatdata/1222670"), std::nullopt);
-    EXPECT_EQ(SteamAppsOfProtonPrefix("/home/u/.wine"), std::nullopt);
-    EXPECT_EQ(SteamAppsOfProtonPrefix("/lib/steamapps/other/1222670/pfx"), std::nullopt);
-}
 
 }  // namespace

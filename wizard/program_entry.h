@@ -1,8 +1,15 @@
-// How the program starts on each platform: where its text output goes, and how the toolkit
-// receives the command line.
+// How the program starts on each platform: the process's hardening, where its text output
+// goes, and how the toolkit receives the command line. Only the program's own start-up uses
+// these; CMake picks the platform's file.
 #pragma once
 
-namespace platform {
+// Makes the process safe to run elevated from a downloads folder. On Windows: libraries
+// loaded by name come from the system directory only (a DLL planted beside the program is
+// never picked up), and a drive without a medium fails quietly instead of asking "There is
+// no disk in the drive". Elsewhere it does nothing. The program calls it once, from
+// startup_hardening.cpp, before anything loads a library; a test calls it again to restore
+// what it changed. Never throws.
+void HardenProcess();
 
 // While it lives, the program's standard output and error reach the console of the program
 // that started it. A Windows GUI program has no console of its own: when the parent did
@@ -27,5 +34,3 @@ private:
 // uses the application object set with wxApp::SetInstance, else the one the program
 // declared. Returns the toolkit's exit status; throws what escapes the application.
 int RunToolkit(int& argc, char** argv);
-
-}  // namespace platform

@@ -1,4 +1,4 @@
-#include "platform/case_fold.h"
+#include "wine/case_fold.h"
 
 #include <locale.h>
 #include <wctype.h>
@@ -9,7 +9,7 @@
 
 #include "text.h"
 
-namespace platform {
+namespace wine {
 namespace {
 
 // The C library's Unicode case tables; the process's own locale may be plain "C", which
@@ -82,4 +82,4 @@ std::filesystem::path WithFinalNameIgnoringCase(const std::filesystem::path& pat
     return found ? path.parent_path() / *found : path;
 }
 
-}  // namespace platform
+}  // namespace wine

@@ -1,13 +1,14 @@
-#include "platform/steam_libraries.h"
+#include "wine/steam_libraries.h"
 
-#include "platform/posix_system.h"
+#include <vector>
+
+#include "steam_library_folders.h"
+#include "whole_file.h"
+#include "wine/posix_system.h"
 
 namespace fs = std::filesystem;
 
-namespace platform {
-
-const char* const SimsSteamAppId = "1222670";
-
+namespace wine {
 namespace {
 
 // The Steam installations of a user, relative to the home folder, in the order Steam's own
@@ -29,10 +30,10 @@ std::vector<fs::path> LibrariesOf(const fs::path& steamRoot) {
 
 }  // namespace
 
-std::optional<fs::path> FindGameProtonPrefix(const fs::path& home) {
+std::optional<fs::path> FindProtonPrefix(const fs::path& home, const std::string& appId) {
     for (const char* root : SteamRoots) {
         for (const fs::path& library : LibrariesOf(home / root)) {
-            const fs::path prefix = library / "steamapps" / "compatdata" / SimsSteamAppId / "pfx";
+            const fs::path prefix = library / "steamapps" / "compatdata" / appId / "pfx";
             if (IsDirectory(prefix)) return prefix;
         }
     }
@@ -47,6 +48,4 @@ std::optional<fs::path> SteamAppsOfProtonPrefix(const fs::path& prefix) {
     return compatData.parent_path();
 }
 
-fs::path SteamGameFolder(const fs::path& steamApps) { return steamApps / "common" / "The Sims 4"; }
-
-}  // namespace platform
+}  // namespace wine

@@ -1,13 +1,11 @@
-#include "platform/program_entry.h"
+#include "program_entry.h"
 
 #include <wx/init.h>
 
-namespace platform {
+void HardenProcess() {}
 
 ParentConsole::ParentConsole() = default;
 
 ParentConsole::~ParentConsole() = default;
 
 int RunToolkit(int& argc, char** argv) { return wxEntry(argc, argv); }
-
-}  // namespace platform

@@ -1,4 +1,4 @@
-#include "platform/steam_library_folders.h"
+#include "steam_library_folders.h"
 
 #include <cctype>
 #include <optional>
@@ -7,7 +7,6 @@
 
 namespace fs = std::filesystem;
 
-namespace platform {
 namespace {
 
 // One token of Valve's KeyValues text: a string (quoted or bare) or a brace.
@@ -133,5 +132,3 @@ std::vector<fs::path> ParseLibraryFolders(const std::string& vdfText) {
     }
     return libraries;
 }
-
-}  // namespace platform

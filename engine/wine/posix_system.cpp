@@ -1,16 +1,14 @@
-#include "platform/posix_system.h"
+#include "wine/posix_system.h"
 
 #include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace fs = std::filesystem;
 
-namespace platform {
+namespace wine {
 namespace {
 
 const passwd* Account() { return getpwuid(getuid()); }
@@ -29,17 +27,9 @@ std::string LoginName() {
     return account && account->pw_name ? account->pw_name : "";
 }
 
-std::string ReadWholeFile(const fs::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) return std::string();
-    std::ostringstream text;
-    text << stream.rdbuf();
-    return text.str();
-}
-
 bool IsDirectory(const fs::path& path) {
     std::error_code error;
     return fs::is_directory(path, error);
 }
 
-}  // namespace platform
+}  // namespace wine

@@ -1,4 +1,4 @@
-#include "platform/wine_prefix.h"
+#include "wine/wine_prefix.h"
 
 #include <algorithm>
 
@@ -6,24 +6,22 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/case_fold.h"
-#include "platform/posix_system.h"
-#include "platform/steam_libraries.h"
-#include "platform/wine_registry.h"
+#include "wine/case_fold.h"
+#include "wine/posix_system.h"
+#include "wine/steam_libraries.h"
+#include "wine/wine_registry.h"
 #include "text.h"
+#include "whole_file.h"
 
 namespace fs = std::filesystem;
 
-namespace platform {
+namespace wine {
 namespace {
 
 const char* const MachineRegistryFile = "system.reg";
 const char* const UserRegistryFile = "user.reg";
 // Proton names the player of every prefix so, whatever the login name.
 const char* const ProtonUser = "steamuser";
-// The game's own value, which a Proton prefix may lack: the game's Steam folder stands in.
-const char* const GameRegistryKey = "SOFTWARE\\Maxis\\The Sims 4";
-const char* const GameRegistryValue = "Install Dir";
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -59,7 +57,7 @@ std::vector<std::string> FolderParts(const std::string& belowDrive) {
 // The UTF-16LE bytes, with a terminating NUL, that Windows hands out for the path `folder`.
 std::optional<std::string> FolderValueBytes(const fs::path& folder) {
     try {
-        return LeBytesFromUtf16(Utf16FromUtf8(PathText(folder)) + u'\0');
+        return RegistryTextFromUtf8(PathText(folder));
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -67,10 +65,8 @@ std::optional<std::string> FolderValueBytes(const fs::path& folder) {
 
 // The text up to its first NUL that Windows' callers read from a value's data.
 std::optional<std::string> TextOfValue(const std::string& data) {
-    std::u16string units = Utf16FromLeBytes(data);
-    units = units.substr(0, units.find(u'\0'));
     try {
-        return Utf8FromUtf16(units);
+        return Utf8FromRegistryText(data);
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -85,7 +81,7 @@ WinePrefix WinePrefix::At(const fs::path& root) {
     return WinePrefix(root, SteamAppsOfProtonPrefix(root) ? ProtonUser : LoginName());
 }
 
-std::optional<WinePrefix> WinePrefix::Locate() {
+std::optional<WinePrefix> WinePrefix::Locate(const std::string& steamAppId) {
     const std::string named = EnvironmentValue("WINEPREFIX");
     if (!named.empty()) {
         std::error_code error;
@@ -101,7 +97,7 @@ std::optional<WinePrefix> WinePrefix::Locate() {
     const std::string homeText = EnvironmentValue("HOME");
     if (homeText.empty()) return std::nullopt;
     const fs::path home(homeText);
-    if (std::optional<fs::path> proton = FindGameProtonPrefix(home)) return At(*proton);
+    if (std::optional<fs::path> proton = FindProtonPrefix(home, steamAppId)) return At(*proton);
     const fs::path wine = home / ".wine";
     std::error_code error;
     if (fs::exists(wine / MachineRegistryFile, error)) return At(wine);
@@ -111,26 +107,25 @@ std::optional<WinePrefix> WinePrefix::Locate() {
 std::optional<std::string> WinePrefix::ReadMachineFolderValue(const std::string& key,
                                                               const std::string& value,
                                                               std::size_t bufferBytes) const {
-    const std::optional<RegistryValue> stored =
-        FindRegistryValue(ReadWholeFile(m_root / MachineRegistryFile), key, value);
-    if (!stored) {
-        const bool asksForGame = SameNameIgnoringCase(key, GameRegistryKey) &&
-                                 SameNameIgnoringCase(value, GameRegistryValue);
-        std::optional<fs::path> steamApps = SteamAppsOfProtonPrefix(m_root);
-        if (!asksForGame || !steamApps || !IsDirectory(SteamGameFolder(*steamApps)))
-            return std::nullopt;
-        return FolderValueBytes(SteamGameFolder(*steamApps));
-    }
-    return FolderValueOf(*stored, bufferBytes);
+    const std::optional<RegistryValue> stored = StoredValue(MachineRegistryFile, key, value);
+    return stored ? FolderValueOf(*stored, bufferBytes) : std::nullopt;
+}
+
+bool WinePrefix::HasMachineValue(const std::string& key, const std::string& value) const {
+    return StoredValue(MachineRegistryFile, key, value).has_value();
 }
 
 std::optional<std::string> WinePrefix::ReadUserFolderValue(const std::string& key,
                                                            const std::string& value,
                                                            std::size_t bufferBytes) const {
-    const std::optional<RegistryValue> stored =
-        FindRegistryValue(ReadWholeFile(m_root / UserRegistryFile), key, value);
-    if (!stored) return std::nullopt;
-    return FolderValueOf(*stored, bufferBytes);
+    const std::optional<RegistryValue> stored = StoredValue(UserRegistryFile, key, value);
+    return stored ? FolderValueOf(*stored, bufferBytes) : std::nullopt;
+}
+
+std::optional<RegistryValue> WinePrefix::StoredValue(const char* registryFile,
+                                                     const std::string& key,
+                                                     const std::string& value) const {
+    return FindRegistryValue(ReadWholeFile(m_root / registryFile), key, value);
 }
 
 std::optional<std::string> WinePrefix::FolderValueOf(const RegistryValue& stored,
@@ -216,4 +211,4 @@ fs::path WinePrefix::DosDevice(char letter) const {
     return m_root / "dosdevices" / name;
 }
 
-}  // namespace platform
+}  // namespace wine

@@ -2,19 +2,20 @@
 
 #include <vector>
 
-#include "platform/posix_system.h"
-#include "platform/wine_prefix.h"
+#include "wine/posix_system.h"
+#include "wine/wine_prefix.h"
 #include "prefix_fixture.h"
 #include "temp_dir.h"
 #include "text.h"
 
 namespace fs = std::filesystem;
-using platform::WinePrefix;
+using wine::WinePrefix;
 
 namespace {
 
 const char* const Key = "SOFTWARE\\Maxis\\The Sims 4";
 const char* const Value = "Install Dir";
+const char* const GameAppId = "1222670";
 constexpr std::size_t BufferBytes = 260;
 
 // The answer of the prefix at `root` for the game's value, as text; "(nothing)" for none.
@@ -208,8 +209,8 @@ TEST_F(WinePrefixTest, WithoutDriveCThereIsNoSystemDirectoryAndNoDocuments) {
 TEST(WinePrefixUser, IsSteamuserInAProtonPrefixElseTheLoginName) {
     EXPECT_EQ(WinePrefix::At("/games/steamapps/compatdata/1222670/pfx").WindowsUser(), "steamuser");
     EXPECT_EQ(WinePrefix::At("/games/steamapps/compatdata/1222670/pfx/").WindowsUser(), "steamuser");
-    EXPECT_EQ(WinePrefix::At("/home/player/.wine").WindowsUser(), platform::LoginName());
-    EXPECT_EQ(WinePrefix::At("/games/steamapps/compatdata/1222670").WindowsUser(), platform::LoginName());
+    EXPECT_EQ(WinePrefix::At("/home/player/.wine").WindowsUser(), wine::LoginName());
+    EXPECT_EQ(WinePrefix::At("/games/steamapps/compatdata/1222670").WindowsUser(), wine::LoginName());
 }
 
 // A Steam library with the game's Proton prefix.
@@ -225,27 +226,17 @@ protected:
     PrefixFixture prefix;
 };
 
-TEST_F(ProtonPrefixTest, WithoutTheValueTheGameFolderOfTheLibraryAnswers) {
-    prefix.WriteSystemReg("[Software\\\\Valve\\\\Steam]\n\"InstallPath\"=\"C:\\\\Steam\"\n");
+// What stands in for a value that Proton never writes is the engine's rule about its game;
+// the prefix answers only what its registry holds.
+TEST_F(ProtonPrefixTest, OnlyWhatSystemRegHoldsAnswers) {
     fs::create_directories(GameFolder());
-    const WinePrefix proton = WinePrefix::At(prefix.root());
-    EXPECT_EQ(InstallDirAnswer(proton), PathText(GameFolder()));
-    // Only the game's own value has that fallback.
-    EXPECT_FALSE(proton.ReadMachineFolderValue("SOFTWARE\\Maxis\\The Sims 3", Value, BufferBytes));
-
-    fs::remove(prefix.root() / "system.reg");
-    EXPECT_EQ(InstallDirAnswer(proton), PathText(GameFolder()));
-}
-
-TEST_F(ProtonPrefixTest, WithoutTheValueOrTheGameFolderNothingAnswers) {
     prefix.WriteSystemReg("");
-    EXPECT_EQ(InstallDirAnswer(WinePrefix::At(prefix.root())), "(nothing)");
-}
-
-TEST_F(ProtonPrefixTest, TheValueWinsOverTheGameFolder) {
-    fs::create_directories(GameFolder());
+    const WinePrefix proton = WinePrefix::At(prefix.root());
+    EXPECT_EQ(InstallDirAnswer(proton), "(nothing)");
+    EXPECT_FALSE(proton.HasMachineValue(Key, Value));
     prefix.WriteSystemReg(InstallDirEntry("\"Z:\\\\opt\\\\The Sims 4\""));
-    EXPECT_EQ(InstallDirAnswer(WinePrefix::At(prefix.root())), "/opt/The Sims 4");
+    EXPECT_TRUE(proton.HasMachineValue(Key, Value));
+    EXPECT_EQ(InstallDirAnswer(proton), "/opt/The Sims 4");
 }
 
 TEST_F(ProtonPrefixTest, DocumentsAreSteamusers) {
@@ -263,7 +254,7 @@ protected:
     }
 
     std::optional<fs::path> Located() const {
-        const std::optional<WinePrefix> prefix = WinePrefix::Locate();
+        const std::optional<WinePrefix> prefix = WinePrefix::Locate(GameAppId);
         if (!prefix) return std::nullopt;
         return prefix->Root();
     }

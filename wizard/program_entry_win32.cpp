@@ -4,9 +4,8 @@
 
 #include <wx/app.h>
 
-#include "platform/program_entry.h"
+#include "program_entry.h"
 
-namespace platform {
 namespace {
 
 // Whether the parent gave the process a real handle for `which` (a console, file or pipe).
@@ -17,6 +16,19 @@ bool HasStandardHandle(DWORD which) {
 }
 
 }  // namespace
+
+void HardenProcess() {
+    // Looked up, not imported: Windows 7 without KB2533623 lacks it, and the program must
+    // still start there. Without it, at least the working folder leaves the search order.
+    using SetDefaultDllDirectoriesFunction = BOOL(WINAPI*)(DWORD);
+    const auto setDefaultDllDirectories = reinterpret_cast<SetDefaultDllDirectoriesFunction>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"),
+                                               "SetDefaultDllDirectories")));
+    if (!setDefaultDllDirectories || !setDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32)) {
+        SetDllDirectoryW(L"");
+    }
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+}
 
 ParentConsole::ParentConsole() {
     const bool needsOutput = !HasStandardHandle(STD_OUTPUT_HANDLE);
@@ -42,5 +54,3 @@ ParentConsole::~ParentConsole() {
 int RunToolkit(int&, char**) {
     return wxEntry(GetModuleHandleW(nullptr), nullptr, nullptr, SW_SHOWNORMAL);
 }
-
-}  // namespace platform

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "platform/wine_registry.h"
+#include "wine/wine_registry.h"
 #include "text.h"
 
-using platform::FindRegistryValue;
-using platform::RegistryValue;
+using wine::FindRegistryValue;
+using wine::RegistryValue;
 
 namespace {
 
@@ -53,52 +53,52 @@ INSTANTIATE_TEST_SUITE_P(
     Values, FindRegistryValueTest,
     testing::Values(
         Case{"FileWrittenByWine", WrittenByWine,
-             Text(platform::RegSz, u"C:\\Program Files\\EA Games\\Die Sims 4 \u00fc\u20ac\U0001D11E \"q\"")},
+             Text(wine::RegSz, u"C:\\Program Files\\EA Games\\Die Sims 4 \u00fc\u20ac\U0001D11E \"q\"")},
         Case{"PlainString", Header + GameKey + "\"Install Dir\"=\"C:\\\\Games\\\\The Sims 4\"\n",
-             Text(platform::RegSz, u"C:\\Games\\The Sims 4")},
+             Text(wine::RegSz, u"C:\\Games\\The Sims 4")},
         Case{"LetterEscapes", Header + GameKey + "\"Install Dir\"=\"\\a\\b\\e\\f\\n\\r\\t\\v\"\n",
-             Text(platform::RegSz, u"\a\b\x1b\f\n\r\t\v")},
+             Text(wine::RegSz, u"\a\b\x1b\f\n\r\t\v")},
         Case{"HexEscapeTakesAtMostFourDigits",
              Header + GameKey + "\"Install Dir\"=\"\\x00e9\\x20ac1\\x41z\\xq\"\n",
-             Text(platform::RegSz, u"\u00e9\u20ac" u"1Azxq")},
+             Text(wine::RegSz, u"\u00e9\u20ac" u"1Azxq")},
         Case{"OctalEscapeTakesAtMostThreeDigits",
              Header + GameKey + "\"Install Dir\"=\"\\101\\1012\\7x\"\n",
-             Text(platform::RegSz, u"AA2\ax")},
+             Text(wine::RegSz, u"AA2\ax")},
         Case{"OtherEscapesStandForTheirCharacter",
              Header + GameKey + "\"Install Dir\"=\"\\\\\\\"\\q\\[\"\n",
-             Text(platform::RegSz, u"\\\"q[")},
+             Text(wine::RegSz, u"\\\"q[")},
         Case{"TextAfterTheClosingQuoteIsIgnored",
              Header + GameKey + "\"Install Dir\"=\"C:\\\\x\" trailing\n",
-             Text(platform::RegSz, u"C:\\x")},
+             Text(wine::RegSz, u"C:\\x")},
         Case{"RawUtf8IsDecoded", Header + GameKey + "\"Install Dir\"=\"C:\\\\Spi\xc3\xa9le \xf0\x9f\x8e\xae\"\n",
-             Text(platform::RegSz, u"C:\\Spi\u00e9le \U0001F3AE")},
+             Text(wine::RegSz, u"C:\\Spi\u00e9le \U0001F3AE")},
         Case{"InvalidUtf8IsDropped", Header + GameKey + "\"Install Dir\"=\"a\xff\x80" "b\xc3(\xe0\x80\x80" "c\"\n",
-             Text(platform::RegSz, u"ab(c")},
+             Text(wine::RegSz, u"ab(c")},
         Case{"ExpandString", Header + GameKey + "\"Install Dir\"=str(2):\"%ProgramFiles%\\\\EA\"\n",
-             Text(platform::RegExpandSz, u"%ProgramFiles%\\EA")},
+             Text(wine::RegExpandSz, u"%ProgramFiles%\\EA")},
         Case{"StrTagIsAPlainString", Header + GameKey + "\"Install Dir\"=str:\"C:\\\\x\"\n",
-             Text(platform::RegSz, u"C:\\x")},
+             Text(wine::RegSz, u"C:\\x")},
         Case{"MultiString", Header + GameKey + "\"Install Dir\"=str(7):\"a\\0b\\0\"\n",
-             Text(platform::RegMultiSz, std::u16string(u"a\0b\0", 4))},
+             Text(wine::RegMultiSz, std::u16string(u"a\0b\0", 4))},
         Case{"Binary", Header + GameKey + "\"Install Dir\"=hex:43,00,3a,00\n",
-             Bytes(platform::RegBinary, std::string("C\0:\0", 4))},
+             Bytes(wine::RegBinary, std::string("C\0:\0", 4))},
         Case{"HexContinuedOnNextLines",
              Header + GameKey + "\"Install Dir\"=hex(2):43,00,3a,\\\n  00,5c,\\\n  00\n\"After\"=\"x\"\n",
-             Bytes(platform::RegExpandSz, std::string("C\0:\0\\\0", 6))},
+             Bytes(wine::RegExpandSz, std::string("C\0:\0\\\0", 6))},
         Case{"OtherHexType", Header + GameKey + "\"Install Dir\"=hex(100):ff\n",
              Bytes(0x100, "\xff")},
         Case{"Dword", Header + GameKey + "\"Install Dir\"=dword:0000012a\n",
-             Bytes(platform::RegDword, std::string("\x2a\x01\0\0", 4))},
+             Bytes(wine::RegDword, std::string("\x2a\x01\0\0", 4))},
         Case{"CrLfLineEnds",
              "WINE REGISTRY Version 2\r\n\r\n[Software\\\\Maxis\\\\The Sims 4] 1\r\n\"Install Dir\"=\"C:\\\\x\"\r\n",
-             Text(platform::RegSz, u"C:\\x")},
+             Text(wine::RegSz, u"C:\\x")},
         Case{"KeyAndValueNamesIgnoreCase",
              Header + "[software\\\\MAXIS\\\\the sims 4]\n\"install dir\"=\"C:\\\\x\"\n",
-             Text(platform::RegSz, u"C:\\x")},
+             Text(wine::RegSz, u"C:\\x")},
         Case{"LastOfTwoLinesCounts",
              Header + GameKey + "\"Install Dir\"=\"C:\\\\first\"\n\n[Other]\n\"Install Dir\"=\"C:\\\\other\"\n\n" +
                  GameKey + "\"Install Dir\"=\"C:\\\\second\"\n",
-             Text(platform::RegSz, u"C:\\second")},
+             Text(wine::RegSz, u"C:\\second")},
         Case{"ValueOfASubkeyDoesNotCount",
              Header + "[Software\\\\Maxis\\\\The Sims 4\\\\Sub]\n\"Install Dir\"=\"C:\\\\x\"\n", std::nullopt},
         Case{"ValueOfAParentKeyDoesNotCount",
@@ -114,16 +114,16 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"EmptyFile", "", std::nullopt},
         Case{"UnterminatedStringIsAnEmptyValue",
              Header + GameKey + "\"Install Dir\"=\"C:\\\\x\"\n\"Install Dir\"=\"C:\\\\y\n",
-             Bytes(platform::RegNone, "")},
+             Bytes(wine::RegNone, "")},
         Case{"UnknownTypeIsAnEmptyValue", Header + GameKey + "\"Install Dir\"=qword:1\n",
-             Bytes(platform::RegNone, "")},
+             Bytes(wine::RegNone, "")},
         Case{"BadHexIsAnEmptyValue", Header + GameKey + "\"Install Dir\"=hex:43,1ff\n",
-             Bytes(platform::RegNone, "")},
+             Bytes(wine::RegNone, "")},
         Case{"HexContinuationAtTheEndIsAnEmptyValue", Header + GameKey + "\"Install Dir\"=hex:43,\\\n",
-             Bytes(platform::RegNone, "")},
+             Bytes(wine::RegNone, "")},
         Case{"ValueLineWithoutEqualsSignIsIgnored",
              Header + GameKey + "\"Install Dir\"=\"C:\\\\x\"\n\"Install Dir\" \"C:\\\\y\"\n",
-             Text(platform::RegSz, u"C:\\x")},
+             Text(wine::RegSz, u"C:\\x")},
         Case{"MalformedKeyLineEndsTheKey",
              Header + GameKey + "[Software\\\\Broken\n\"Install Dir\"=\"C:\\\\x\"\n", std::nullopt}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
@@ -139,7 +139,7 @@ TEST(MachineKeyIn32BitView, SoftwareKeysLieBelowWow6432Node) {
         {"", ""},
     };
     for (const auto& [key, expected] : cases) {
-        EXPECT_EQ(platform::MachineKeyIn32BitView(key), expected) << key;
+        EXPECT_EQ(wine::MachineKeyIn32BitView(key), expected) << key;
     }
 }
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-namespace platform {
+namespace wine {
 
 struct RegistryValue;
 
@@ -23,11 +23,11 @@ public:
     // else the login name. Never throws beyond std::bad_alloc.
     static WinePrefix At(const std::filesystem::path& root);
 
-    // The prefix that the game uses, from the environment as it is now: the folder that
-    // WINEPREFIX names; else the game's Proton prefix in the user's Steam libraries; else
-    // ~/.wine when it holds a system.reg. nullopt when there is none. Never throws beyond
-    // std::bad_alloc.
-    static std::optional<WinePrefix> Locate();
+    // The prefix that a game uses, from the environment as it is now: the folder that
+    // WINEPREFIX names; else the Proton prefix of the game's Steam app `steamAppId` in the
+    // user's Steam libraries; else ~/.wine when it holds a system.reg. nullopt when there is
+    // none. Never throws beyond std::bad_alloc.
+    static std::optional<WinePrefix> Locate(const std::string& steamAppId);
 
     const std::filesystem::path& Root() const { return m_root; }
     const std::string& WindowsUser() const { return m_windowsUser; }
@@ -37,12 +37,14 @@ public:
     // its stored data needs more than `bufferBytes`; else the Linux path of the Windows
     // path it holds, as UTF-16LE with a terminating NUL. That translation may be longer
     // than `bufferBytes`: the limit is the registry's, on the value as stored. A value whose
-    // path cannot be translated gives nullopt. In a Proton prefix without the game's
-    // "Install Dir", that value is the game's folder in the Steam library of the prefix,
-    // when it exists. Never throws beyond std::bad_alloc.
+    // path cannot be translated gives nullopt. Never throws beyond std::bad_alloc.
     std::optional<std::string> ReadMachineFolderValue(const std::string& key,
                                                       const std::string& value,
                                                       std::size_t bufferBytes) const;
+
+    // Whether system.reg holds the value `value` under the HKEY_LOCAL_MACHINE key `key`,
+    // whatever its data. Never throws beyond std::bad_alloc.
+    bool HasMachineValue(const std::string& key, const std::string& value) const;
 
     // As ReadMachineFolderValue, for a value under HKEY_CURRENT_USER, which the prefix keeps
     // in user.reg; nothing stands in for a missing value. Never throws beyond std::bad_alloc.
@@ -80,6 +82,11 @@ public:
     std::optional<std::string> WindowsPathOf(const std::filesystem::path& unixPath) const;
 
 private:
+    // The value `value` of the key `key` as the prefix's registry file `registryFile` holds
+    // it; nullopt when it does not.
+    std::optional<RegistryValue> StoredValue(const char* registryFile, const std::string& key,
+                                             const std::string& value) const;
+
     // The answer for the folder value `stored` with a buffer of `bufferBytes`, as
     // ReadMachineFolderValue describes it.
     std::optional<std::string> FolderValueOf(const RegistryValue& stored,
@@ -92,4 +99,4 @@ private:
     std::string m_windowsUser;
 };
 
-}  // namespace platform
+}  // namespace wine

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace platform {
+namespace wine {
 
 // Registry value types, as Windows numbers them.
 constexpr std::uint32_t RegNone = 0;
@@ -49,4 +49,4 @@ std::string MachineKeyIn32BitView(const std::string& keyPath);
 std::optional<std::u16string> ParseEscapedString(const std::string& text, std::size_t& pos,
                                                  char endChar);
 
-}  // namespace platform
+}  // namespace wine

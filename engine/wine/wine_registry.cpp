@@ -1,13 +1,13 @@
-#include "platform/wine_registry.h"
+#include "wine/wine_registry.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
 
-#include "platform/case_fold.h"
+#include "wine/case_fold.h"
 #include "text.h"
 
-namespace platform {
+namespace wine {
 namespace {
 
 const char* const RegistryHeader = "WINE REGISTRY Version 2";
@@ -310,4 +310,4 @@ std::string MachineKeyIn32BitView(const std::string& keyPath) {
     return first + "\\" + redirected + (below.empty() ? "" : "\\" + below);
 }
 
-}  // namespace platform
+}  // namespace wine

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace wine {
 
 // `c` mapped to lower case by the Unicode rules of the C library (C.UTF-8), or `c` itself
 // when it has no lower-case form. Never throws.
@@ -41,4 +41,4 @@ std::filesystem::path JoinIgnoringCase(std::filesystem::path base,
 // when no entry matches. Never throws beyond std::bad_alloc.
 std::filesystem::path WithFinalNameIgnoringCase(const std::filesystem::path& path);
 
-}  // namespace platform
+}  // namespace wine

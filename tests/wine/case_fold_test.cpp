@@ -2,7 +2,7 @@
 // UTF-16 registry names follow one rule, so that a name matches in both or in neither.
 #include <gtest/gtest.h>
 
-#include "platform/case_fold.h"
+#include "wine/case_fold.h"
 #include "text.h"
 
 namespace {
@@ -26,8 +26,8 @@ TEST(CaseFoldTest, FileAndRegistryNamesFollowOneRule) {
         {"abc", "abcd", false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(platform::SameNameIgnoringCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
-        EXPECT_EQ(platform::EqualIgnoringCase(Utf16FromUtf8(c.a), Utf16FromUtf8(c.b)), c.equal)
+        EXPECT_EQ(wine::SameNameIgnoringCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
+        EXPECT_EQ(wine::EqualIgnoringCase(Utf16FromUtf8(c.a), Utf16FromUtf8(c.b)), c.equal)
             << c.a << " / " << c.b;
     }
 }

@@ -1,9 +1,9 @@
-#include "platform/pe_image.h"
+#include "wine/pe_image.h"
 
 #include <array>
 #include <cstdint>
 
-namespace platform {
+namespace wine {
 namespace {
 
 constexpr std::uint16_t MachineAmd64 = 0x8664;
@@ -44,4 +44,4 @@ bool IsX64DllImage(std::istream& image) {
            magic == OptionalHeaderPe32Plus;
 }
 
-}  // namespace platform
+}  // namespace wine
