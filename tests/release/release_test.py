@@ -49,7 +49,7 @@ class ReleaseFolder(unittest.TestCase):
 
     def test_a_package_folder_that_is_missing_or_lacks_a_part_is_refused_before_any_build(self):
         broken = release.work_path("broken")
-        os.makedirs(os.path.join(broken, "KWOB"))
+        os.makedirs(os.path.join(broken, "KWOB"), exist_ok=True)
         open(os.path.join(broken, "d3d11.dll"), "w").close()
         refused = release.work_path("refused")
         env = dict(os.environ, KWOB_DIST_DIR=refused)
