@@ -27,7 +27,8 @@ def load_tests(loader, tests, pattern):
     suite = unittest.TestSuite()
     for case in (ReleaseFolder, WindowsZip, WindowsProgramUnderWine, DebianPackage,
                  Reproducibility):
-        names = [name for name in vars(case) if name.startswith("test")]
+        # The loader's names (it honours -k), in the order they are written.
+        names = sorted(loader.getTestCaseNames(case), key=list(vars(case)).index)
         suite.addTests(case(name) for name in names)
     return suite
 
