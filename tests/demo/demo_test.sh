@@ -38,33 +38,15 @@ start_installer() {
   INSTALLER_PID=$!
 }
 
-# The id of the window named exactly $1, once it is there.
-window() {
-  local pattern
-  pattern="^$(printf '%s' "$1" | sed 's/[][\.*^$?+(){}|]/\\&/g')\$"
-  timeout 60 xdotool search --sync --onlyvisible --name "$pattern" | head -1 || fail "no window \"$1\""
+# The window driver's command line: window, press, shoot, scroll-to-end (see the module).
+drive() {
+  python3 "$ROOT/tests/support/window_driver.py" "$@" || fail "$*"
 }
-
-# Focuses the window named $1 and presses the keys $2...
-press() {
-  local id
-  id="$(window "$1")"
-  shift
-  xdotool windowfocus --sync "$id"
-  xdotool key --delay 100 "$@"
-}
-
-shoot() {
-  import -window "$(window "$1")" "$SHOTS/$2.png"
-}
-
-# Scrolls the log of the wizard named $1 to its end, for the screenshot of its last lines.
+window() { drive window "$1"; }
+press() { drive press "$@"; }
+shoot() { drive shoot "$1" "$SHOTS/$2.png"; }
 scroll_log_to_end() {
-  local id
-  id="$(window "$1")"
-  eval "$(xdotool getwindowgeometry --shell "$id" | sed 's/^/local /')"
-  xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
-  xdotool key End
+  drive scroll-to-end "$1"
   sleep 1
 }
 

@@ -6,41 +6,19 @@ and the installed files checked on the prefix's disk.
 Usage: wine_install_e2e.py WINE_RUN PROGRAM FIXTURE_DIR SCREENSHOT_DIR
 Needs WINEPREFIX (a prefix made by scripts/test-windows) and DISPLAY."""
 
-import hashlib
 import os
 import shutil
 import subprocess
 import sys
-import time
 import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from window_driver import WindowDriver  # noqa: E402
 
 WINE_RUN = PROGRAM = FIXTURE_DIR = SCREENSHOT_DIR = None
 WAIT_SECONDS = 60
 EXIT_STATUS = 255  # Exit()'s -1 as an 8-bit process status
 INSTALL_DIR_TEXT = "C:\\Games\\Die Sims 4"
-
-
-def xdotool(*args):
-    return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True,
-                          timeout=WAIT_SECONDS).stdout.split()
-
-
-def screen_hash():
-    png = subprocess.run(["import", "-window", "root", "png:-"], check=True,
-                         capture_output=True, timeout=WAIT_SECONDS).stdout
-    return hashlib.sha256(png).hexdigest()
-
-
-def wait_for_paint():
-    """Waits until the screen stops changing."""
-    deadline = time.monotonic() + WAIT_SECONDS
-    previous = None
-    while time.monotonic() < deadline:
-        current = screen_hash()
-        if current == previous:
-            return
-        previous = current
-        time.sleep(0.3)
 
 
 def reg(*args):
@@ -90,55 +68,19 @@ class Prefix:
                        capture_output=True, timeout=WAIT_SECONDS)
 
 
-class Program:
-    """One run of KWOBInstaller.exe from the package folder."""
+class Program(WindowDriver):
+    """One run of KWOBInstaller.exe from the package folder, driven through its windows."""
 
     def __init__(self, prefix, *arguments):
+        super().__init__(wait_seconds=WAIT_SECONDS, screenshot_dir=SCREENSHOT_DIR,
+                         settle_seconds=0.3)
         self.process = subprocess.Popen(
             [WINE_RUN, os.path.join(prefix.package, "KWOBInstaller.exe"), *arguments],
             cwd=prefix.package, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        self.shots = 0
 
-    def window(self, title):
-        """Waits for the window named exactly `title` and gives it the keyboard."""
-        window = xdotool("search", "--sync", "--onlyvisible", "--name", "^%s$" % title)[-1]
-        xdotool("windowfocus", "--sync", window)
-        wait_for_paint()
-        return window
-
-    def key(self, *keys):
-        xdotool("key", "--clearmodifiers", *keys)
-
-    def screenshot(self, name):
-        os.makedirs(SCREENSHOT_DIR, exist_ok=True)
-        self.shots += 1
-        subprocess.run(["import", "-window", "root",
-                        os.path.join(SCREENSHOT_DIR, "%02d-%s.png" % (self.shots, name))],
-                       check=True, timeout=WAIT_SECONDS)
-
-    def answer(self, title, shot, *keys):
-        self.window(title)
-        self.screenshot(shot)
-        self.key(*keys)
-
-    def answer_and_wait(self, title, shot, *keys):
-        """Answers the dialog `title` and waits until it has gone and the screen has settled."""
-        self.answer(title, shot, *keys)
-        deadline = time.monotonic() + WAIT_SECONDS
-        while time.monotonic() < deadline and subprocess.run(
-                ["xdotool", "search", "--onlyvisible", "--name", "^%s$" % title],
-                capture_output=True).returncode == 0:
-            time.sleep(0.2)
-        wait_for_paint()
-
-    def next_page(self, shot):
+    def next_page_shot(self, shot):
         """Presses Next (the default button), waits for the new page and keeps a screenshot."""
-        before = screen_hash()
-        self.key("Return")
-        deadline = time.monotonic() + WAIT_SECONDS
-        while screen_hash() == before and time.monotonic() < deadline:
-            time.sleep(0.2)
-        wait_for_paint()
+        self.next_page()
         self.screenshot(shot)
 
     def finish(self):
@@ -164,10 +106,10 @@ class WineInstallation(unittest.TestCase):
 
         program.window("KWOB Install Wizard")
         program.screenshot("welcome")
-        program.next_page("disclaimer")
+        program.next_page_shot("disclaimer")
         self.key_to_directories(program)
         program.answer("KWOB Install Wizard", "directories", "Return")
-        program.answer_and_wait("Continue Installation\\?", "continue", "Return")
+        program.answer_and_wait("Continue Installation?", "continue", "Return")
         program.window("KWOB Install Wizard")
         program.screenshot("log")
         program.key("Return")
@@ -195,10 +137,8 @@ class WineInstallation(unittest.TestCase):
         the fields; Wine on a virtual display may have none, and then the wizard asks whether
         to go on."""
         program.key("Return")
-        wait_for_paint()
-        asked = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
-                                "^D3D11 Unsupported$"], capture_output=True).returncode == 0
-        if asked:
+        program.wait_for_paint()
+        if program.shown("D3D11 Unsupported"):
             program.answer("D3D11 Unsupported", "d3d11-unsupported", "Return")
 
 

@@ -5,14 +5,15 @@ windows with xdotool on the X display of this test (run it under xvfb-run).
 Usage: program_test.py PROGRAM FIXTURE_DIR [unittest arguments]
 Set KWOB_SCREENSHOT_DIR to keep a screenshot of every page and dialog the walks pass."""
 
-import hashlib
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from window_driver import WindowDriver  # noqa: E402
 
 PROGRAM = None
 FIXTURE_DIR = None
@@ -33,17 +34,6 @@ def snapshot(root):
             with open(path, "rb") as f:
                 tree[os.path.relpath(path, root)] = f.read()
     return tree
-
-
-def xdotool(*args, timeout=WAIT_SECONDS):
-    return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True,
-                          timeout=timeout).stdout.split()
-
-
-def screen_hash():
-    png = subprocess.run(["import", "-window", "root", "png:-"], check=True,
-                         capture_output=True, timeout=WAIT_SECONDS).stdout
-    return hashlib.sha256(png).hexdigest()
 
 
 class Machine:
@@ -79,10 +69,12 @@ class Machine:
         shutil.rmtree(self.root, ignore_errors=True)
 
 
-class Run:
-    """One run of the program on a machine, with helpers that wait for its windows."""
+class Run(WindowDriver):
+    """One run of the program on a machine, driven through its windows."""
 
     def __init__(self, test, machine, *arguments, environment=None):
+        super().__init__(wait_seconds=WAIT_SECONDS,
+                         screenshot_dir=os.environ.get("KWOB_SCREENSHOT_DIR"))
         env = dict(os.environ, HOME=machine.home, XDG_CONFIG_HOME=os.path.join(machine.home, ".config"),
                    LANG="C", LC_ALL="C")
         env.pop("WINEPREFIX", None)
@@ -94,57 +86,6 @@ class Run:
         self.test = test
         self.process = subprocess.Popen([PROGRAM, *arguments], cwd=machine.package, env=env,
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        self.shots = 0
-
-    def window(self, title):
-        """Waits for the window named exactly `title` and gives it the keyboard."""
-        ids = xdotool("search", "--sync", "--onlyvisible", "--name", "^%s$" % title)
-        window = ids[-1]
-        xdotool("windowfocus", "--sync", window)
-        self.wait_for_paint()
-        return window
-
-    def answer(self, title, shot, *keys):
-        """Waits for the window `title`, keeps a screenshot `shot` of it and presses `keys`."""
-        self.window(title)
-        self.screenshot(shot)
-        self.key(*keys)
-
-    def wait_for_paint(self):
-        """Waits until the screen stops changing, so that a screenshot shows what a player sees."""
-        deadline = time.monotonic() + WAIT_SECONDS
-        previous = None
-        while time.monotonic() < deadline:
-            current = screen_hash()
-            if current == previous:
-                return
-            previous = current
-            time.sleep(0.2)
-
-    def key(self, *keys):
-        xdotool("key", "--clearmodifiers", *keys)
-
-    def type(self, text):
-        xdotool("type", "--delay", "20", text)
-
-    def next_page(self):
-        """Presses Next (the wizard's default button) and waits for the new page to be drawn."""
-        before = screen_hash()
-        self.key("Return")
-        deadline = time.monotonic() + WAIT_SECONDS
-        while screen_hash() == before and time.monotonic() < deadline:
-            time.sleep(0.1)
-        self.wait_for_paint()
-
-    def screenshot(self, name):
-        folder = os.environ.get("KWOB_SCREENSHOT_DIR")
-        if not folder:
-            return
-        os.makedirs(folder, exist_ok=True)
-        self.shots += 1
-        subprocess.run(["import", "-window", "root",
-                        os.path.join(folder, "%02d-%s.png" % (self.shots, name))],
-                       check=True, timeout=WAIT_SECONDS)
 
     def finish(self):
         """Waits for the program to end; returns its status and its standard error."""
@@ -222,14 +163,12 @@ class ProgramTest(unittest.TestCase):
         for arguments in ([], ["--mode", "Install"], ["-s"]):
             with self.subTest(arguments=arguments):
                 run = self.start(*arguments)
-                run.window("What's Up\\?")
+                run.window("What's Up?")
                 run.screenshot("mode-dialog")
                 run.key("Escape")
                 status, _ = run.finish()
                 self.assertEqual(status, EXIT_STATUS)
-                windows = subprocess.run(["xdotool", "search", "--name", "Wizard"],
-                                         capture_output=True, text=True).stdout.split()
-                self.assertEqual(windows, [])
+                self.assertEqual(run.search("Wizard", only_visible=False), [])
 
     def test_simulated_installation_walks_every_page_and_changes_nothing(self):
         before = self.machine.game_state()
@@ -247,7 +186,7 @@ class ProgramTest(unittest.TestCase):
         run.wait_for_paint()
         run.screenshot("install-directories-filled")
         run.key("Return")
-        run.answer("Continue Installation\\?", "install-continue", "Return")
+        run.answer("Continue Installation?", "install-continue", "Return")
         run.answer("KWOB Install Wizard", "install-log", "Return")
         status, _ = run.finish()
         self.assertEqual(status, EXIT_STATUS)
@@ -260,7 +199,7 @@ class ProgramTest(unittest.TestCase):
         run = self.start("--mode", "uninstall", machine=machine)
         run.answer("Uninstall Wizard", "uninstall-welcome", "Return")
         run.answer("Can't Find Install Directory", "uninstall-no-install-dir", "Return")
-        run.answer("No Docs Dir\\?", "uninstall-no-docs-dir", "Return")
+        run.answer("No Docs Dir?", "uninstall-no-docs-dir", "Return")
         run.answer("Uninstall Wizard", "uninstall-directories", "Tab", "space")
         run.answer("Choose Sims 4 installation directory.", "uninstall-chooser", "Escape")
         run.window("Uninstall Wizard")
@@ -271,7 +210,7 @@ class ProgramTest(unittest.TestCase):
         run.wait_for_paint()
         run.screenshot("uninstall-directories-filled")
         run.key("Return")
-        run.answer("Ready to Uninstall\\?", "uninstall-ready", "Return")
+        run.answer("Ready to Uninstall?", "uninstall-ready", "Return")
         run.answer("Uninstallation Failed", "uninstall-failed", "Return")
         run.answer("Uninstall Wizard", "uninstall-log", "Return")
         status, _ = run.finish()

@@ -1,0 +1,255 @@
+#!/usr/bin/env python3
+"""The release as players get it, from the folder that scripts/test-release built: the
+release folder, the zip (its entries, times and files, the program inside, which runs under
+Wine from a fresh folder), the Debian package (its fields and files, then installed with
+apt-get, run and removed again) and the checksums. With CI set, also the release from two
+fresh clones in different folders, byte for byte. Run through scripts/test-release."""
+
+import datetime
+import os
+import re
+import shutil
+import subprocess
+import unittest
+import zipfile
+
+import release_support as release
+from release_support import run
+from window_driver import WindowDriver
+
+# The status of a Windows program's and a Linux program's usage (-1 as an 8-bit status).
+USAGE_STATUS = 255
+
+
+def load_tests(loader, tests, pattern):
+    """The tests in the order of this file: the later ones use the prefix and the
+    installation the earlier ones made."""
+    suite = unittest.TestSuite()
+    for case in (ReleaseFolder, WindowsZip, WindowsProgramUnderWine, DebianPackage,
+                 Reproducibility):
+        # The loader's names (it honours -k), in the order they are written.
+        names = sorted(loader.getTestCaseNames(case), key=list(vars(case)).index)
+        suite.addTests(case(name) for name in names)
+    return suite
+
+
+class ReleaseFolder(unittest.TestCase):
+    def test_dist_holds_the_zip_the_package_and_the_checksums_named_with_the_version(self):
+        expected = sorted([release.zip_name(), "SHA256SUMS", release.deb_name()])
+        self.assertEqual(sorted(os.listdir(release.dist())), expected)
+        with open(release.work_path("release-output"), encoding="utf-8") as f:
+            printed = f.read().splitlines()
+        self.assertEqual(sorted(printed), [release.dist(name) for name in expected],
+                         "scripts/release prints the written files' paths")
+
+    def test_sha256sums_lists_and_matches_both_archives(self):
+        run("sha256sum", "--check", "--strict", "SHA256SUMS", cwd=release.dist())
+        with open(release.dist("SHA256SUMS"), encoding="utf-8") as f:
+            names = sorted(line.split(" ", 2)[2] for line in f.read().splitlines())
+        self.assertEqual(names, [release.zip_name(), release.deb_name()])
+
+    def test_a_package_folder_that_is_missing_or_lacks_a_part_is_refused_before_any_build(self):
+        broken = release.work_path("broken")
+        os.makedirs(os.path.join(broken, "KWOB"), exist_ok=True)
+        open(os.path.join(broken, "d3d11.dll"), "w").close()
+        refused = release.work_path("refused")
+        env = dict(os.environ, KWOB_DIST_DIR=refused)
+        for folder in (release.work_path("no-such-folder"), broken):
+            with self.subTest(folder=folder):
+                done = run(os.path.join(release.ROOT, "scripts", "release"), folder,
+                           check=False, env=env)
+                self.assertNotEqual(done.returncode, 0, done.stdout)
+                self.assertRegex(done.stdout, "is not a folder|lacks KWOB Mod")
+        self.assertFalse(os.path.exists(refused), "a refused release wrote its folder")
+
+
+class WindowsZip(unittest.TestCase):
+    def setUp(self):
+        with zipfile.ZipFile(release.dist(release.zip_name())) as archive:
+            self.entries = archive.infolist()
+        self.top = "KWOB-Installer-%s-win64/" % release.version()
+
+    def test_the_zip_holds_program_readme_and_package_under_one_folder_sorted(self):
+        expected = [self.top, self.top + "KWOBInstaller.exe", self.top + "README.txt"]
+        for path, content in release.tree(release.package()).items():
+            expected.append(self.top + path + ("/" if content is None else ""))
+        self.assertEqual([entry.filename for entry in self.entries], sorted(expected))
+
+    def test_every_zip_entry_has_the_commits_time_and_a_fixed_mode(self):
+        stamp = datetime.datetime.fromtimestamp(release.epoch(), datetime.timezone.utc)
+        # The zip format keeps even seconds only.
+        expected = stamp.timetuple()[:5] + (stamp.second // 2 * 2,)
+        for entry in self.entries:
+            with self.subTest(entry=entry.filename):
+                self.assertEqual(entry.date_time, expected)
+                self.assertIn(entry.external_attr >> 16, (0o100644, 0o40755))
+
+    def test_the_unpacked_files_are_the_packages_and_the_builds(self):
+        top = release.unzipped()
+        for folder in ("KWOB", "KWOB Mod"):
+            self.assertEqual(release.tree(os.path.join(top, folder)),
+                             release.tree(release.package(folder)))
+        self.assertEqual(release.read(os.path.join(top, "d3d11.dll")),
+                         release.read(release.package("d3d11.dll")))
+        self.assertEqual(release.read(os.path.join(top, "KWOBInstaller.exe")),
+                         release.read(os.path.join(release.ROOT, "build", "release-windows",
+                                                   "bin", "KWOBInstaller.exe")))
+
+    def test_readme_tells_windows_and_wine_players_how_to_install_and_uninstall(self):
+        readme = release.read(os.path.join(release.unzipped(), "README.txt"))
+        lines = readme.split(b"\n")
+        self.assertEqual(lines[-1], b"", "README.txt ends with a line break")
+        self.assertEqual([line for line in lines[:-1] if not line.endswith(b"\r")], [],
+                         "lines of README.txt without CR LF")
+        text = readme.decode("utf-8").replace("\r", "")
+        for phrase in ("KWOB Installer " + release.version(), "administrator rights",
+                       "Uninstall", "Game\\Bin\\d3d11.dll", "Options.ini.backup", "WINEPREFIX=",
+                       'WINEDLLOVERRIDES="d3d11=n,b" %command%'):
+            self.assertIn(phrase, text)
+
+    def test_the_program_is_a_proper_windows_program_stripped_with_no_link_time(self):
+        exe = os.path.join(release.unzipped(), "KWOBInstaller.exe")
+        run("python3", os.path.join(release.ROOT, "tests", "windows", "check_program_image.py"),
+            exe, os.path.join(release.ROOT, "build", "release-windows", "resources",
+                              "KWOBInstaller.ico"))
+        self.assertIn("no symbols", run("x86_64-w64-mingw32-objdump", "-t", exe).stdout)
+        headers = run("x86_64-w64-mingw32-objdump", "-f", "-p", exe).stdout
+        stamp = re.search(r"^Time/Date\s+(.*)$", headers, re.M)
+        self.assertEqual(stamp and stamp.group(1), "Thu Jan  1 00:00:00 1970",
+                         "the link time in the PE header")
+
+
+class WindowsProgramUnderWine(unittest.TestCase):
+    def test_the_unpacked_program_shows_its_usage_under_wine_and_ends_with_255(self):
+        # A Windows program's usage goes into a message box titled after the program; Return
+        # presses its OK.
+        release.prefix()
+        program = subprocess.Popen(["wine", "KWOBInstaller.exe", "--help"],
+                                   cwd=release.unzipped(), stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL,
+                                   env=release.wine_environment(**release.BOOT_ENVIRONMENT))
+        self.addCleanup(lambda: program.poll() is None and program.kill())
+        driver = WindowDriver(wait_seconds=60)
+        window = driver.window("Kwobinstaller")
+        picture = release.work_path("usage.png")
+        driver.picture(window, picture)
+        driver.key("Return")
+        self.assertEqual(program.wait(timeout=60), USAGE_STATUS)
+        width = int(run("identify", "-format", "%w", picture).stdout)
+        self.assertGreater(width, 200, "the usage box is too small to hold the usage")
+
+    def test_the_unpacked_program_installs_the_package_beside_it_unattended(self):
+        status, output = release.windows_installation()
+        self.assertEqual(status, 0, output)
+        built = datetime.datetime.fromtimestamp(release.epoch(), datetime.timezone.utc)
+        # The build date as the program logs it (C locale, the day padded with a space).
+        built_on = "Using KWOB Install Library, built on %s %2d %d" % (
+            ("Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov",
+             "Dec")[built.month - 1], built.day, built.year)
+        self.assertIn(built_on, output)
+        self.assertIn("Installation complete. Looks like everything worked ok.", output)
+        self.assertEqual(release.read(os.path.join(release.game_dir(), "Game", "Bin",
+                                                   "d3d11.dll")),
+                         release.read(release.package("d3d11.dll")))
+        # The installer copies files, making their folders; an empty folder stays behind.
+        self.assertEqual(release.tree(os.path.join(release.docs_dir(), "Mods", "KWOB Mod"),
+                                      skip={"empty"}),
+                         release.tree(release.package("KWOB Mod"), skip={"empty"}))
+        self.assertEqual(release.read(os.path.join(release.docs_dir(), "KWOB", "Settings.ini")),
+                         release.read(release.package("KWOB", "Settings.ini")))
+
+
+class DebianPackage(unittest.TestCase):
+    def field(self, name):
+        return run("dpkg-deb", "-f", release.dist(release.deb_name()), name).stdout.strip()
+
+    def test_the_packages_fields_follow_the_project_and_its_libraries(self):
+        for name, value in (("Package", "kwob-installer"), ("Version", release.version()),
+                            ("Architecture", "amd64"), ("Section", "games")):
+            self.assertEqual(self.field(name), value, name)
+        # Declared from the libraries the program links.
+        depends = self.field("Depends")
+        self.assertRegex(depends, r"(^|, )libwxgtk3\.2-1( |,|$)")
+        self.assertRegex(depends, r"(^|, )libc6( |,|$)")
+
+    def test_the_package_holds_the_program_a_valid_desktop_entry_and_the_icons(self):
+        root = release.work_path("deb")
+        run("dpkg-deb", "-x", release.dist(release.deb_name()), root)
+        program = os.path.join(root, "usr", "bin", "kwob-installer")
+        self.assertTrue(os.access(program, os.X_OK), "no /usr/bin/kwob-installer")
+        self.assertNotIn(".symtab", run("readelf", "-S", program).stdout,
+                         "kwob-installer has symbols")
+        entry = os.path.join(root, "usr", "share", "applications", "kwob-installer.desktop")
+        run("desktop-file-validate", entry)
+        with open(entry, encoding="utf-8") as f:
+            lines = f.read().splitlines()
+        self.assertIn("Exec=kwob-installer", lines)
+        self.assertIn("Icon=kwob-installer", lines)
+        for size in (16, 24, 32, 48, 64, 128, 256):
+            icon = os.path.join(root, "usr", "share", "icons", "hicolor", "%dx%d" % (size, size),
+                                "apps", "kwob-installer.png")
+            with self.subTest(size=size):
+                self.assertEqual(run("identify", "-format", "%wx%h", icon, check=False).stdout,
+                                 "%dx%d" % (size, size))
+
+    def test_apt_installs_it_it_shows_its_usage_and_uninstalls_and_apt_removes_it(self):
+        installed = run("dpkg-query", "-W", "-f=${Status}", "kwob-installer", check=False)
+        self.assertNotIn("ok installed", installed.stdout,
+                         "kwob-installer is installed on this machine already; not touched")
+        # It takes the mod out of the prefix again that the Windows program installed it into.
+        status, output = release.windows_installation()
+        self.assertEqual(status, 0, "the Windows program's installation failed: " + output)
+        apt = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
+        run(*release.as_root("apt-get", "install", "-y", "-qq", release.dist(release.deb_name())),
+            env=apt)
+        try:
+            usage = run("kwob-installer", "--help", check=False, cwd="/")
+            environment = dict(os.environ, WINEPREFIX=release.prefix())
+            environment.pop("DISPLAY", None)
+            uninstall = run("kwob-installer", "--unattended", "--mode", "uninstall",
+                            "--install-dir", release.game_dir(), "--docs-dir", release.docs_dir(),
+                            check=False, cwd="/", env=environment)
+        finally:
+            run(*release.as_root("apt-get", "remove", "-y", "-qq", "kwob-installer"), env=apt)
+        self.assertEqual(usage.returncode, USAGE_STATUS, usage.stdout)
+        self.assertEqual(uninstall.returncode, 0, uninstall.stdout)
+        for left in (os.path.join(release.game_dir(), "Game", "Bin", "d3d11.dll"),
+                     os.path.join(release.docs_dir(), "Mods", "KWOB Mod"),
+                     os.path.join(release.docs_dir(), "KWOB")):
+            self.assertFalse(os.path.exists(left), left + " left after the uninstallation")
+        # The parser pads the option column to its widest entry.
+        for line in (r"^Usage: kwob-installer \[-h\] \[--verbose\] \[-m <str>\] \[-s\]",
+                     r"^  -m, --mode=<str> *\tChoose the mode the installer runs in\.$",
+                     r"^  -s, --simulate *\tDo a simulated run of the \(un\)installation\.$"):
+            self.assertRegex(usage.stdout, re.compile(line, re.M))
+        for path in ("/usr/bin/kwob-installer", "/usr/share/applications/kwob-installer.desktop"):
+            self.assertFalse(os.path.exists(path), path + " left after the removal")
+
+
+@unittest.skipUnless(os.environ.get("CI"), "slow; runs when CI is set")
+class Reproducibility(unittest.TestCase):
+    def test_releases_from_two_clones_in_different_folders_are_byte_for_byte_the_same(self):
+        # Two fresh clones of this commit, in folders of different names and depths, each
+        # release built without the compiler cache and with the toolkit build of the first
+        # release.
+        with open(os.path.join(release.ROOT, "build", "release-windows", "CMakeCache.txt"),
+                  encoding="utf-8") as f:
+            wx_config = re.search(r"^wxWidgets_CONFIG_EXECUTABLE:[A-Z]*=(.*)$", f.read(),
+                                  re.M).group(1)
+        clones = [release.work_path("clones", "one", "kwob"),
+                  release.work_path("clones", "second-copy", "elsewhere", "installer")]
+        for clone in clones:
+            shutil.rmtree(clone, ignore_errors=True)
+            run("git", "clone", "-q", "--no-local", release.ROOT, clone)
+            run("scripts/release", release.package(), cwd=clone,
+                env=dict(os.environ, CCACHE_DISABLE="1", KWOB_DIST_DIR=os.path.join(clone, "dist"),
+                         KWOB_WX_CONFIG=wx_config), timeout=3600)
+        for path in ("dist/" + release.zip_name(), "build/release-windows/bin/KWOBInstaller.exe",
+                     "dist/" + release.deb_name(), "dist/SHA256SUMS"):
+            with self.subTest(file=path):
+                self.assertTrue(release.read(os.path.join(clones[0], path)) ==
+                                release.read(os.path.join(clones[1], path)), path + " differs")
+
+
+if __name__ == "__main__":
+    unittest.main()
