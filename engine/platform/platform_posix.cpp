@@ -15,6 +15,7 @@
 #include "platform/pe_image.h"
 #include "platform/platform.h"
 #include "platform/posix_system.h"
+#include "platform/processes.h"
 #include "platform/wine_prefix.h"
 #include "platform/wine_registry.h"
 
@@ -167,6 +168,8 @@ public:
     bool CanCreateD3D11Device() const override { return true; }
 
     bool GameRunsUnderWine() const override { return WinePrefix::Locate().has_value(); }
+
+    std::vector<RunningProcess> RunningProcesses() const override { return ListRunningProcesses(); }
 
     std::string WindowsPathText(const fs::path& path) const override {
         const std::optional<WinePrefix> prefix = WinePrefix::Locate();

@@ -12,6 +12,7 @@
 
 #include "platform/file_io.h"
 #include "platform/platform.h"
+#include "platform/processes.h"
 #include "text.h"
 
 namespace fs = std::filesystem;
@@ -273,6 +274,8 @@ public:
         const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
         return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
     }
+
+    std::vector<RunningProcess> RunningProcesses() const override { return ListRunningProcesses(); }
 };
 
 }  // namespace

@@ -69,6 +69,11 @@ bool FakePlatform::CanCreateD3D11Device() const { return d3d11; }
 
 bool FakePlatform::GameRunsUnderWine() const { return underWine; }
 
+std::vector<platform::RunningProcess> FakePlatform::RunningProcesses() const {
+    ++processQueries;
+    return processes;
+}
+
 ScopedFakePlatform::ScopedFakePlatform(const FakePlatform& fake)
     : m_scope(std::make_unique<platform::ScopedPlatform>(fake)) {
     ForgetUserDocumentsDirectory();
