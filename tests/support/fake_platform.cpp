@@ -71,6 +71,7 @@ bool FakePlatform::GameRunsUnderWine() const { return underWine; }
 
 std::vector<platform::RunningProcess> FakePlatform::RunningProcesses() const {
     ++processQueries;
+    if (processesEndAfter > 0 && processQueries > processesEndAfter) return {};
     return processes;
 }
 

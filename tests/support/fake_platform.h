@@ -36,8 +36,11 @@ public:
     bool d3d11 = true;
     bool underWine = false;
 
-    // The processes that RunningProcesses() answers, and how often it was asked.
+    // The processes that RunningProcesses() answers, and how often it was asked. With
+    // `processesEndAfter` above 0 they end (the player closes the game) once it was asked
+    // that many times: later queries answer none.
     std::vector<platform::RunningProcess> processes;
+    int processesEndAfter = 0;
     mutable int processQueries = 0;
 
     // Library loads: by default the real PE check of the POSIX build decides; a path listed
