@@ -74,15 +74,26 @@ TEST(RunningProcesses, AStandInWithTheGamesWindowsNameCountsUntilItEnds) {
     }
 }
 
-TEST(RunningProcesses, SaysWhichProcessesAreAnotherUsers) {
-    if (getuid() == 0) GTEST_SKIP() << "root: no process on the machine is another user's";
-    // The system's first process is root's.
-    const std::string init = FirstCommandLineElement(1);
-    if (init.empty()) GTEST_SKIP() << "the first process's command line is hidden";
+TEST(RunningProcesses, AnotherUsersGameDoesNotCount) {
+    if (getuid() != 0) {
+        // The system's first process is root's.
+        const std::string init = FirstCommandLineElement(1);
+        if (init.empty()) GTEST_SKIP() << "the first process's command line is hidden";
+        const std::vector<platform::RunningProcess> processes = Listed();
+        const platform::RunningProcess* listed = FindListed(processes, init);
+        ASSERT_NE(listed, nullptr);
+        EXPECT_FALSE(listed->ownedByCurrentUser);
+        GTEST_SKIP() << "not root: no stand-in can run as another user";
+    }
+    TempDir anyInstallation;
+    const std::string game = "C:\\kwob-nobody-" + std::to_string(getpid()) + "\\TS4_x64.exe";
+    std::vector<std::string> argv{"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    for (const std::string& word : StandInProcess::SleepingAs(game)) argv.push_back(word);
+    StandInProcess standIn(argv);
+    ASSERT_TRUE(WaitFor([&] { return FindListed(Listed(), game) != nullptr; }, 10s));
     const std::vector<platform::RunningProcess> processes = Listed();
-    const platform::RunningProcess* listed = FindListed(processes, init);
-    ASSERT_NE(listed, nullptr);
-    EXPECT_FALSE(listed->ownedByCurrentUser);
+    EXPECT_FALSE(FindListed(processes, game)->ownedByCurrentUser);
+    EXPECT_FALSE(IsGameRunning(anyInstallation.path()));
 }
 
 TEST(RunningProcesses, ProcessesThatEndWhileTheListIsReadAreLeftOutQuietly) {

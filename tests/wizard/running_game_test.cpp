@@ -37,6 +37,13 @@ void StartGame(GameMachine& machine, Game game) {
     if (game == Game::ClosedAfterFirstLook) machine.platform().processesEndAfter = 1;
 }
 
+// The mod's three parts, as an installation leaves them, so that an uninstallation succeeds.
+void PutModInPlace(const GameMachine& machine) {
+    WriteFile(machine.installDir() / "Game" / "Bin" / "d3d11.dll", "mod");
+    WriteFile(machine.docsDir() / "Mods" / "KWOB Mod" / "kwob.package", "mod");
+    WriteFile(machine.docsDir() / "KWOB" / "Settings.ini", "[settings]\n");
+}
+
 struct WizardCase {
     const char* name;
     InstallFlags flags;
@@ -64,6 +71,7 @@ TEST(RunningGameWizard, NextWaitsForTheGameToCloseUnlessSimulating) {
         for (const WizardCase& c : cases) {
             SCOPED_TRACE(NameOf(kind) + " wizard, " + c.name);
             GameMachine machine(Found::Both);
+            if (kind == WizardKind::Uninstall) PutModInPlace(machine);
             OpenWizard open(kind, c.flags);
             RunExpectingNoDialog([&] { open.GoToDirectories(); });
             StartGame(machine, c.game);
