@@ -55,7 +55,14 @@ bool RunsGameOf(const platform::RunningProcess& process, const fs::path& install
     if (!process.imagePath) return GameNamedBy(process.programText);
     const fs::path game =
         (installDir / Layout().GameBinFolder / Layout().GameExecutable).lexically_normal();
-    return EqualIgnoringAsciiCase(process.imagePath->lexically_normal().native(), game.native());
+    if (EqualIgnoringAsciiCase(process.imagePath->lexically_normal().native(), game.native())) {
+        return true;
+    }
+    // The same file under another spelling: Wine's drives C: and Z: both reach the prefix's
+    // files, and a folder may be reached through a link or a short name.
+    std::error_code error;
+    return EqualIgnoringAsciiCase(process.imagePath->filename().native(), game.filename().native()) &&
+           fs::equivalent(*process.imagePath, game, error);
 }
 
 bool IsGameRunning(const fs::path& installDir) {

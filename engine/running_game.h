@@ -10,8 +10,9 @@
 
 // Whether `process` runs the game of the installation directory `installDir`. A process
 // whose image path is known counts when that path is installDir\Game\Bin\TS4_x64.exe,
-// compared without regard to case; otherwise its program text decides (GameNamedBy). Never
-// throws beyond std::bad_alloc.
+// compared without regard to case, or names the same file there by another way (a link, a
+// second drive letter for the same folder); otherwise its program text decides
+// (GameNamedBy). Never throws beyond std::bad_alloc.
 bool RunsGameOf(const platform::RunningProcess& process, const std::filesystem::path& installDir);
 
 // Whether `programText` names the game's executable: its program part (up to and including

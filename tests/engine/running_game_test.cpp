@@ -57,12 +57,14 @@ TEST(RunningGame, AKnownImagePathMustBeTheGameOfThatInstallationDirectory) {
     TempDir root;
     const fs::path installDir = root / "The Sims 4";
     const fs::path game = installDir / "Game" / "Bin" / "TS4_x64.exe";
+    WriteFile(game, "game");
+    WriteFile(root / "Other" / "Game" / "Bin" / "TS4_x64.exe", "game");
     struct Case {
         const char* name;
         fs::path imagePath;
         bool counts;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"the game", game, true},
         {"spelled in another case", root / "THE SIMS 4" / "game" / "bin" / "ts4_X64.exe", true},
         {"through a dot folder", installDir / "Game" / "." / "Bin" / "TS4_x64.exe", true},
@@ -70,6 +72,11 @@ TEST(RunningGame, AKnownImagePathMustBeTheGameOfThatInstallationDirectory) {
          false},
         {"another program in Game/Bin", installDir / "Game" / "Bin" / "TS4_DX9_x86.exe", false},
     };
+    std::error_code noLinks;  // a Windows account without the right to make links
+    fs::create_directory_symlink(installDir, root / "Alias", noLinks);
+    if (!noLinks) {
+        cases.push_back({"through a link to the folder", root / "Alias" / "Game" / "Bin" / "TS4_x64.exe", true});
+    }
     for (const Case& c : cases) {
         EXPECT_EQ(RunsGameOf(AtPath(c.imagePath), installDir), c.counts) << c.name;
         EXPECT_EQ(RunsGameOf(AtPath(c.imagePath), TextPath(PathText(installDir) + "/")), c.counts)
