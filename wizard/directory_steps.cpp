@@ -10,6 +10,7 @@
 
 #include "form_building.h"
 #include "handler_errors.h"
+#include "running_game_check.h"
 #include "text.h"
 
 const wxString DetectionFailedCaption = wxT("Directory Detection Failed");
@@ -73,10 +74,11 @@ void ChooseDirectory(wxWindow& parent, const wxString& prompt, DirectoryTest isV
 
 bool ConfirmDirectories(wxWindow& parent, const wxTextCtrl& installDir, const wxTextCtrl& docsDir,
                         const MessageBoxText& incomplete, const wxString& caption,
-                        const wxString& question) {
+                        const wxString& question, InstallFlags flags) {
     if (installDir.IsEmpty() || docsDir.IsEmpty()) {
         wxMessageBox(incomplete.text, incomplete.caption, incomplete.style);
         return false;
     }
+    if (!GameClosedForRun(parent, PathFromWx(installDir.GetValue()), flags)) return false;
     return AskYesNo(parent, caption, question) != wxID_NO;
 }

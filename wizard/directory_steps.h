@@ -11,6 +11,8 @@
 
 #include <wx/gdicmn.h>
 
+#include "install_types.h"
+
 class wxTextCtrl;
 class wxWindow;
 class wxWizard;
@@ -67,12 +69,12 @@ void FillUnlessGiven(const std::optional<std::filesystem::path>& given, Director
 void ChooseDirectory(wxWindow& parent, const wxString& prompt, DirectoryTest isValid,
                      const wxString& caption, const wxString& warning, wxTextCtrl& field);
 
-// True when the wizard may leave the directories page: both fields hold text (blanks count)
-// and the player did not answer No to the confirmation `caption`/`question`. An empty field
-// shows `incomplete` and asks nothing.
+// True when the wizard may leave the directories page: both fields hold text (blanks count),
+// the game is closed (GameClosedForRun, with `flags`) and the player did not answer No to the
+// confirmation `caption`/`question`. An empty field shows `incomplete` and asks nothing.
 bool ConfirmDirectories(wxWindow& parent, const wxTextCtrl& installDir, const wxTextCtrl& docsDir,
                         const MessageBoxText& incomplete, const wxString& caption,
-                        const wxString& question);
+                        const wxString& question, InstallFlags flags);
 
 // The error captions of the directories page's steps and of the runs.
 extern const wxString DetectionFailedCaption;

@@ -131,7 +131,7 @@ void InstallWizard::PrepareDirectoriesPage() {
 
 bool InstallWizard::ValidateDirectories() {
     return ConfirmDirectories(*this, *m_installDirCtrl, *m_docsDirCtrl, FormIncomplete,
-                              ContinueCaption, ContinueQuestion);
+                              ContinueCaption, ContinueQuestion, m_flags);
 }
 
 void InstallWizard::RunInstallation() {

@@ -10,6 +10,7 @@
 #include "html_log.h"
 #include "kwob_installer.h"
 #include "library_checks.h"
+#include "running_game_check.h"
 #include "text.h"
 #include "text_log.h"
 #include "uninstall_wizard.h"
@@ -86,6 +87,7 @@ int RunProcedure(const UnattendedRequest& request, const Directories& dirs, LogP
 int RunChecked(const UnattendedRequest& request, std::ostream& out, std::ostream& err) {
     const std::optional<Directories> dirs = DirectoriesToUse(request.directories, err);
     if (!dirs) return UsageError;
+    if (!GameClosedForUnattendedRun(dirs->installDir, request.flags, err)) return RunFailed;
     std::ofstream logFile;
     if (request.logFile) {
         logFile.open(*request.logFile, std::ios::out | std::ios::binary | std::ios::trunc);

@@ -42,7 +42,8 @@ std::optional<UnattendedRequest> UnattendedRequestFromCommandLine(const wxCmdLin
 // and Direct3D 11 with warnings on `err`, and runs the procedure with its log printed as text
 // to `out` (and written as HTML to the log file, when one was asked for). Returns
 // RunCompleted, RunFailed (an install that logged its failure, an uninstall that threw:
-// "Uninstaller failed!: " and the message on `err`), or UsageError (a directory neither
+// "Uninstaller failed!: " and the message on `err`; or, before anything was done, the game
+// running, said on `err`, which in simulate mode is only a warning), or UsageError (a directory neither
 // given nor found, or a log file that cannot be written; nothing was done). Never throws
 // beyond std::bad_alloc.
 int RunUnattended(const UnattendedRequest& request, std::ostream& out, std::ostream& err);

@@ -100,7 +100,7 @@ void UninstallWizard::DetectDirectories() {
 
 bool UninstallWizard::ValidateDirectories() {
     return ConfirmDirectories(*this, *m_installDirCtrl, *m_docsDirCtrl, FormIncomplete,
-                              ReadyCaption, ReadyQuestion);
+                              ReadyCaption, ReadyQuestion, m_flags);
 }
 
 void UninstallWizard::RunUninstallation() {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -27,6 +28,19 @@ enum class RegistryHive { LocalMachine, CurrentUser };
 // 32-bit programs see and write (their HKEY_LOCAL_MACHINE\SOFTWARE lies under
 // SOFTWARE\WOW6432Node).
 enum class RegistryView { Own, Bits32 };
+
+// One process of the machine, as the platform can see it.
+struct RunningProcess {
+    // The full path of the program file the process runs, when the platform can read it
+    // (Windows' image path); nullopt otherwise.
+    std::optional<std::filesystem::path> imagePath;
+    // UTF-8 text that names the program: on Windows the image's file name; on POSIX the
+    // first element of the command line as the process shows it (Wine puts the Windows
+    // program's path there, sometimes with the whole Windows command line after it).
+    std::string programText;
+    // False only when the platform can tell that another user runs the process.
+    bool ownedByCurrentUser = true;
+};
 
 // The operating system as the engine sees it. The real implementation is chosen by the
 // build (Win32 or POSIX); tests install a fake with ScopedPlatform.
@@ -106,6 +120,10 @@ public:
     // prefixes and when the value is there. Never throws beyond std::bad_alloc.
     virtual std::optional<std::filesystem::path> ProtonSteamAppsLacking(
         const std::string& key, const std::string& value) const;
+
+    // The processes running now, in no particular order. A process that ends or cannot be
+    // read while they are listed is left out. Never throws beyond std::bad_alloc.
+    virtual std::vector<RunningProcess> RunningProcesses() const = 0;
 };
 
 // The platform that the engine uses: the installed override, else the build's real one.

@@ -18,6 +18,7 @@
 #include "wine/steam_libraries.h"
 #include "wine/wine_prefix.h"
 #include "wine/wine_registry.h"
+#include "platform/processes.h"
 
 namespace fs = std::filesystem;
 
@@ -182,6 +183,8 @@ public:
         if (!prefix || prefix->HasMachineValue(key, value)) return std::nullopt;
         return wine::SteamAppsOfProtonPrefix(prefix->Root());
     }
+
+    std::vector<RunningProcess> RunningProcesses() const override { return ListRunningProcesses(); }
 
     std::string WindowsPathText(const fs::path& path) const override {
         const std::optional<WinePrefix> prefix = GamePrefix();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/processes.h"
 #include "text.h"
 
 namespace fs = std::filesystem;
@@ -271,6 +272,8 @@ public:
         const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
         return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
     }
+
+    std::vector<RunningProcess> RunningProcesses() const override { return ListRunningProcesses(); }
 };
 
 }  // namespace

@@ -69,6 +69,12 @@ bool FakePlatform::CanCreateD3D11Device() const { return d3d11; }
 
 bool FakePlatform::GameRunsUnderWine() const { return underWine; }
 
+std::vector<platform::RunningProcess> FakePlatform::RunningProcesses() const {
+    ++processQueries;
+    if (processesEndAfter > 0 && processQueries > processesEndAfter) return {};
+    return processes;
+}
+
 ScopedFakePlatform::ScopedFakePlatform(const FakePlatform& fake)
     : m_scope(std::make_unique<platform::ScopedPlatform>(fake)) {
     ForgetUserDocumentsDirectory();

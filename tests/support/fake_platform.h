@@ -1,6 +1,6 @@
 // A platform whose every answer the test sets. Defaults describe a machine with nothing:
 // no registry values, no drives, no documents folder, locale "en-US", no system directory,
-// Direct3D 11 present, not under Wine. File-system answers come from the real platform. Installing it (Install()) also empties the engine's
+// Direct3D 11 present, not under Wine, no processes running. File-system answers come from the real platform. Installing it (Install()) also empties the engine's
 // documents cache, so each test starts from a fresh process's view.
 #pragma once
 
@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -34,6 +35,13 @@ public:
     std::optional<std::filesystem::path> systemDirectory;
     bool d3d11 = true;
     bool underWine = false;
+
+    // The processes that RunningProcesses() answers, and how often it was asked. With
+    // `processesEndAfter` above 0 they end (the player closes the game) once it was asked
+    // that many times: later queries answer none.
+    std::vector<platform::RunningProcess> processes;
+    int processesEndAfter = 0;
+    mutable int processQueries = 0;
 
     // Library loads: by default the real PE check of the POSIX build decides; a path listed
     // here answers with its error code instead (0 = loads).
@@ -61,6 +69,7 @@ public:
     platform::LoadOutcome TestLoadLibrary(const std::filesystem::path& path) const override;
     bool CanCreateD3D11Device() const override;
     bool GameRunsUnderWine() const override;
+    std::vector<platform::RunningProcess> RunningProcesses() const override;
 };
 
 // Installs a fake platform for its lifetime and empties the documents cache on both ends.

@@ -37,6 +37,7 @@ protected:
         seen.hasParent = dialog->GetParent() != nullptr;
         seen.yesLabel = Utf8FromWx(dialog->GetYesLabel());
         seen.noLabel = Utf8FromWx(dialog->GetNoLabel());
+        seen.okLabel = Utf8FromWx(dialog->GetOKLabel());
         seen.cancelLabel = Utf8FromWx(dialog->GetCancelLabel());
         m_shown->push_back(seen);
         return m_answer;

@@ -19,7 +19,7 @@ struct ShownDialog {
     std::string text;      // a message's text, or a chooser's prompt
     long style = 0;        // the dialog's style bits as given by the code
     bool hasParent = false;  // a chooser's; a message always finds the active window
-    std::string yesLabel, noLabel, cancelLabel;  // a message dialog's button labels
+    std::string yesLabel, noLabel, okLabel, cancelLabel;  // a message dialog's button labels
 };
 
 class DialogScript {

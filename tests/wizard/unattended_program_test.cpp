@@ -15,6 +15,7 @@
 #include "library_checks.h"
 #include "log_capture.h"
 #include "scoped_environment.h"
+#include "stand_in_process.h"
 #include "temp_dir.h"
 #include "test_text.h"
 #include "text.h"
@@ -283,6 +284,39 @@ TEST(UnattendedProgram, MissingDirectoriesAndBadUsageEndWithTwo) {
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(game.GameSnapshot(), before);
     }
+}
+
+TEST(UnattendedProgram, RefusesWhileTheGameRunsAndInstallsOnceItEnded) {
+    WineGame game;
+    const std::string gameAsWineShowsIt =
+        "C:\\Program Files\\EA Games\\The Sims 4\\Game\\Bin\\TS4_x64.exe";
+    StandInProcess standIn(StandInProcess::SleepingAs(gameAsWineShowsIt));
+    for (int tries = 0; FirstCommandLineElement(standIn.pid()) != gameAsWineShowsIt; ++tries) {
+        ASSERT_LT(tries, 200) << "the stand-in did not start";
+        usleep(50000);
+    }
+    const auto before = game.GameSnapshot();
+    for (Step step : {Step::Install, Step::Uninstall, Step::SimulatedInstall}) {
+        const ProgramRun run = game.Run(ArgumentsOf(step, game));
+        if (step == Step::SimulatedInstall) {
+            EXPECT_EQ(run.status, 0) << run.err;
+            EXPECT_EQ(run.err.rfind("warning: The Sims 4 is running; simulate mode", 0), 0u)
+                << run.err;
+            fs::remove(game.logFile());
+        } else {
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.err, "error: The Sims 4 is running; close it and run the installer again.\n");
+            EXPECT_EQ(run.out, "");
+        }
+        EXPECT_EQ(game.GameSnapshot(), before);
+        EXPECT_FALSE(fs::exists(game.logFile()));
+    }
+
+    standIn.Stop();
+    const ProgramRun run = game.Run(ArgumentsOf(Step::Install, game));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(fs::exists(game.installDir() / Layout().GameBinFolder / "d3d11.dll"));
 }
 
 TEST(UnattendedProgram, HelpPrintsTheUsageAndEndsWithZero) {
