@@ -9,14 +9,13 @@ Usage: tar_release.py OUTPUT TOP_FOLDER FILE... [--package DIR]
 FILEs go into the top folder under their own names; with --package, the mod's package in
 DIR (d3d11.dll, KWOB, KWOB Mod) goes beside them."""
 
-import argparse
 import gzip
 import io
 import os
 import stat
 import tarfile
 
-from zip_release import package_entries, release_epoch
+from zip_release import package_entries, release_arguments, release_epoch
 
 
 def file_mode(path, from_package):
@@ -50,16 +49,10 @@ def write_tarball(output, top, entries, epoch):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("output")
-    parser.add_argument("top")
-    parser.add_argument("files", nargs="+")
-    parser.add_argument("--package")
-    arguments = parser.parse_args()
+    arguments = release_arguments()
     entries = [(os.path.basename(path), path, False) for path in arguments.files]
     if arguments.package:
         entries += [(name, path, True) for name, path in package_entries(arguments.package)]
-    os.makedirs(os.path.dirname(os.path.abspath(arguments.output)), exist_ok=True)
     write_tarball(arguments.output, arguments.top, entries, release_epoch())
 
 

@@ -71,17 +71,24 @@ def write_zip(output, top, entries, date_time):
     os.replace(temporary, output)
 
 
-def main():
+def release_arguments():
+    """The command line of the release writers, OUTPUT TOP_FOLDER FILE... [--package DIR];
+    makes OUTPUT's folder."""
     parser = argparse.ArgumentParser()
     parser.add_argument("output")
     parser.add_argument("top")
     parser.add_argument("files", nargs="+")
     parser.add_argument("--package")
     arguments = parser.parse_args()
+    os.makedirs(os.path.dirname(os.path.abspath(arguments.output)), exist_ok=True)
+    return arguments
+
+
+def main():
+    arguments = release_arguments()
     entries = [(os.path.basename(path), path) for path in arguments.files]
     if arguments.package:
         entries += package_entries(arguments.package)
-    os.makedirs(os.path.dirname(os.path.abspath(arguments.output)), exist_ok=True)
     write_zip(arguments.output, arguments.top, entries, zip_time())
 
 
