@@ -82,7 +82,7 @@ class Machine:
 class Run:
     """One run of the program on a machine, with helpers that wait for its windows."""
 
-    def __init__(self, test, machine, *arguments, environment=None):
+    def __init__(self, test, machine, *arguments, environment=None, cwd=None):
         env = dict(os.environ, HOME=machine.home, XDG_CONFIG_HOME=os.path.join(machine.home, ".config"),
                    LANG="C", LC_ALL="C")
         env.pop("WINEPREFIX", None)
@@ -92,7 +92,7 @@ class Run:
             else:
                 env[name] = value
         self.test = test
-        self.process = subprocess.Popen([PROGRAM, *arguments], cwd=machine.package, env=env,
+        self.process = subprocess.Popen([PROGRAM, *arguments], cwd=cwd or machine.package, env=env,
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         self.shots = 0
 
@@ -162,8 +162,8 @@ class ProgramTest(unittest.TestCase):
         self.machine = Machine(with_documents=True)
         self.addCleanup(self.machine.remove)
 
-    def start(self, *arguments, machine=None, environment=None):
-        run = Run(self, machine or self.machine, *arguments, environment=environment)
+    def start(self, *arguments, machine=None, environment=None, cwd=None):
+        run = Run(self, machine or self.machine, *arguments, environment=environment, cwd=cwd)
         self.addCleanup(run.kill)
         return run
 
@@ -230,6 +230,24 @@ class ProgramTest(unittest.TestCase):
                 windows = subprocess.run(["xdotool", "search", "--name", "Wizard"],
                                          capture_output=True, text=True).stdout.split()
                 self.assertEqual(windows, [])
+
+    def test_without_the_package_an_install_asks_for_it_and_an_uninstall_does_not(self):
+        # Neither the working folder nor the program's build folder holds the mod's files.
+        empty = os.path.join(self.machine.root, "empty")
+        os.makedirs(empty)
+        run = self.start("--mode", "install", cwd=empty)
+        run.answer("Where are the KWOB mod's files \\(d3d11\\.dll, KWOB and KWOB Mod\\)\\?",
+                   "package-chooser", "Escape")
+        status, _ = run.finish()
+        self.assertEqual(status, EXIT_STATUS)
+        windows = subprocess.run(["xdotool", "search", "--name", "Wizard"],
+                                 capture_output=True, text=True).stdout.split()
+        self.assertEqual(windows, [])
+        run = self.start("--mode", "uninstall", cwd=empty)
+        run.window("Uninstall Wizard")
+        choosers = subprocess.run(["xdotool", "search", "--name", "^Where are"],
+                                  capture_output=True, text=True).stdout.split()
+        self.assertEqual(choosers, [])
 
     def test_simulated_installation_walks_every_page_and_changes_nothing(self):
         before = self.machine.game_state()
