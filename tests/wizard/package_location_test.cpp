@@ -130,7 +130,8 @@ TEST(EnteringThePackageFolder, RelativePathsKeepNamingTheSamePlaces) {
     fs::path absolute = root / "elsewhere";
     EnterFolder(package, {&relative, &absolute});
     EXPECT_TRUE(fs::equivalent(fs::current_path(), package));
-    EXPECT_EQ(relative, root / "start" / ".." / "game");
+    EXPECT_TRUE(relative.is_absolute());
+    EXPECT_EQ(fs::weakly_canonical(relative), fs::weakly_canonical(root / "game"));
     EXPECT_EQ(absolute, root / "elsewhere");
 
     // Already there: nothing changes, not even the form of a path.
