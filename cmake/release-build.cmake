@@ -3,12 +3,17 @@
 # release script sets to the commit's date; here the build's own folders leave the objects,
 # and the Windows linker leaves out the link time.
 option(KWOB_RELEASE_BUILD "Build the published release: reproducible and stripped" OFF)
+option(KWOB_PORTABLE_BUILD
+       "Build the portable Linux program against the static wxGTK of scripts/build-wx-linux" OFF)
+set(KWOB_DIST_DIR ${CMAKE_SOURCE_DIR}/dist CACHE PATH "Where the release archives go")
+set(KWOB_PACKAGE_DIR "" CACHE PATH
+    "The mod's package (d3d11.dll, KWOB, KWOB Mod) to ship beside the program; empty: none")
 
 if(KWOB_RELEASE_BUILD)
   set(_kwob_prefix_maps ${CMAKE_SOURCE_DIR}=.)
-  # The toolkit's headers name their own paths in assertions; a cross build's toolkit lies in
-  # the builder's cache folder.
-  if(CMAKE_CROSSCOMPILING AND wxWidgets_CONFIG_EXECUTABLE)
+  # The toolkit's headers name their own paths in assertions; a static toolkit's lie in the
+  # builder's cache folder.
+  if((CMAKE_CROSSCOMPILING OR KWOB_PORTABLE_BUILD) AND wxWidgets_CONFIG_EXECUTABLE)
     execute_process(COMMAND ${wxWidgets_CONFIG_EXECUTABLE} --prefix
                     OUTPUT_VARIABLE _kwob_wx_prefix OUTPUT_STRIP_TRAILING_WHITESPACE)
     if(_kwob_wx_prefix)

@@ -1,9 +1,6 @@
 # The players' download, KWOB-Installer-<version>-win64.zip in KWOB_DIST_DIR (target
 # kwob_release_zip, run by scripts/release): the program, a README.txt for players and, when
 # KWOB_PACKAGE_DIR names one, the mod's package beside the program, under one top folder.
-set(KWOB_DIST_DIR ${CMAKE_SOURCE_DIR}/dist CACHE PATH "Where the release archives go")
-set(KWOB_PACKAGE_DIR "" CACHE PATH
-    "The mod's package (d3d11.dll, KWOB, KWOB Mod) to ship beside the program; empty: none")
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 set(KWOB_RELEASE_NAME KWOB-Installer-${PROJECT_VERSION}-win64)

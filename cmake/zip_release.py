@@ -18,14 +18,19 @@ ZIP_EPOCH = 315532800  # 1980-01-01, the earliest time a zip entry can hold
 
 
 def fail(message):
-    sys.exit("zip_release.py: " + message)
+    sys.exit("%s: %s" % (os.path.basename(sys.argv[0]), message))
 
 
-def zip_time():
+def release_epoch():
+    """The release's time in seconds, from SOURCE_DATE_EPOCH; fails when it is not set."""
     text = os.environ.get("SOURCE_DATE_EPOCH")
     if not text or not text.isdigit():
         fail("SOURCE_DATE_EPOCH must hold the release's time in seconds (scripts/release sets it)")
-    return time.gmtime(max(int(text), ZIP_EPOCH))[:6]
+    return int(text)
+
+
+def zip_time():
+    return time.gmtime(max(release_epoch(), ZIP_EPOCH))[:6]
 
 
 def package_entries(package):
@@ -66,17 +71,24 @@ def write_zip(output, top, entries, date_time):
     os.replace(temporary, output)
 
 
-def main():
+def release_arguments():
+    """The command line of the release writers, OUTPUT TOP_FOLDER FILE... [--package DIR];
+    makes OUTPUT's folder."""
     parser = argparse.ArgumentParser()
     parser.add_argument("output")
     parser.add_argument("top")
     parser.add_argument("files", nargs="+")
     parser.add_argument("--package")
     arguments = parser.parse_args()
+    os.makedirs(os.path.dirname(os.path.abspath(arguments.output)), exist_ok=True)
+    return arguments
+
+
+def main():
+    arguments = release_arguments()
     entries = [(os.path.basename(path), path) for path in arguments.files]
     if arguments.package:
         entries += package_entries(arguments.package)
-    os.makedirs(os.path.dirname(os.path.abspath(arguments.output)), exist_ok=True)
     write_zip(arguments.output, arguments.top, entries, zip_time())
 
 

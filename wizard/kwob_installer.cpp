@@ -3,6 +3,8 @@
 #include <wx/msgdlg.h>
 
 #include "install_wizard.h"
+#include "package_chooser.h"
+#include "platform/platform.h"
 #include "text.h"
 #include "uninstall_wizard.h"
 
@@ -19,6 +21,8 @@ void DeclareCommandLine(wxCmdLineParser& parser) {
     parser.AddSwitch("", "no-options-edit", "Unattended install: leave Options.ini alone.", 0);
     parser.AddOption("", "log", "Unattended: also write the HTML log page to this file.",
                      wxCMD_LINE_VAL_STRING, 0);
+    parser.AddOption("", "package", "The folder of the mod's files (d3d11.dll, KWOB, KWOB Mod).",
+                     wxCMD_LINE_VAL_STRING, 0);
 }
 
 namespace {
@@ -31,6 +35,10 @@ std::optional<std::filesystem::path> PathOption(const wxCmdLineParser& parser, c
 
 GivenDirectories DirectoriesFromCommandLine(const wxCmdLineParser& parser) {
     return {PathOption(parser, "install-dir"), PathOption(parser, "docs-dir")};
+}
+
+std::optional<std::filesystem::path> PackageFromCommandLine(const wxCmdLineParser& parser) {
+    return PathOption(parser, "package");
 }
 
 int ModeFromCommandLine(const wxCmdLineParser& parser) {
@@ -74,7 +82,12 @@ bool KWOBInstaller::OnCmdLineParsed(wxCmdLineParser& parser) {
     int mode = ModeFromCommandLine(parser);
     const InstallFlags flags = FlagsFromCommandLine(parser);
     if (mode == NoMode) mode = AskForMode();
-    LaunchWizard(mode, flags, DirectoriesFromCommandLine(parser));
+    GivenDirectories given = DirectoriesFromCommandLine(parser);
+    // The installation takes the mod's files from the working directory.
+    if (mode == InstallMode && !EnterPackageFolderOrAsk(PackageFromCommandLine(parser), given)) {
+        mode = NoMode;
+    }
+    LaunchWizard(mode, flags, given);
     // The main event loop never started, so this ends the process at once with status -1.
     Exit();
     return parsed;

@@ -20,8 +20,9 @@ constexpr int UninstallMode = wxID_NO;
 constexpr int NoMode = wxID_CANCEL;
 
 // Declares the program's own command-line entries: the option "m"/"mode", the switch
-// "s"/"simulate", the options "install-dir" and "docs-dir", and the entries of an unattended
-// run: the switches "u"/"unattended" and "no-options-edit" and the option "log". Never throws.
+// "s"/"simulate", the options "install-dir", "docs-dir" and "package", and the entries of an
+// unattended run: the switches "u"/"unattended" and "no-options-edit" and the option "log".
+// Never throws.
 void DeclareCommandLine(wxCmdLineParser& parser);
 
 // The mode the parsed command line names: InstallMode for "install", UninstallMode for
@@ -34,6 +35,9 @@ InstallFlags FlagsFromCommandLine(const wxCmdLineParser& parser);
 // The directories given with "install-dir" and "docs-dir" (UTF-8 paths); each empty when
 // not given. Never throws.
 GivenDirectories DirectoriesFromCommandLine(const wxCmdLineParser& parser);
+
+// The folder of the mod's files given with "package" (UTF-8 path), or nullopt. Never throws.
+std::optional<std::filesystem::path> PackageFromCommandLine(const wxCmdLineParser& parser);
 
 // Asks the player for the mode in the "What's Up?" dialog; returns InstallMode, UninstallMode,
 // or NoMode when cancelled or closed. Throws std::bad_alloc only.

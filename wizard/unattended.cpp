@@ -10,6 +10,7 @@
 #include "html_log.h"
 #include "kwob_installer.h"
 #include "library_checks.h"
+#include "package_location.h"
 #include "running_game_check.h"
 #include "text.h"
 #include "text_log.h"
@@ -84,8 +85,19 @@ int RunProcedure(const UnattendedRequest& request, const Directories& dirs, LogP
     return RunCompleted;
 }
 
+// The package's folder for an install (said on `err` when not found); an empty path for an
+// uninstall, which needs no package.
+std::optional<fs::path> PackageFolder(const UnattendedRequest& request, std::ostream& err) {
+    if (request.mode != InstallMode) return fs::path();
+    const PackageSearch search = FindPackageOfProgram(request.package);
+    if (!search.folder) err << PackageNotFoundText(search);
+    return search.folder;
+}
+
 int RunChecked(const UnattendedRequest& request, std::ostream& out, std::ostream& err) {
-    const std::optional<Directories> dirs = DirectoriesToUse(request.directories, err);
+    const std::optional<fs::path> package = PackageFolder(request, err);
+    if (!package) return UsageError;
+    std::optional<Directories> dirs = DirectoriesToUse(request.directories, err);
     if (!dirs) return UsageError;
     if (!GameClosedForUnattendedRun(dirs->installDir, request.flags, err)) return RunFailed;
     std::ofstream logFile;
@@ -96,6 +108,7 @@ int RunChecked(const UnattendedRequest& request, std::ostream& out, std::ostream
             return UsageError;
         }
     }
+    if (!package->empty()) EnterFolder(*package, {&dirs->installDir, &dirs->docsDir});
     WarnAboutDoubts(request.mode, *dirs, err);
     TextLogPage page(out, request.logFile ? &logFile : nullptr);
     const int status = RunProcedure(request, *dirs, page, err);
@@ -141,7 +154,8 @@ std::optional<UnattendedRequest> UnattendedRequestFromCommandLine(const wxCmdLin
     std::optional<fs::path> logFile;
     wxString logText;
     if (parser.Found("log", &logText)) logFile = PathFromWx(logText);
-    return UnattendedRequest{mode, flags, DirectoriesFromCommandLine(parser), logFile};
+    return UnattendedRequest{mode, flags, DirectoriesFromCommandLine(parser), logFile,
+                             PackageFromCommandLine(parser)};
 }
 
 int RunUnattended(const UnattendedRequest& request, std::ostream& out, std::ostream& err) {

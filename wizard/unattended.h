@@ -24,6 +24,7 @@ struct UnattendedRequest {
     InstallFlags flags;
     GivenDirectories directories;
     std::optional<std::filesystem::path> logFile;
+    std::optional<std::filesystem::path> package;  // an install's package folder (--package)
 };
 
 // Whether the arguments ask for an unattended run: "--unattended", or "-u" alone or among
@@ -40,12 +41,13 @@ std::optional<UnattendedRequest> UnattendedRequestFromCommandLine(const wxCmdLin
 
 // Runs `request` without any window: finds the directories that were not given, checks them
 // and Direct3D 11 with warnings on `err`, and runs the procedure with its log printed as text
-// to `out` (and written as HTML to the log file, when one was asked for). Returns
-// RunCompleted, RunFailed (an install that logged its failure, an uninstall that threw:
-// "Uninstaller failed!: " and the message on `err`; or, before anything was done, the game
-// running, said on `err`, which in simulate mode is only a warning), or UsageError (a directory neither
-// given nor found, or a log file that cannot be written; nothing was done). Never throws
-// beyond std::bad_alloc.
+// to `out` (and written as HTML to the log file, when one was asked for). An install first
+// finds the mod's package (PackageNotFoundText) and makes its folder the working directory.
+// Returns RunCompleted, RunFailed (an install that logged its failure, an uninstall that
+// threw: "Uninstaller failed!: " and the message on `err`; or, before anything was done, the
+// game running, said on `err`, which in simulate mode is only a warning), or UsageError (no
+// package for an install, a directory neither given nor found, or a log file that cannot be
+// written; nothing was done). Never throws beyond std::bad_alloc.
 int RunUnattended(const UnattendedRequest& request, std::ostream& out, std::ostream& err);
 
 // The application object of an unattended run: a console application, so that only the

@@ -50,6 +50,10 @@ def zip_name():
     return "KWOB-Installer-%s-win64.zip" % version()
 
 
+def tarball_name():
+    return "KWOB-Installer-%s-linux-x86_64.tar.gz" % version()
+
+
 def deb_name():
     return "kwob-installer_%s_amd64.deb" % version()
 

@@ -34,19 +34,21 @@ def load_tests(loader, tests, pattern):
 
 
 class ReleaseFolder(unittest.TestCase):
-    def test_dist_holds_the_zip_the_package_and_the_checksums_named_with_the_version(self):
-        expected = sorted([release.zip_name(), "SHA256SUMS", release.deb_name()])
+    def test_dist_holds_the_zip_the_tarball_the_package_and_the_checksums_named_with_the_version(self):
+        expected = sorted([release.zip_name(), release.tarball_name(), "SHA256SUMS",
+                           release.deb_name()])
         self.assertEqual(sorted(os.listdir(release.dist())), expected)
         with open(release.work_path("release-output"), encoding="utf-8") as f:
             printed = f.read().splitlines()
         self.assertEqual(sorted(printed), [release.dist(name) for name in expected],
                          "scripts/release prints the written files' paths")
 
-    def test_sha256sums_lists_and_matches_both_archives(self):
+    def test_sha256sums_lists_and_matches_every_archive(self):
         run("sha256sum", "--check", "--strict", "SHA256SUMS", cwd=release.dist())
         with open(release.dist("SHA256SUMS"), encoding="utf-8") as f:
             names = sorted(line.split(" ", 2)[2] for line in f.read().splitlines())
-        self.assertEqual(names, [release.zip_name(), release.deb_name()])
+        self.assertEqual(names, sorted([release.zip_name(), release.tarball_name(),
+                                       release.deb_name()]))
 
     def test_a_package_folder_that_is_missing_or_lacks_a_part_is_refused_before_any_build(self):
         broken = release.work_path("broken")
@@ -245,7 +247,8 @@ class Reproducibility(unittest.TestCase):
                 env=dict(os.environ, CCACHE_DISABLE="1", KWOB_DIST_DIR=os.path.join(clone, "dist"),
                          KWOB_WX_CONFIG=wx_config), timeout=3600)
         for path in ("dist/" + release.zip_name(), "build/release-windows/bin/KWOBInstaller.exe",
-                     "dist/" + release.deb_name(), "dist/SHA256SUMS"):
+                     "dist/" + release.deb_name(), "dist/" + release.tarball_name(),
+                     "dist/SHA256SUMS"):
             with self.subTest(file=path):
                 self.assertTrue(release.read(os.path.join(clones[0], path)) ==
                                 release.read(os.path.join(clones[1], path)), path + " differs")

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The Windows build scripts answer a path on standard output, and their callers take the path
-# from there: anything else printed there, such as a cold build's compiler output, becomes
-# part of the "path". This runs both scripts on a cold cache with quick stand-ins for the slow
+# The toolkit builds (Windows, portable Linux) and the Windows build answer a path on standard
+# output, and their callers take the path from there: anything else printed there, such as a
+# cold build's compiler output, becomes part of the "path". This runs the scripts on a cold cache with quick stand-ins for the slow
 # tools (apt, configure, make, cmake), each printing plenty on standard output, and checks
 # that standard output is exactly the one path; also that a failed build says where its
 # output is and prints no path.
@@ -73,24 +73,30 @@ expect_one_line() {  # what, expected path
   [ "$(cat "$work/out")" = "$2" ] || fail "$1: printed '$(head -n 1 "$work/out" | cut -c1-200)', expected '$2'"
 }
 
-# A failed cold build: no path, the log file named, the configure's output in it, make never run.
-if KWOB_TEST_CONFIGURE_FAILS=1 run "$work/root/scripts/build-wx-windows"; then
-  fail "failed build: exit status 0"
-fi
-[ ! -s "$work/out" ] || fail "failed build: printed on standard output: $(head -n 1 "$work/out" | cut -c1-200)"
-log_file=$(grep -o "$work/cache/kwob/[^ ]*\.log" "$work/err" | head -n1 || true)
-[ -n "$log_file" ] || fail "failed build: the error does not name the build's log file: $(cat "$work/err")"
-[ -z "$log_file" ] || grep -q 'stand-in failure' "$log_file" || fail "failed build: $log_file lacks the configure's output"
-[ -z "$log_file" ] || ! grep -q 'make output line' "$log_file" || fail "failed build: make ran after configure failed"
+# Both toolkit builds, for Windows and for the portable Linux program, keep the contract.
+for script in build-wx-windows build-wx-linux; do
+  rm -rf "$work/cache"
+  # A failed cold build: no path, the log file named, the configure's output in it, make never run.
+  if KWOB_TEST_CONFIGURE_FAILS=1 run "$work/root/scripts/$script"; then
+    fail "$script, failed build: exit status 0"
+  fi
+  [ ! -s "$work/out" ] || fail "$script, failed build: printed on standard output: $(head -n 1 "$work/out" | cut -c1-200)"
+  log_file=$(grep -o "$work/cache/kwob/[^ ]*\.log" "$work/err" | head -n1 || true)
+  [ -n "$log_file" ] || fail "$script, failed build: the error does not name the build's log file: $(cat "$work/err")"
+  [ -z "$log_file" ] || grep -q 'stand-in failure' "$log_file" || fail "$script, failed build: $log_file lacks the configure's output"
+  [ -z "$log_file" ] || ! grep -q 'make output line' "$log_file" || fail "$script, failed build: make ran after configure failed"
 
-# A cold build, then the cached answer, then the program's build on top of it.
-run "$work/root/scripts/build-wx-windows" || fail "cold build: exit status $? ($(tail -n 3 "$work/err"))"
-wx_config=$(head -n1 "$work/out")
-case "$wx_config" in "$work/cache/kwob/"*/bin/wx-config) ;; *) fail "cold build: '$wx_config' is not a wx-config in the cache" ;; esac
-[ -x "$wx_config" ] || fail "cold build: '$wx_config' is not executable"
-expect_one_line "cold build" "$wx_config"
-run "$work/root/scripts/build-wx-windows" || fail "cached build: exit status $?"
-expect_one_line "cached build" "$wx_config"
+  # A cold build, then the cached answer.
+  run "$work/root/scripts/$script" || fail "$script, cold build: exit status $? ($(tail -n 3 "$work/err"))"
+  wx_config=$(head -n1 "$work/out")
+  case "$wx_config" in "$work/cache/kwob/"*/bin/wx-config) ;; *) fail "$script, cold build: '$wx_config' is not a wx-config in the cache" ;; esac
+  [ -x "$wx_config" ] || fail "$script, cold build: '$wx_config' is not executable"
+  expect_one_line "$script, cold build" "$wx_config"
+  run "$work/root/scripts/$script" || fail "$script, cached build: exit status $?"
+  expect_one_line "$script, cached build" "$wx_config"
+done
+
+# The program's build on top of the Windows toolkit.
 run "$work/root/scripts/build-windows" || fail "build-windows: exit status $? ($(tail -n 3 "$work/err"))"
 expect_one_line "build-windows" "$work/root/build/windows/bin/KWOBInstaller.exe"
 

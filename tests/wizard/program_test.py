@@ -72,7 +72,7 @@ class Machine:
 class Run(WindowDriver):
     """One run of the program on a machine, driven through its windows."""
 
-    def __init__(self, test, machine, *arguments, environment=None):
+    def __init__(self, test, machine, *arguments, environment=None, cwd=None):
         super().__init__(wait_seconds=WAIT_SECONDS,
                          screenshot_dir=os.environ.get("KWOB_SCREENSHOT_DIR"))
         env = dict(os.environ, HOME=machine.home, XDG_CONFIG_HOME=os.path.join(machine.home, ".config"),
@@ -84,7 +84,7 @@ class Run(WindowDriver):
             else:
                 env[name] = value
         self.test = test
-        self.process = subprocess.Popen([PROGRAM, *arguments], cwd=machine.package, env=env,
+        self.process = subprocess.Popen([PROGRAM, *arguments], cwd=cwd or machine.package, env=env,
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE)
 
     def finish(self):
@@ -103,8 +103,8 @@ class ProgramTest(unittest.TestCase):
         self.machine = Machine(with_documents=True)
         self.addCleanup(self.machine.remove)
 
-    def start(self, *arguments, machine=None, environment=None):
-        run = Run(self, machine or self.machine, *arguments, environment=environment)
+    def start(self, *arguments, machine=None, environment=None, cwd=None):
+        run = Run(self, machine or self.machine, *arguments, environment=environment, cwd=cwd)
         self.addCleanup(run.kill)
         return run
 
@@ -169,6 +169,24 @@ class ProgramTest(unittest.TestCase):
                 status, _ = run.finish()
                 self.assertEqual(status, EXIT_STATUS)
                 self.assertEqual(run.search("Wizard", only_visible=False), [])
+
+    def test_without_the_package_an_install_asks_for_it_and_an_uninstall_does_not(self):
+        # Neither the working folder nor the program's build folder holds the mod's files.
+        empty = os.path.join(self.machine.root, "empty")
+        os.makedirs(empty)
+        run = self.start("--mode", "install", cwd=empty)
+        run.answer("Where are the KWOB mod's files \\(d3d11\\.dll, KWOB and KWOB Mod\\)\\?",
+                   "package-chooser", "Escape")
+        status, _ = run.finish()
+        self.assertEqual(status, EXIT_STATUS)
+        windows = subprocess.run(["xdotool", "search", "--name", "Wizard"],
+                                 capture_output=True, text=True).stdout.split()
+        self.assertEqual(windows, [])
+        run = self.start("--mode", "uninstall", cwd=empty)
+        run.window("Uninstall Wizard")
+        choosers = subprocess.run(["xdotool", "search", "--name", "^Where are"],
+                                  capture_output=True, text=True).stdout.split()
+        self.assertEqual(choosers, [])
 
     def test_simulated_installation_walks_every_page_and_changes_nothing(self):
         before = self.machine.game_state()

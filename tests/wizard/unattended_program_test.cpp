@@ -63,12 +63,14 @@ public:
         return snapshot;
     }
 
-    // Runs the program with `arguments` in the package folder, with no display, and waits.
-    ProgramRun Run(const std::vector<std::string>& arguments) const {
+    // Runs `program` (the installer's build by default) with `arguments` in `workingDir` (the
+    // package folder by default), with no display, and waits.
+    ProgramRun Run(const std::vector<std::string>& arguments, const fs::path& program = KWOB_PROGRAM,
+                   std::optional<fs::path> workingDir = std::nullopt) const {
         ProgramRun run;
         const fs::path out = m_root / "stdout";
         const fs::path err = m_root / "stderr";
-        std::vector<std::string> words{KWOB_PROGRAM};
+        std::vector<std::string> words{PathText(program)};
         words.insert(words.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
         for (std::string& word : words) argv.push_back(word.data());
@@ -84,7 +86,8 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addchdir_np(&actions, package().c_str());
+        const fs::path cwd = workingDir.value_or(package());
+        posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
         pid_t pid = 0;
         const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
@@ -317,6 +320,48 @@ TEST(UnattendedProgram, RefusesWhileTheGameRunsAndInstallsOnceItEnded) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_TRUE(fs::exists(game.installDir() / Layout().GameBinFolder / "d3d11.dll"));
+}
+
+// A portable download: the program with the package beside it, started from another folder.
+TEST(UnattendedProgram, TakesThePackageBesideItselfWhenTheWorkingFolderLacksIt) {
+    WineGame game;
+    const fs::path download = game.home() / "Downloads" / "KWOB Installer";
+    fs::create_directories(download);
+    fs::copy(game.package(), download, fs::copy_options::recursive);
+    const fs::path program = download / "kwob-installer";
+    fs::copy_file(KWOB_PROGRAM, program);
+    const fs::path elsewhere = game.home() / "elsewhere";
+    fs::create_directories(elsewhere);
+    const fs::path installedDll = game.installDir() / Layout().GameBinFolder / "d3d11.dll";
+    const std::vector<std::string> install = {"-u", "-m", "install", "--install-dir",
+                                              PathText(game.installDir()), "--docs-dir",
+                                              PathText(game.docsDir())};
+
+    // Without the package beside it either, nothing is done, and the message says why.
+    fs::remove_all(download / "KWOB Mod");
+    const auto before = game.GameSnapshot();
+    ProgramRun run = game.Run(install, program, elsewhere);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "The KWOB mod's files (d3d11.dll, KWOB and KWOB Mod) were not found: " +
+                           Q(elsewhere) + " lacks d3d11.dll; " + Q(download) +
+                           " lacks KWOB Mod. Give their folder with --package DIR.\n");
+    EXPECT_EQ(game.GameSnapshot(), before);
+
+    // A package in the working folder decides, even when the one beside the program differs.
+    WriteFile(elsewhere / "d3d11.dll", "not a DLL");
+    fs::create_directories(elsewhere / "KWOB");
+    fs::create_directories(elsewhere / "KWOB Mod");
+    run = game.Run(install, program, elsewhere);
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_TRUE(Contains(run.out, "Unable to load the KWOB DLL")) << run.out;
+    EXPECT_FALSE(fs::exists(installedDll));
+
+    fs::remove_all(elsewhere);
+    fs::create_directories(elsewhere);
+    fs::copy(game.package() / "KWOB Mod", download / "KWOB Mod", fs::copy_options::recursive);
+    run = game.Run(install, program, elsewhere);
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(ReadFile(installedDll), ReadFile(game.package() / "d3d11.dll"));
 }
 
 TEST(UnattendedProgram, HelpPrintsTheUsageAndEndsWithZero) {

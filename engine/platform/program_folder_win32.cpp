@@ -1,0 +1,29 @@
+#include <windows.h>
+
+#include <string>
+
+#include "platform/program_folder.h"
+
+namespace platform {
+
+std::optional<std::filesystem::path> ProgramFolder() {
+    // The path may be longer than MAX_PATH; the buffer grows until the whole path fits.
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0) return std::nullopt;
+        if (length < buffer.size()) {
+            buffer.resize(length);
+            break;
+        }
+        if (buffer.size() >= 32768) return std::nullopt;
+        buffer.resize(buffer.size() * 2);
+    }
+    // The wide path goes into the path as it is: no narrow conversion on the way.
+    const std::filesystem::path program(buffer);
+    if (!program.has_parent_path()) return std::nullopt;
+    return program.parent_path();
+}
+
+}  // namespace platform

@@ -1,0 +1,269 @@
+// Where the installer takes the mod's files from: the parts a package folder must hold, the
+// order in which folders are looked at (--package, the working folder, the program's own
+// folder), the folder chooser when none holds them, and the unattended run without them.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "dialog_script.h"
+#include "game_machine.h"
+#include "kwob_installer.h"
+#include "package_chooser.h"
+#include "package_location.h"
+#include "platform/program_folder.h"
+#include "temp_dir.h"
+#include "text.h"
+#include "unattended.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Which of the package's parts a folder gets; the others are left out.
+enum Parts : unsigned { Dll = 1, Docs = 2, Mod = 4, All = Dll | Docs | Mod };
+
+// Makes `folder` with the parts in `parts`, each of the right kind.
+fs::path MakePackage(const fs::path& folder, unsigned parts) {
+    fs::create_directories(folder);
+    if (parts & Dll) WriteFile(folder / "d3d11.dll", "dll");
+    if (parts & Docs) WriteFile(folder / "KWOB" / "Settings.ini", "[settings]\n");
+    if (parts & Mod) WriteFile(folder / "KWOB Mod" / "kwob.package", "mod");
+    return folder;
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+TEST(PackageParts, TheFirstMissingPartIsNamed) {
+    TempDir root;
+    const struct {
+        const char* name;
+        unsigned parts;
+        const char* missing;  // nullptr: complete
+    } cases[] = {
+        {"all", All, nullptr},
+        {"none", 0, "d3d11.dll"},
+        {"no dll", Docs | Mod, "d3d11.dll"},
+        {"no docs", Dll | Mod, "KWOB"},
+        {"no mod", Dll | Docs, "KWOB Mod"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto missing = MissingPackagePart(MakePackage(root / c.name, c.parts));
+        ASSERT_EQ(missing.has_value(), c.missing != nullptr);
+        if (c.missing) EXPECT_EQ(*missing, c.missing);
+    }
+    // A part of the wrong kind is no part, and a folder that is not there lacks the first.
+    fs::create_directories(root / "kinds" / "d3d11.dll");
+    MakePackage(root / "kinds", Docs | Mod);
+    EXPECT_EQ(MissingPackagePart(root / "kinds"), "d3d11.dll");
+    MakePackage(root / "file docs", Dll | Mod);
+    WriteFile(root / "file docs" / "KWOB", "not a folder");
+    EXPECT_EQ(MissingPackagePart(root / "file docs"), "KWOB");
+    EXPECT_EQ(MissingPackagePart(root / "no such folder"), "d3d11.dll");
+}
+
+TEST(PackageSearchOrder, GivenElseWorkingFolderElseProgramFolder) {
+    TempDir root;
+    const fs::path complete = MakePackage(root / "complete", All);
+    const fs::path otherComplete = MakePackage(root / "other complete", All);
+    const fs::path noMod = MakePackage(root / "no mod", Dll | Docs);
+    const fs::path noDll = MakePackage(root / "no dll", Docs | Mod);
+    const struct {
+        const char* name;
+        std::optional<fs::path> given;
+        fs::path working;
+        std::optional<fs::path> program;
+        std::optional<fs::path> found;
+        std::vector<std::pair<fs::path, std::string>> incomplete;
+    } cases[] = {
+        {"working folder first", std::nullopt, complete, otherComplete, complete, {}},
+        {"working folder decides when it holds it", std::nullopt, complete, noMod, complete, {}},
+        {"program folder when the working one lacks a part", std::nullopt, noMod, complete,
+         complete, {}},
+        {"neither", std::nullopt, noMod, noDll, std::nullopt,
+         {{noMod, "KWOB Mod"}, {noDll, "d3d11.dll"}}},
+        {"program folder unknown", std::nullopt, noDll, std::nullopt, std::nullopt,
+         {{noDll, "d3d11.dll"}}},
+        {"program folder is the working folder", std::nullopt, noMod, noMod / ".", std::nullopt,
+         {{noMod, "KWOB Mod"}}},
+        {"given wins over a complete working folder", otherComplete, complete, complete,
+         otherComplete, {}},
+        {"given is the only folder looked at", noDll, complete, otherComplete, std::nullopt,
+         {{noDll, "d3d11.dll"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PackageSearch search = FindPackage(c.given, c.working, c.program);
+        EXPECT_EQ(search.folder, c.found);
+        ASSERT_EQ(search.incomplete.size(), c.incomplete.size());
+        for (std::size_t i = 0; i < c.incomplete.size(); ++i) {
+            EXPECT_EQ(search.incomplete[i].folder, c.incomplete[i].first);
+            EXPECT_EQ(search.incomplete[i].missingPart, c.incomplete[i].second);
+        }
+    }
+}
+
+TEST(PackageSearchOrder, TheMessageNamesEachFolderItsMissingPartAndTheOption) {
+    PackageSearch search;
+    search.incomplete = {{"/home/player", "d3d11.dll"}, {"/opt/KWOB Installer", "KWOB Mod"}};
+    EXPECT_EQ(PackageNotFoundText(search),
+              "The KWOB mod's files (d3d11.dll, KWOB and KWOB Mod) were not found: "
+              "\"/home/player\" lacks d3d11.dll; \"/opt/KWOB Installer\" lacks KWOB Mod. "
+              "Give their folder with --package DIR.\n");
+}
+
+TEST(PackageSearchOrder, TheProgramFolderIsTheTestProgramsOwn) {
+    const std::optional<fs::path> folder = platform::ProgramFolder();
+    ASSERT_TRUE(folder.has_value());
+    EXPECT_TRUE(fs::exists(*folder / "wizard_tests") || fs::exists(*folder / "wizard_tests.exe"))
+        << PathText(*folder);
+}
+
+TEST(EnteringThePackageFolder, RelativePathsKeepNamingTheSamePlaces) {
+    TempDir root;
+    const fs::path package = MakePackage(root / "package", All);
+    fs::create_directories(root / "start");
+    ScopedWorkingDirectory start(root / "start");
+    fs::path relative = fs::path("..") / "game";
+    fs::path absolute = root / "elsewhere";
+    EnterFolder(package, {&relative, &absolute});
+    EXPECT_TRUE(fs::equivalent(fs::current_path(), package));
+    EXPECT_TRUE(relative.is_absolute());
+    EXPECT_EQ(fs::weakly_canonical(relative), fs::weakly_canonical(root / "game"));
+    EXPECT_EQ(absolute, root / "elsewhere");
+
+    // Already there: nothing changes, not even the form of a path.
+    fs::path unchanged = "game";
+    EnterFolder(package / ".", {&unchanged});
+    EXPECT_EQ(unchanged, "game");
+    // A folder that cannot be entered throws and leaves the paths alone.
+    EXPECT_THROW(EnterFolder(root / "no such folder", {&unchanged}), fs::filesystem_error);
+    EXPECT_EQ(unchanged, "game");
+    EXPECT_TRUE(fs::equivalent(fs::current_path(), package));
+}
+
+TEST(PackageChooser, RefusesAFolderThatLacksAPartAndAsksAgain) {
+    TempDir root;
+    const fs::path noDocs = MakePackage(root / "no docs", Dll | Mod);
+    const fs::path complete = MakePackage(root / "Größe package", All);
+    DialogScript script;
+    script.Choose(PathText(noDocs)).Answer(wxID_OK).Choose(PathText(complete));
+    std::optional<fs::path> chosen;
+    script.Run([&] { chosen = AskForPackageFolder(); });
+    EXPECT_EQ(chosen, complete);
+    ASSERT_EQ(script.Shown().size(), 3u);
+    EXPECT_EQ(script.Shown()[0].kind, "chooser");
+    EXPECT_EQ(script.Shown()[0].text,
+              "Where are the KWOB mod's files (d3d11.dll, KWOB and KWOB Mod)?");
+    EXPECT_EQ(script.Shown()[1].kind, "message");
+    EXPECT_EQ(script.Shown()[1].caption, "KWOB Mod Files Missing");
+    EXPECT_TRUE(Contains(script.Shown()[1].text, "\"" + PathText(noDocs) + "\" lacks KWOB."))
+        << script.Shown()[1].text;
+    EXPECT_EQ(script.Shown()[2].text, script.Shown()[0].text);
+
+    DialogScript cancelled;
+    cancelled.CancelChooser();
+    chosen = complete;
+    cancelled.Run([&] { chosen = AskForPackageFolder(); });
+    EXPECT_EQ(chosen, std::nullopt);
+}
+
+TEST(PackageChooser, AsksOnlyWhenNoFolderHoldsThePackage) {
+    TempDir root;
+    const fs::path complete = MakePackage(root / "package", All);
+    const fs::path empty = MakePackage(root / "empty", 0);
+    struct Case {
+        const char* name;
+        fs::path working;
+        std::optional<fs::path> given;
+        bool asks;
+    };
+    const Case cases[] = {
+        {"the working folder holds it", complete, std::nullopt, false},
+        {"--package names it", empty, complete, false},
+        {"nothing holds it", empty, std::nullopt, true},
+        {"--package names a folder that lacks a part", complete, empty, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedWorkingDirectory start(c.working);
+        GivenDirectories given{fs::path("game"), std::nullopt};
+        bool entered = false;
+        if (c.asks) {
+            DialogScript script;
+            script.Choose(PathText(complete));
+            script.Run([&] { entered = EnterPackageFolderOrAsk(c.given, given); });
+        } else {
+            RunExpectingNoDialog([&] { entered = EnterPackageFolderOrAsk(c.given, given); });
+        }
+        EXPECT_TRUE(entered);
+        EXPECT_TRUE(fs::equivalent(fs::current_path(), complete));
+        EXPECT_EQ(given.installDir, c.working == complete ? fs::path("game") : empty / "game");
+    }
+    // Cancelled: the program ends, in the folder it started in.
+    ScopedWorkingDirectory start(empty);
+    DialogScript script;
+    script.CancelChooser();
+    bool entered = true;
+    GivenDirectories given;
+    script.Run([&] { entered = EnterPackageFolderOrAsk(std::nullopt, given); });
+    EXPECT_FALSE(entered);
+    EXPECT_TRUE(fs::equivalent(fs::current_path(), empty));
+}
+
+TEST(PackageCommandLine, GivesThePackageFolder) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"-m install", nullptr},
+        {"--package /mods/KWOB", "/mods/KWOB"},
+        {"-u -m install --package=\"J\xc3\xbcrgen's KWOB\"", "J\xc3\xbcrgen's KWOB"},
+    };
+    for (const auto& [arguments, package] : cases) {
+        SCOPED_TRACE(arguments);
+        wxCmdLineParser parser(WxFromUtf8(arguments));
+        DeclareCommandLine(parser);
+        ASSERT_EQ(parser.Parse(false), 0);
+        const std::optional<fs::path> found = PackageFromCommandLine(parser);
+        ASSERT_EQ(found.has_value(), package != nullptr);
+        if (package) EXPECT_EQ(PathText(*found), package);
+        std::ostringstream err;
+        const auto request = UnattendedRequestFromCommandLine(parser, err);
+        if (request) EXPECT_EQ(request->package, found);
+    }
+}
+
+// Unattended, on a game machine whose working folder is an empty one.
+TEST(UnattendedPackage, InstallsFromTheGivenFolderAndEndsWithTwoWithout) {
+    GameMachine machine(GameMachine::Found::Both);
+    const fs::path package = machine.root() / "package";
+    const fs::path noMod = MakePackage(machine.root() / "no mod", Dll | Docs);
+    ScopedWorkingDirectory start(MakePackage(machine.root() / "start", 0));
+    const auto before = machine.GameSnapshot();
+    const fs::path installedDll = machine.installDir() / "Game" / "Bin" / "d3d11.dll";
+
+    std::ostringstream out, err;
+    EXPECT_EQ(RunUnattended({InstallMode, 0, {}, std::nullopt, noMod}, out, err), UsageError);
+    EXPECT_EQ(err.str(), "The KWOB mod's files (d3d11.dll, KWOB and KWOB Mod) were not found: \"" +
+                             PathText(noMod) + "\" lacks KWOB Mod. Give their folder with "
+                             "--package DIR.\n");
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(machine.GameSnapshot(), before);
+    EXPECT_TRUE(fs::equivalent(fs::current_path(), machine.root() / "start"));
+
+    // An uninstall needs no package.
+    std::ostringstream uninstallOut, uninstallErr;
+    EXPECT_NE(RunUnattended({UninstallMode, 0, {}, std::nullopt, std::nullopt}, uninstallOut,
+                            uninstallErr),
+              UsageError);
+    EXPECT_FALSE(Contains(uninstallErr.str(), "--package")) << uninstallErr.str();
+
+    std::ostringstream installOut, installErr;
+    EXPECT_EQ(RunUnattended({InstallMode, 0, {}, std::nullopt, package}, installOut, installErr),
+              RunCompleted)
+        << installOut.str() << installErr.str();
+    EXPECT_EQ(ReadFile(installedDll), ReadFile(package / "d3d11.dll"));
+    EXPECT_TRUE(fs::equivalent(fs::current_path(), package));
+}
+
+}  // namespace

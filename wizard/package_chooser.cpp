@@ -1,0 +1,48 @@
+#include "package_chooser.h"
+
+#include <wx/dirdlg.h>
+#include <wx/msgdlg.h>
+
+#include "handler_errors.h"
+#include "package_location.h"
+#include "text.h"
+
+namespace fs = std::filesystem;
+
+const wxString PackagePrompt = wxT("Where are the KWOB mod's files (d3d11.dll, KWOB and KWOB Mod)?");
+const wxString PackageRefusedCaption = wxT("KWOB Mod Files Missing");
+
+std::optional<fs::path> AskForPackageFolder() {
+    for (;;) {
+        wxDirDialog chooser(nullptr, PackagePrompt, wxEmptyString,
+                            wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+        if (chooser.ShowModal() == wxID_CANCEL) return std::nullopt;
+        const fs::path chosen = PathFromWx(chooser.GetPath());
+        const std::optional<std::string> missing = MissingPackagePart(chosen);
+        if (!missing) return chosen;
+        wxMessageBox(wxT("The folder \"") + chooser.GetPath() + wxT("\" lacks ") +
+                         WxFromUtf8(*missing) +
+                         wxT(". Choose the folder that holds d3d11.dll, KWOB and KWOB Mod."),
+                     PackageRefusedCaption, wxOK | wxICON_ERROR);
+    }
+}
+
+namespace {
+// The given directories' paths, for EnterFolder.
+std::vector<fs::path*> GivenPaths(GivenDirectories& directories) {
+    std::vector<fs::path*> paths;
+    for (std::optional<fs::path>* given : {&directories.installDir, &directories.docsDir}) {
+        if (*given) paths.push_back(&**given);
+    }
+    return paths;
+}
+}  // namespace
+
+bool EnterPackageFolderOrAsk(const std::optional<fs::path>& package,
+                             GivenDirectories& directories) {
+    std::optional<fs::path> folder = FindPackageOfProgram(package).folder;
+    if (!folder) folder = AskForPackageFolder();
+    if (!folder) return false;
+    return ReportingErrors(PackageRefusedCaption,
+                           [&] { EnterFolder(*folder, GivenPaths(directories)); });
+}
