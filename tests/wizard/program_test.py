@@ -175,7 +175,7 @@ class ProgramTest(unittest.TestCase):
         empty = os.path.join(self.machine.root, "empty")
         os.makedirs(empty)
         run = self.start("--mode", "install", cwd=empty)
-        run.answer("Where are the KWOB mod's files \\(d3d11\\.dll, KWOB and KWOB Mod\\)\\?",
+        run.answer("Where are the KWOB mod's files (d3d11.dll, KWOB and KWOB Mod)?",
                    "package-chooser", "Escape")
         status, _ = run.finish()
         self.assertEqual(status, EXIT_STATUS)
