@@ -15,6 +15,7 @@
 #include "platform/pe_image.h"
 #include "platform/platform.h"
 #include "platform/posix_system.h"
+#include "platform/prefix_choice.h"
 #include "platform/wine_prefix.h"
 #include "platform/wine_registry.h"
 
@@ -167,6 +168,25 @@ public:
     bool CanCreateD3D11Device() const override { return true; }
 
     bool GameRunsUnderWine() const override { return WinePrefix::Locate().has_value(); }
+
+    bool EnvironmentNamesPrefix() const override { return EnvironmentPrefix().has_value(); }
+
+    std::vector<wine::PrefixCandidate> CandidatePrefixes(
+        const std::string& steamAppId, const std::vector<fs::path>& namedFolders) const override {
+        return platform::CandidatePrefixes(steamAppId, namedFolders);
+    }
+
+    std::optional<fs::path> PrefixHolding(const fs::path& folder,
+                                          const std::string& steamAppId) const override {
+        return wine::PrefixHoldingFolder(folder, steamAppId);
+    }
+
+    bool IsPrefixInUse(const fs::path& root) const override {
+        const std::optional<WinePrefix> prefix = WinePrefix::Locate();
+        return prefix && wine::SameFolder(prefix->Root(), root);
+    }
+
+    void UsePrefix(const std::optional<fs::path>& root) const override { WinePrefix::Use(root); }
 
     std::string WindowsPathText(const fs::path& path) const override {
         const std::optional<WinePrefix> prefix = WinePrefix::Locate();

@@ -29,6 +29,15 @@ std::vector<fs::path> LibrariesOf(const fs::path& steamRoot) {
 
 }  // namespace
 
+std::vector<fs::path> SteamLibraries(const fs::path& home) {
+    std::vector<fs::path> libraries;
+    for (const char* root : SteamRoots) {
+        const std::vector<fs::path> ofRoot = LibrariesOf(home / root);
+        libraries.insert(libraries.end(), ofRoot.begin(), ofRoot.end());
+    }
+    return libraries;
+}
+
 std::optional<fs::path> FindGameProtonPrefix(const fs::path& home) {
     for (const char* root : SteamRoots) {
         for (const fs::path& library : LibrariesOf(home / root)) {

@@ -20,6 +20,11 @@ extern const char* const SimsSteamAppId;
 // none. Never throws beyond std::bad_alloc.
 std::optional<std::filesystem::path> FindGameProtonPrefix(const std::filesystem::path& home);
 
+// The Steam libraries of the user at `home`, in FindGameProtonPrefix's order: each Steam
+// installation's own folder, then the libraries its libraryfolders.vdf lists. Never throws
+// beyond std::bad_alloc.
+std::vector<std::filesystem::path> SteamLibraries(const std::filesystem::path& home);
+
 // For a Proton prefix `prefix` (".../steamapps/compatdata/<app id>/pfx"): that steamapps
 // folder. nullopt for any other folder. Never throws beyond std::bad_alloc.
 std::optional<std::filesystem::path> SteamAppsOfProtonPrefix(const std::filesystem::path& prefix);

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include <cctype>
+#include <map>
+#include <memory>
 #include <system_error>
 #include <vector>
 
@@ -76,6 +78,32 @@ std::optional<std::string> TextOfValue(const std::string& data) {
     }
 }
 
+std::optional<fs::path>& UsedRoot() {
+    static std::optional<fs::path> root;
+    return root;
+}
+
+// The index of the registry file `file`, read once and read again only when the file's size
+// or time changes: every value read would otherwise parse the whole file anew.
+std::shared_ptr<const RegistryIndex> IndexOf(const fs::path& file) {
+    struct Entry {
+        std::uintmax_t size;
+        fs::file_time_type time;
+        std::shared_ptr<const RegistryIndex> index;
+    };
+    static std::map<fs::path, Entry> cache;
+    std::error_code sizeError, timeError;
+    const std::uintmax_t size = fs::file_size(file, sizeError);
+    const fs::file_time_type time = fs::last_write_time(file, timeError);
+    if (sizeError || timeError) return std::make_shared<const RegistryIndex>(std::string());
+    auto cached = cache.find(file);
+    if (cached == cache.end() || cached->second.size != size || cached->second.time != time) {
+        auto index = std::make_shared<const RegistryIndex>(ReadWholeFile(file));
+        cached = cache.insert_or_assign(file, Entry{size, time, std::move(index)}).first;
+    }
+    return cached->second.index;
+}
+
 }  // namespace
 
 WinePrefix::WinePrefix(fs::path root, std::string windowsUser)
@@ -85,7 +113,10 @@ WinePrefix WinePrefix::At(const fs::path& root) {
     return WinePrefix(root, SteamAppsOfProtonPrefix(root) ? ProtonUser : LoginName());
 }
 
+void WinePrefix::Use(const std::optional<fs::path>& root) { UsedRoot() = root; }
+
 std::optional<WinePrefix> WinePrefix::Locate() {
+    if (UsedRoot()) return At(*UsedRoot());
     const std::string named = EnvironmentValue("WINEPREFIX");
     if (!named.empty()) {
         std::error_code error;
@@ -112,7 +143,7 @@ std::optional<std::string> WinePrefix::ReadMachineFolderValue(const std::string&
                                                               const std::string& value,
                                                               std::size_t bufferBytes) const {
     const std::optional<RegistryValue> stored =
-        FindRegistryValue(ReadWholeFile(m_root / MachineRegistryFile), key, value);
+        IndexOf(m_root / MachineRegistryFile)->Find(key, value);
     if (!stored) {
         const bool asksForGame = SameNameIgnoringCase(key, GameRegistryKey) &&
                                  SameNameIgnoringCase(value, GameRegistryValue);
@@ -128,7 +159,7 @@ std::optional<std::string> WinePrefix::ReadUserFolderValue(const std::string& ke
                                                            const std::string& value,
                                                            std::size_t bufferBytes) const {
     const std::optional<RegistryValue> stored =
-        FindRegistryValue(ReadWholeFile(m_root / UserRegistryFile), key, value);
+        IndexOf(m_root / UserRegistryFile)->Find(key, value);
     if (!stored) return std::nullopt;
     return FolderValueOf(*stored, bufferBytes);
 }

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -33,6 +36,26 @@ struct RegistryValue {
 std::optional<RegistryValue> FindRegistryValue(const std::string& fileText,
                                                const std::string& keyPath,
                                                const std::string& valueName);
+
+// A Wine registry file's keys, found in one pass over its text, so that each value read
+// afterwards parses only the lines of its own key: a prefix's system.reg is several
+// megabytes.
+class RegistryIndex {
+public:
+    // Indexes `fileText`, the whole text of a Wine registry file, and keeps it. A text that
+    // is not a Wine registry file gives an index without keys. Throws only std::bad_alloc.
+    explicit RegistryIndex(std::string fileText);
+
+    // FindRegistryValue's answer for the indexed text. Throws only std::bad_alloc.
+    std::optional<RegistryValue> Find(const std::string& keyPath,
+                                      const std::string& valueName) const;
+
+private:
+    std::string m_text;
+    // Each key, its parts folded to lower case and joined with backslashes, with the spans
+    // of its value lines in file order (a file may name a key more than once).
+    std::unordered_map<std::u16string, std::vector<std::pair<std::size_t, std::size_t>>> m_keys;
+};
 
 // The key of HKEY_LOCAL_MACHINE under which a 64-bit Windows keeps what 32-bit programs
 // read and write as `keyPath`: a key under SOFTWARE lies below SOFTWARE\Wow6432Node, one
