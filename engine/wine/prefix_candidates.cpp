@@ -156,7 +156,8 @@ std::vector<PrefixCandidate> PrefixCandidates(const LauncherHome& where,
         const auto kept = std::find_if(launchers.begin(), launchers.end(), [&](const auto& launcher) {
             return SameFolder(launcher.root, *root);
         });
-        candidates.push_back({kept == launchers.end() ? "Wine" : kept->launcher, *root});
+        const char* unlisted = platform::SteamAppsOfProtonPrefix(*root) ? "Steam" : "Wine";
+        candidates.push_back({kept == launchers.end() ? unlisted : kept->launcher, *root});
     }
     candidates.insert(candidates.end(), launchers.begin(), launchers.end());
     return WithoutRepeats(candidates);

@@ -39,7 +39,7 @@ std::vector<PrefixCandidate> LauncherPrefixes(const LauncherHome& where,
                                               const std::string& steamAppId);
 
 // The prefixes of `namedFolders` (PrefixHoldingFolder; each labelled with the launcher that
-// keeps it, else "Wine"), then LauncherPrefixes, each once. Never throws beyond std::bad_alloc.
+// keeps it, else "Steam" for a Proton prefix and "Wine" for any other), then LauncherPrefixes, each once. Never throws beyond std::bad_alloc.
 std::vector<PrefixCandidate> PrefixCandidates(const LauncherHome& where,
                                               const std::string& steamAppId,
                                               const std::vector<std::filesystem::path>& namedFolders);
