@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 
 namespace platform {
@@ -51,10 +49,18 @@ public:
                                       const std::string& valueName) const;
 
 private:
+    // One key's place in the file: the hash of its folded name, where its line starts, and
+    // the span of its value lines.
+    struct Section {
+        std::uint64_t nameHash;
+        std::size_t keyLine;
+        std::size_t begin;
+        std::size_t end;
+    };
+
     std::string m_text;
-    // Each key, its parts folded to lower case and joined with backslashes, with the spans
-    // of its value lines in file order (a file may name a key more than once).
-    std::unordered_map<std::u16string, std::vector<std::pair<std::size_t, std::size_t>>> m_keys;
+    // In file order; a file may name a key more than once.
+    std::vector<Section> m_sections;
 };
 
 // The key of HKEY_LOCAL_MACHINE under which a 64-bit Windows keeps what 32-bit programs
