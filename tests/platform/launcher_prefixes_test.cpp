@@ -5,14 +5,17 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <sstream>
 
 #include "game_directories.h"
 #include "game_prefixes.h"
+#include "kwob_installer.h"
 #include "platform/platform.h"
 #include "platform/posix_system.h"
 #include "prefix_fixture.h"
 #include "temp_dir.h"
 #include "text.h"
+#include "unattended.h"
 #include "wine/prefix_candidates.h"
 
 namespace fs = std::filesystem;
@@ -203,6 +206,33 @@ TEST_F(LauncherTest, TwoLaunchersHoldingTheGame) {
     EXPECT_TRUE(ChooseGamePrefix(std::nullopt, {}).empty()) << "WINEPREFIX asks nothing";
     EXPECT_EQ(FindInstallDirectory(), GameIn(heroic));
     EXPECT_EQ(OtherPrefixHolding(GameIn(lutris)), std::nullopt) << "a fixed prefix stays";
+}
+
+// Unattended, the first prefix with the game is used and a note names the others and
+// --prefix; with --prefix there is no note.
+TEST_F(LauncherTest, UnattendedRunNotesTheOtherPrefixes) {
+    const fs::path lutris = Prefix("Games/ea-app");
+    LutrisGame(".local/share/lutris/games", "ea-app", lutris);
+    const fs::path bottle = Prefix(".local/share/bottles/bottles/EA");
+    struct Case {
+        std::optional<fs::path> prefix;
+        std::string note;
+        fs::path used;
+    };
+    const Case cases[] = {
+        {std::nullopt,
+         "note: The Sims 4 is in several Wine prefixes; this run uses Lutris \u2014 " + PathText(lutris) +
+             ". The others: Bottles \u2014 " + PathText(bottle) + ". Choose one with --prefix DIR.\n",
+         lutris},
+        {bottle, "", bottle},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream out, err;
+        const UnattendedRequest request{UninstallMode, SimulateFlag, {std::nullopt, std::nullopt, c.prefix}, {}};
+        EXPECT_EQ(RunUnattended(request, out, err), RunCompleted) << err.str();
+        EXPECT_EQ(err.str(), c.note);
+        EXPECT_NE(out.str().find(PathText(GameIn(c.used))), std::string::npos) << out.str();
+    }
 }
 
 // --install-dir inside a prefix of each kind makes that prefix the first, ahead of a launcher
