@@ -105,48 +105,48 @@ TEST_P(EachLauncherAlone, ItsPrefixIsUsedForTheGameAndItsDocuments) {
     EXPECT_TRUE(platform::Current().GameRunsUnderWine());
 }
 
+// A layout with the game in `root` (relative to the home), which the launcher's own file in
+// `folder` names: a Lutris game file named `name`...
+std::function<fs::path(LauncherTest&)> LutrisGameIn(const char* folder, const char* name,
+                                                    const char* root = "Games/ea-app") {
+    return [=](LauncherTest& t) {
+        const fs::path prefix = t.Prefix(root);
+        t.LutrisGame(folder, name, prefix);
+        return prefix;
+    };
+}
+
+// ... or a Heroic game setting of the game `app`.
+std::function<fs::path(LauncherTest&)> HeroicGameIn(const char* folder, const char* app,
+                                                    const char* root = "Wine Prefixes/sims") {
+    return [=](LauncherTest& t) {
+        const fs::path prefix = t.Prefix(root);
+        t.HeroicGame(folder, app, prefix);
+        return prefix;
+    };
+}
+
+// A layout where the launcher keeps the prefix at `root` (relative to the home) itself.
+std::function<fs::path(LauncherTest&)> PrefixAt(const char* root) {
+    return [=](LauncherTest& t) { return t.Prefix(root); };
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Launchers, EachLauncherAlone,
     testing::Values(
-        LauncherCase{"PlainWine", "Wine", [](LauncherTest& t) { return t.Prefix(".wine"); }},
-        LauncherCase{"Lutris", "Lutris",
-                     [](LauncherTest& t) {
-                         const fs::path prefix = t.Prefix("Games/ea-app");
-                         t.LutrisGame(".local/share/lutris/games", "ea-app-1712345678", prefix);
-                         return prefix;
-                     }},
-        LauncherCase{"LutrisOlderConfigFolder", "Lutris",
-                     [](LauncherTest& t) {
-                         const fs::path prefix = t.Prefix("Games/ea-app");
-                         t.LutrisGame(".config/lutris/games", "ea-app", prefix);
-                         return prefix;
-                     }},
+        LauncherCase{"PlainWine", "Wine", PrefixAt(".wine")},
+        LauncherCase{"Lutris", "Lutris", LutrisGameIn(".local/share/lutris/games", "ea-app-1712345678")},
+        LauncherCase{"LutrisOlderConfigFolder", "Lutris", LutrisGameIn(".config/lutris/games", "ea-app")},
         LauncherCase{"LutrisFlatpak", "Lutris",
-                     [](LauncherTest& t) {
-                         const fs::path prefix = t.Prefix("Games/ea-app");
-                         t.LutrisGame(".var/app/net.lutris.Lutris/data/lutris/games", "ea-app", prefix);
-                         return prefix;
-                     }},
-        LauncherCase{"HeroicDefaultPrefix", "Heroic",
-                     [](LauncherTest& t) { return t.Prefix("Games/Heroic/Prefixes/default/The Sims 4"); }},
+                     LutrisGameIn(".var/app/net.lutris.Lutris/data/lutris/games", "ea-app")},
+        LauncherCase{"HeroicDefaultPrefix", "Heroic", PrefixAt("Games/Heroic/Prefixes/default/The Sims 4")},
         LauncherCase{"HeroicGameSetting", "Heroic",
-                     [](LauncherTest& t) {
-                         const fs::path prefix = t.Prefix("Wine Prefixes/sims");
-                         t.HeroicGame(".config/heroic/GamesConfig", "Origin.OFR.50.0002694", prefix);
-                         return prefix;
-                     }},
+                     HeroicGameIn(".config/heroic/GamesConfig", "Origin.OFR.50.0002694")},
         LauncherCase{"HeroicFlatpak", "Heroic",
-                     [](LauncherTest& t) {
-                         const fs::path prefix = t.Prefix("Wine Prefixes/sims");
-                         t.HeroicGame(".var/app/com.heroicgameslauncher.hgl/config/heroic/GamesConfig", "sims", prefix);
-                         return prefix;
-                     }},
-        LauncherCase{"Bottles", "Bottles",
-                     [](LauncherTest& t) { return t.Prefix(".local/share/bottles/bottles/EA"); }},
+                     HeroicGameIn(".var/app/com.heroicgameslauncher.hgl/config/heroic/GamesConfig", "sims")},
+        LauncherCase{"Bottles", "Bottles", PrefixAt(".local/share/bottles/bottles/EA")},
         LauncherCase{"BottlesFlatpak", "Bottles",
-                     [](LauncherTest& t) {
-                         return t.Prefix(".var/app/com.usebottles.bottles/data/bottles/bottles/Sims-4");
-                     }}),
+                     PrefixAt(".var/app/com.usebottles.bottles/data/bottles/bottles/Sims-4")}),
     [](const testing::TestParamInfo<LauncherCase>& info) { return std::string(info.param.name); });
 
 // Steam's Proton prefix of the game in a second library, the game in that library.
