@@ -21,7 +21,7 @@ import sys
 from collections import namedtuple
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-PARTS = ("install", "log", "startup", "memory")
+PARTS = ("install", "log", "startup", "memory", "prefixes")
 # File counts of the packages: installing and memory. --quick leaves out the largest.
 SIZES = (100, 1000, 10000)
 QUICK_SIZES = (100, 1000)
@@ -196,6 +196,8 @@ TARGETS = (
            "<", 100, megabytes_of("memory.{big}.install_kb")),
     Target("memory", "Memory beyond the log's page does not grow (install − page only, "
            "100 → {big} files, growth {bound} MB)", "<", 5, memory_growth),
+    Target("prefixes", "The game's detection over ten Wine prefixes with 9 MB system.reg "
+           "files {bound} s", "<", 0.5, figure("prefixes.detection_s", " s")),
 )
 
 

@@ -31,6 +31,11 @@ constexpr const char* SteamUserKey = "Software\\Valve\\Steam";
 constexpr const char* SteamUserValue = "SteamPath";
 // MAX_PATH UTF-16 units: room for any folder that Steam installs into.
 constexpr std::size_t SteamBufferBytes = 520;
+// Steam's entry for the game in the list of installed programs, which its 32-bit client
+// writes.
+const std::string SteamUninstallKey =
+    std::string("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Steam App ") + SteamAppId;
+constexpr const char* SteamUninstallValue = "InstallLocation";
 
 // A folder path relative to a drive's root, from its parts, ending with a separator.
 fs::path RelativeFolder(std::initializer_list<const char*> parts) {
@@ -252,11 +257,27 @@ std::optional<fs::path> ScanDrivesForLibraryInstallDirectory() {
     return FirstGameFolderOnDrives(LibraryDirectoryCandidates());
 }
 
+std::optional<fs::path> ReadSteamUninstallInstallDirectory() {
+    for (platform::RegistryView view : {platform::RegistryView::Bits32, platform::RegistryView::Own}) {
+        std::optional<fs::path> folder =
+            ReadRegistryPath(platform::RegistryHive::LocalMachine, view, SteamUninstallKey.c_str(),
+                             SteamUninstallValue, SteamBufferBytes);
+        if (folder && IsValidInstallDirectory(*folder)) return folder;
+    }
+    return std::nullopt;
+}
+
+std::optional<fs::path> ScanDrivesForEpicInstallDirectory() {
+    static const std::array<fs::path, 1> epic{RelativeFolder({"Program Files", "Epic Games", "TheSims4"})};
+    return FirstGameFolderOnDrives(epic);
+}
+
 std::optional<fs::path> FindInstallDirectory() {
     using Step = std::optional<fs::path> (*)();
     for (Step step : {ReadRegistryInstallDirectory, Read32BitRegistryInstallDirectory,
                       ScanDrivesForInstallDirectory, FindSteamLibraryInstallDirectory,
-                      ScanDrivesForLibraryInstallDirectory}) {
+                      ReadSteamUninstallInstallDirectory, ScanDrivesForLibraryInstallDirectory,
+                      ScanDrivesForEpicInstallDirectory}) {
         if (std::optional<fs::path> found = step()) return found;
     }
     return std::nullopt;

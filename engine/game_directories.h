@@ -73,9 +73,19 @@ const std::array<std::filesystem::path, 3>& LibraryDirectoryCandidates();
 // InstallDirectoryCandidates. Throws as IsValidInstallDirectory.
 std::optional<std::filesystem::path> ScanDrivesForLibraryInstallDirectory();
 
+// The "InstallLocation" of Steam's uninstall entry for the game, from the 32-bit registry
+// view, else the 64-bit one, when IsValidInstallDirectory accepts it; else nullopt. Throws as
+// IsValidInstallDirectory.
+std::optional<std::filesystem::path> ReadSteamUninstallInstallDirectory();
+
+// As ScanDrivesForInstallDirectory, for the Epic Games Store's folder
+// Program Files\Epic Games\TheSims4. Throws as IsValidInstallDirectory.
+std::optional<std::filesystem::path> ScanDrivesForEpicInstallDirectory();
+
 // The first of these that gives a folder: the registry value, the value in the 32-bit
-// registry view, the drive scan, the Steam libraries, the scan for other libraries. The
-// registry values are not validated. Throws as the scans.
+// registry view, the drive scan, the Steam libraries, Steam's uninstall entry, the scan for
+// other libraries, the scan for the Epic Games Store's folder. The game's registry values
+// are not validated. Throws as the scans.
 std::optional<std::filesystem::path> FindInstallDirectory();
 
 // The user's documents folder, asked of the platform once and then cached for the life of

@@ -20,10 +20,11 @@ class wxWizardPage;
 class wxWizardPageSimple;
 
 // The directories the command line gives; each is empty when it was not given, and then
-// the wizard (or the unattended run) finds it.
+// the wizard (or the unattended run) finds it. `prefix` is the Wine prefix to use.
 struct GivenDirectories {
     std::optional<std::filesystem::path> installDir;
     std::optional<std::filesystem::path> docsDir;
+    std::optional<std::filesystem::path> prefix;
 };
 
 // A message box's caption, text and style.

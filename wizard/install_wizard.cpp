@@ -13,6 +13,7 @@
 #include "game_directories.h"
 #include "handler_errors.h"
 #include "html_log.h"
+#include "prefix_dialog.h"
 #include "library_checks.h"
 #include "program_exit.h"
 #include "text.h"
@@ -110,13 +111,18 @@ void InstallWizard::OnPageShown(wxWizardEvent& event) {
 }
 
 void InstallWizard::OnChooseInstallDir(wxCommandEvent&) {
+    const wxString before = m_installDirCtrl->GetValue();
     ChooseDirectory(*this, wxT("Choose Sims 4 installation directory."), IsValidInstallDirectory,
                     InstallDirCaption, InstallDirWarning, *m_installDirCtrl);
+    FollowPrefixOfInstallDir(before, *m_installDirCtrl, m_given.docsDir.has_value(),
+                             *m_docsDirCtrl, DocsDirNotFound);
 }
 
 void InstallWizard::OnChooseDocsDir(wxCommandEvent&) {
+    const wxString before = m_docsDirCtrl->GetValue();
     ChooseDirectory(*this, wxT("Choose Sims 4 documents directory."), IsValidDocumentsDirectory,
                     DocsDirCaption, DocsDirWarning, *m_docsDirCtrl);
+    MarkPickedDocuments(before, *m_docsDirCtrl);
 }
 
 void InstallWizard::PrepareDirectoriesPage() {

@@ -5,6 +5,7 @@
 #include "install_wizard.h"
 #include "package_chooser.h"
 #include "platform/platform.h"
+#include "prefix_dialog.h"
 #include "text.h"
 #include "uninstall_wizard.h"
 
@@ -15,6 +16,8 @@ void DeclareCommandLine(wxCmdLineParser& parser) {
     parser.AddOption("", "install-dir", "The game's installation directory (not looked for).",
                      wxCMD_LINE_VAL_STRING, 0);
     parser.AddOption("", "docs-dir", "The game's documents directory (not looked for).",
+                     wxCMD_LINE_VAL_STRING, 0);
+    parser.AddOption("", "prefix", "Linux: the game's Wine prefix (not looked for).",
                      wxCMD_LINE_VAL_STRING, 0);
     parser.AddSwitch("u", "unattended",
                      "No wizard, no dialogs: run the --mode, print its log and end.", 0);
@@ -34,7 +37,8 @@ std::optional<std::filesystem::path> PathOption(const wxCmdLineParser& parser, c
 }  // namespace
 
 GivenDirectories DirectoriesFromCommandLine(const wxCmdLineParser& parser) {
-    return {PathOption(parser, "install-dir"), PathOption(parser, "docs-dir")};
+    return {PathOption(parser, "install-dir"), PathOption(parser, "docs-dir"),
+            PathOption(parser, "prefix")};
 }
 
 std::optional<std::filesystem::path> PackageFromCommandLine(const wxCmdLineParser& parser) {
@@ -87,6 +91,7 @@ bool KWOBInstaller::OnCmdLineParsed(wxCmdLineParser& parser) {
     if (mode == InstallMode && !EnterPackageFolderOrAsk(PackageFromCommandLine(parser), given)) {
         mode = NoMode;
     }
+    if (mode != NoMode && !ChoosePrefixForWizard(given)) mode = NoMode;
     LaunchWizard(mode, flags, given);
     // The main event loop never started, so this ends the process at once with status -1.
     Exit();

@@ -20,9 +20,9 @@ constexpr int UninstallMode = wxID_NO;
 constexpr int NoMode = wxID_CANCEL;
 
 // Declares the program's own command-line entries: the option "m"/"mode", the switch
-// "s"/"simulate", the options "install-dir", "docs-dir" and "package", and the entries of an
-// unattended run: the switches "u"/"unattended" and "no-options-edit" and the option "log".
-// Never throws.
+// "s"/"simulate", the options "install-dir", "docs-dir", "prefix" and "package", and the
+// entries of an unattended run: the switches "u"/"unattended" and "no-options-edit" and the
+// option "log". Never throws.
 void DeclareCommandLine(wxCmdLineParser& parser);
 
 // The mode the parsed command line names: InstallMode for "install", UninstallMode for
@@ -32,8 +32,8 @@ int ModeFromCommandLine(const wxCmdLineParser& parser);
 // SimulateFlag when the switch "simulate" was given, else 0. Never throws.
 InstallFlags FlagsFromCommandLine(const wxCmdLineParser& parser);
 
-// The directories given with "install-dir" and "docs-dir" (UTF-8 paths); each empty when
-// not given. Never throws.
+// The directories given with "install-dir", "docs-dir" and "prefix" (UTF-8 paths); each
+// empty when not given. Never throws.
 GivenDirectories DirectoriesFromCommandLine(const wxCmdLineParser& parser);
 
 // The folder of the mod's files given with "package" (UTF-8 path), or nullopt. Never throws.

@@ -31,7 +31,8 @@ namespace {
 // The given directories' paths, for EnterFolder.
 std::vector<fs::path*> GivenPaths(GivenDirectories& directories) {
     std::vector<fs::path*> paths;
-    for (std::optional<fs::path>* given : {&directories.installDir, &directories.docsDir}) {
+    for (std::optional<fs::path>* given : {&directories.installDir, &directories.docsDir,
+                                                &directories.prefix}) {
         if (*given) paths.push_back(&**given);
     }
     return paths;

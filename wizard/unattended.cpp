@@ -7,8 +7,10 @@
 #include <wx/cmdline.h>
 
 #include "game_directories.h"
+#include "game_prefixes.h"
 #include "html_log.h"
 #include "kwob_installer.h"
+#include "prefix_dialog.h"
 #include "library_checks.h"
 #include "package_location.h"
 #include "running_game_check.h"
@@ -94,9 +96,23 @@ std::optional<fs::path> PackageFolder(const UnattendedRequest& request, std::ost
     return search.folder;
 }
 
+// Uses the game's prefix; when several hold the game, says on `err` which one the run uses
+// and how to take another.
+void ChoosePrefix(const GivenDirectories& given, std::ostream& err) {
+    const std::vector<wine::PrefixCandidate> holding =
+        ChooseGamePrefix(given.prefix, NamedFolders(given));
+    if (holding.size() < 2) return;
+    err << "note: The Sims 4 is in several Wine prefixes; this run uses " << PrefixLabel(holding[0])
+        << ". The others:";
+    for (std::size_t i = 1; i < holding.size(); ++i)
+        err << (i == 1 ? " " : "; ") << PrefixLabel(holding[i]);
+    err << ". Choose one with --prefix DIR.\n";
+}
+
 int RunChecked(const UnattendedRequest& request, std::ostream& out, std::ostream& err) {
     const std::optional<fs::path> package = PackageFolder(request, err);
     if (!package) return UsageError;
+    ChoosePrefix(request.directories, err);
     std::optional<Directories> dirs = DirectoriesToUse(request.directories, err);
     if (!dirs) return UsageError;
     if (!GameClosedForUnattendedRun(dirs->installDir, request.flags, err)) return RunFailed;

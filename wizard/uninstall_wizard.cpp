@@ -10,6 +10,7 @@
 #include "game_directories.h"
 #include "handler_errors.h"
 #include "html_log.h"
+#include "prefix_dialog.h"
 #include "text.h"
 
 namespace {
@@ -83,13 +84,18 @@ void UninstallWizard::OnPageShown(wxWizardEvent& event) {
 }
 
 void UninstallWizard::OnChooseInstallDir(wxCommandEvent&) {
+    const wxString before = m_installDirCtrl->GetValue();
     ChooseDirectory(*this, wxT("Choose Sims 4 installation directory."), IsValidInstallDirectory,
                     InstallDirCaption, InstallDirWarning, *m_installDirCtrl);
+    FollowPrefixOfInstallDir(before, *m_installDirCtrl, m_given.docsDir.has_value(),
+                             *m_docsDirCtrl, DocsDirNotFound);
 }
 
 void UninstallWizard::OnChooseDocsDir(wxCommandEvent&) {
+    const wxString before = m_docsDirCtrl->GetValue();
     ChooseDirectory(*this, wxT("Choose Sims 4 documents directory."), IsValidDocumentsDirectory,
                     DocsDirCaption, DocsDirWarning, *m_docsDirCtrl);
+    MarkPickedDocuments(before, *m_docsDirCtrl);
 }
 
 void UninstallWizard::DetectDirectories() {

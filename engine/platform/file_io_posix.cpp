@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/file_io.h"
+#include "platform/platform.h"
 
 namespace fs = std::filesystem;
 
@@ -87,6 +88,7 @@ void RenameReplacing(const fs::path& from, const fs::path& to, std::error_code& 
 
 void RemoveQuietly(const fs::path& path) { ::unlink(path.c_str()); }
 
-const char* TextLineEnd() { return "\n"; }
+// In a Wine prefix the text files are read by Windows programs: they get Windows' line end.
+const char* TextLineEnd() { return Current().GameRunsUnderWine() ? "\r\n" : "\n"; }
 
 }  // namespace platform

@@ -16,6 +16,22 @@ std::optional<std::filesystem::path> Platform::ProtonSteamAppsLacking(const std:
     return std::nullopt;
 }
 
+bool Platform::EnvironmentNamesPrefix() const { return false; }
+
+std::vector<wine::PrefixCandidate> Platform::CandidatePrefixes(
+    const std::string&, const std::vector<std::filesystem::path>&) const {
+    return {};
+}
+
+std::optional<std::filesystem::path> Platform::PrefixHolding(const std::filesystem::path&,
+                                                             const std::string&) const {
+    return std::nullopt;
+}
+
+bool Platform::IsPrefixInUse(const std::filesystem::path&) const { return false; }
+
+void Platform::UsePrefix(const std::optional<std::filesystem::path>&) const {}
+
 const Platform& Current() { return g_override ? *g_override : Native(); }
 
 ScopedPlatform::ScopedPlatform(const Platform& replacement) : m_previous(g_override) {

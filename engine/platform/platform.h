@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "wine/prefix_candidates.h"
+
 namespace platform {
 
 // Outcome of loading a library for a test. `errorCode` is the platform's code for the
@@ -124,6 +126,24 @@ public:
     // The processes running now, in no particular order. A process that ends or cannot be
     // read while they are listed is left out. Never throws beyond std::bad_alloc.
     virtual std::vector<RunningProcess> RunningProcesses() const = 0;
+
+    // Where the machine is one of the player's Wine prefixes, the choice among them; a
+    // platform without prefixes (Windows) has none to offer and ignores the choice. Each
+    // throws only std::bad_alloc.
+    // Whether the environment names the prefix (WINEPREFIX).
+    virtual bool EnvironmentNamesPrefix() const;
+    // The prefixes that may hold the game (wine::PrefixCandidates), for the player whose
+    // home and XDG folders the environment names.
+    virtual std::vector<wine::PrefixCandidate> CandidatePrefixes(
+        const std::string& steamAppId, const std::vector<std::filesystem::path>& namedFolders) const;
+    // The prefix that holds `folder` (wine::PrefixHoldingFolder), or nullopt.
+    virtual std::optional<std::filesystem::path> PrefixHolding(const std::filesystem::path& folder,
+                                                               const std::string& steamAppId) const;
+    // Whether the platform answers from the prefix at `root` now.
+    virtual bool IsPrefixInUse(const std::filesystem::path& root) const;
+    // Makes the platform answer from the prefix at `root` from now on; nullopt goes back to
+    // the prefix that the environment gives.
+    virtual void UsePrefix(const std::optional<std::filesystem::path>& root) const;
 };
 
 // The platform that the engine uses: the installed override, else the build's real one.

@@ -12,13 +12,15 @@
 #include <system_error>
 
 #include "platform/platform.h"
+#include "platform/prefix_choice.h"
+#include "platform/processes.h"
 #include "wine/case_fold.h"
 #include "wine/pe_image.h"
 #include "wine/posix_system.h"
+#include "wine/prefix_candidates.h"
 #include "wine/steam_libraries.h"
 #include "wine/wine_prefix.h"
 #include "wine/wine_registry.h"
-#include "platform/processes.h"
 
 namespace fs = std::filesystem;
 
@@ -28,7 +30,8 @@ namespace {
 using wine::EnvironmentValue;
 using wine::WinePrefix;
 
-// The game's Wine prefix as the environment names it now. Never throws beyond std::bad_alloc.
+// The game's Wine prefix: the one the run chose (UsePrefix), else the one the environment
+// names now. Never throws beyond std::bad_alloc.
 std::optional<WinePrefix> GamePrefix() { return WinePrefix::Locate(GameSteamAppId()); }
 
 // The Windows error codes that Wine's loader gives for the same files.
@@ -185,6 +188,25 @@ public:
     }
 
     std::vector<RunningProcess> RunningProcesses() const override { return ListRunningProcesses(); }
+
+    bool EnvironmentNamesPrefix() const override { return EnvironmentPrefix().has_value(); }
+
+    std::vector<wine::PrefixCandidate> CandidatePrefixes(
+        const std::string& steamAppId, const std::vector<fs::path>& namedFolders) const override {
+        return platform::CandidatePrefixes(steamAppId, namedFolders);
+    }
+
+    std::optional<fs::path> PrefixHolding(const fs::path& folder,
+                                          const std::string& steamAppId) const override {
+        return wine::PrefixHoldingFolder(folder, steamAppId);
+    }
+
+    bool IsPrefixInUse(const fs::path& root) const override {
+        const std::optional<WinePrefix> prefix = GamePrefix();
+        return prefix && wine::SameFolder(prefix->Root(), root);
+    }
+
+    void UsePrefix(const std::optional<fs::path>& root) const override { WinePrefix::Use(root); }
 
     std::string WindowsPathText(const fs::path& path) const override {
         const std::optional<WinePrefix> prefix = GamePrefix();

@@ -30,12 +30,19 @@ std::vector<fs::path> LibrariesOf(const fs::path& steamRoot) {
 
 }  // namespace
 
-std::optional<fs::path> FindProtonPrefix(const fs::path& home, const std::string& appId) {
+std::vector<fs::path> SteamLibraries(const fs::path& home) {
+    std::vector<fs::path> libraries;
     for (const char* root : SteamRoots) {
-        for (const fs::path& library : LibrariesOf(home / root)) {
-            const fs::path prefix = library / "steamapps" / "compatdata" / appId / "pfx";
-            if (IsDirectory(prefix)) return prefix;
-        }
+        const std::vector<fs::path> ofRoot = LibrariesOf(home / root);
+        libraries.insert(libraries.end(), ofRoot.begin(), ofRoot.end());
+    }
+    return libraries;
+}
+
+std::optional<fs::path> FindProtonPrefix(const fs::path& home, const std::string& appId) {
+    for (const fs::path& library : SteamLibraries(home)) {
+        const fs::path prefix = library / "steamapps" / "compatdata" / appId / "pfx";
+        if (IsDirectory(prefix)) return prefix;
     }
     return std::nullopt;
 }

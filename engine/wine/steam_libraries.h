@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace wine {
 
@@ -14,6 +15,11 @@ namespace wine {
 // none. Never throws beyond std::bad_alloc.
 std::optional<std::filesystem::path> FindProtonPrefix(const std::filesystem::path& home,
                                                       const std::string& appId);
+
+// The Steam libraries of the user at `home`, in FindProtonPrefix's order: each Steam
+// installation's own folder, then the libraries its libraryfolders.vdf lists. Never throws
+// beyond std::bad_alloc.
+std::vector<std::filesystem::path> SteamLibraries(const std::filesystem::path& home);
 
 // For a Proton prefix `prefix` (".../steamapps/compatdata/<app id>/pfx"): that steamapps
 // folder. nullopt for any other folder. Never throws beyond std::bad_alloc.

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include <cctype>
+#include <map>
+#include <memory>
 #include <system_error>
 #include <vector>
 
@@ -72,6 +74,32 @@ std::optional<std::string> TextOfValue(const std::string& data) {
     }
 }
 
+std::optional<fs::path>& UsedRoot() {
+    static std::optional<fs::path> root;
+    return root;
+}
+
+// The index of the registry file `file`, read once and read again only when the file's size
+// or time changes: every value read would otherwise parse the whole file anew.
+std::shared_ptr<const RegistryIndex> IndexOf(const fs::path& file) {
+    struct Entry {
+        std::uintmax_t size;
+        fs::file_time_type time;
+        std::shared_ptr<const RegistryIndex> index;
+    };
+    static std::map<fs::path, Entry> cache;
+    std::error_code sizeError, timeError;
+    const std::uintmax_t size = fs::file_size(file, sizeError);
+    const fs::file_time_type time = fs::last_write_time(file, timeError);
+    if (sizeError || timeError) return std::make_shared<const RegistryIndex>(std::string());
+    auto cached = cache.find(file);
+    if (cached == cache.end() || cached->second.size != size || cached->second.time != time) {
+        auto index = std::make_shared<const RegistryIndex>(ReadWholeFile(file));
+        cached = cache.insert_or_assign(file, Entry{size, time, std::move(index)}).first;
+    }
+    return cached->second.index;
+}
+
 }  // namespace
 
 WinePrefix::WinePrefix(fs::path root, std::string windowsUser)
@@ -81,7 +109,10 @@ WinePrefix WinePrefix::At(const fs::path& root) {
     return WinePrefix(root, SteamAppsOfProtonPrefix(root) ? ProtonUser : LoginName());
 }
 
+void WinePrefix::Use(const std::optional<fs::path>& root) { UsedRoot() = root; }
+
 std::optional<WinePrefix> WinePrefix::Locate(const std::string& steamAppId) {
+    if (UsedRoot()) return At(*UsedRoot());
     const std::string named = EnvironmentValue("WINEPREFIX");
     if (!named.empty()) {
         std::error_code error;
@@ -125,7 +156,7 @@ std::optional<std::string> WinePrefix::ReadUserFolderValue(const std::string& ke
 std::optional<RegistryValue> WinePrefix::StoredValue(const char* registryFile,
                                                      const std::string& key,
                                                      const std::string& value) const {
-    return FindRegistryValue(ReadWholeFile(m_root / registryFile), key, value);
+    return IndexOf(m_root / registryFile)->Find(key, value);
 }
 
 std::optional<std::string> WinePrefix::FolderValueOf(const RegistryValue& stored,

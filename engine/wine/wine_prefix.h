@@ -23,11 +23,15 @@ public:
     // else the login name. Never throws beyond std::bad_alloc.
     static WinePrefix At(const std::filesystem::path& root);
 
-    // The prefix that a game uses, from the environment as it is now: the folder that
-    // WINEPREFIX names; else the Proton prefix of the game's Steam app `steamAppId` in the
-    // user's Steam libraries; else ~/.wine when it holds a system.reg. nullopt when there is
-    // none. Never throws beyond std::bad_alloc.
+    // The prefix that a game uses: the one that Use() set; else, from the environment as it
+    // is now, the folder that WINEPREFIX names; else the Proton prefix of the game's Steam app
+    // `steamAppId` in the user's Steam libraries; else ~/.wine when it holds a system.reg.
+    // nullopt when there is none. Never throws beyond std::bad_alloc.
     static std::optional<WinePrefix> Locate(const std::string& steamAppId);
+
+    // Makes Locate() answer the prefix at `root` from now on, whatever the environment says;
+    // nullopt goes back to the environment. Never throws beyond std::bad_alloc.
+    static void Use(const std::optional<std::filesystem::path>& root);
 
     const std::filesystem::path& Root() const { return m_root; }
     const std::string& WindowsUser() const { return m_windowsUser; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "wine/case_fold.h"
@@ -109,24 +110,36 @@ bool AppendEscape(const std::string& text, std::size_t& pos, std::u16string& out
     return false;
 }
 
-// The file's lines one by one, without their line ends ("\n" or "\r\n").
+// The lines of the file's text from `begin` to `end`, one by one, without their line ends
+// ("\n" or "\r\n").
 class LineReader {
 public:
-    explicit LineReader(const std::string& text) : m_text(text) {}
+    LineReader(const std::string& text, std::size_t begin, std::size_t end)
+        : m_text(text), m_pos(begin), m_end(std::min(end, text.size())) {}
 
     std::optional<std::string> Next() {
-        if (m_pos >= m_text.size()) return std::nullopt;
-        std::size_t end = m_text.find('\n', m_pos);
-        if (end == std::string::npos) end = m_text.size();
+        if (m_pos >= m_end) return std::nullopt;
+        const std::size_t end = LineEnd(m_pos);
         std::string line = m_text.substr(m_pos, end - m_pos);
         m_pos = end + 1;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         return line;
     }
 
+    // Where the line that starts at `pos` ends: its "\n", or the end of the span.
+    std::size_t LineEnd(std::size_t pos) const {
+        const void* found = std::memchr(m_text.data() + pos, '\n', m_end - pos);
+        return found ? static_cast<std::size_t>(static_cast<const char*>(found) - m_text.data())
+                     : m_end;
+    }
+
+    std::size_t Position() const { return m_pos; }
+    void MoveTo(std::size_t pos) { m_pos = pos; }
+
 private:
     const std::string& m_text;
-    std::size_t m_pos = 0;
+    std::size_t m_pos;
+    std::size_t m_end;
 };
 
 // Comma-separated hex bytes from `pos`, continued on the next line after a trailing
@@ -213,12 +226,67 @@ std::vector<std::u16string> KeyParts(const std::u16string& path) {
     return parts;
 }
 
-bool SameKey(const std::vector<std::u16string>& a, const std::vector<std::u16string>& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (!EqualIgnoringCase(a[i], b[i])) return false;
+// The parts of a key folded to lower case code unit by code unit, as EqualIgnoringCase
+// compares them, joined with backslashes: equal for keys that Wine takes as the same. An
+// ASCII key gives its bytes; any other gives a 0x01 byte and its UTF-16LE bytes.
+std::string FoldedKey(const std::vector<std::u16string>& parts) {
+    std::u16string folded;
+    for (const std::u16string& part : parts) {
+        if (!folded.empty()) folded.push_back(u'\\');
+        for (char16_t unit : part) folded.push_back(static_cast<char16_t>(FoldCase(unit)));
     }
-    return true;
+    const bool ascii = std::all_of(folded.begin(), folded.end(), [](char16_t u) { return u < 0x80; });
+    if (ascii) return std::string(folded.begin(), folded.end());
+    return '\x01' + LeBytesFromUtf16(folded);
+}
+
+// FNV-1a, the hash of folded key names.
+constexpr std::uint64_t HashStart = 14695981039346656037ull;
+std::uint64_t HashStep(std::uint64_t hash, unsigned char byte) { return (hash ^ byte) * 1099511628211ull; }
+
+std::uint64_t NameHash(const std::string& foldedKey) {
+    std::uint64_t hash = HashStart;
+    for (char c : foldedKey) hash = HashStep(hash, static_cast<unsigned char>(c));
+    return hash;
+}
+
+// NameHash of the FoldedKey of the key name that starts at `begin` and ends with "]" before
+// `end`, read straight from the file's bytes when the name is plain: ASCII without escapes
+// other than "\\\\" between non-empty parts, as nearly every key is. nullopt for any other
+// name, which the full parse reads: this only saves that parse's time on a file of many
+// megabytes.
+std::optional<std::uint64_t> PlainNameHash(const std::string& text, std::size_t begin,
+                                           std::size_t end) {
+    std::uint64_t hash = HashStart;
+    bool partStarts = true;
+    for (std::size_t at = begin; at < end; ++at) {
+        const auto c = static_cast<unsigned char>(text[at]);
+        if (c == ']') return partStarts ? std::nullopt : std::optional<std::uint64_t>(hash);
+        if (c == '\\') {
+            if (partStarts || at + 1 >= end || text[at + 1] != '\\') return std::nullopt;
+            hash = HashStep(hash, '\\');
+            partStarts = true;
+            ++at;
+            continue;
+        }
+        if (c < 0x20 || c >= 0x80) return std::nullopt;
+        hash = HashStep(hash, c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+        partStarts = false;
+    }
+    return std::nullopt;
+}
+
+// The FoldedKey of the key line that starts at `lineStart`, or nullopt when it names none.
+std::optional<std::string> FoldedKeyOfLine(const std::string& text, std::size_t lineStart) {
+    std::size_t lineEnd = text.find('\n', lineStart);
+    if (lineEnd == std::string::npos) lineEnd = text.size();
+    const std::string line = text.substr(lineStart, lineEnd - lineStart);
+    std::size_t pos = line.find('[');
+    if (pos == std::string::npos) return std::nullopt;
+    ++pos;
+    const std::optional<std::u16string> key = ParseEscapedString(line, pos, ']');
+    if (!key) return std::nullopt;
+    return FoldedKey(KeyParts(*key));
 }
 
 // The name of the value that the line at `pos` ("@" or a quoted name) defines, with `pos`
@@ -266,31 +334,53 @@ std::optional<std::u16string> ParseEscapedString(const std::string& text, std::s
 std::optional<RegistryValue> FindRegistryValue(const std::string& fileText,
                                                const std::string& keyPath,
                                                const std::string& valueName) {
-    std::vector<std::u16string> wantedKey;
+    return RegistryIndex(fileText).Find(keyPath, valueName);
+}
+
+RegistryIndex::RegistryIndex(std::string fileText) : m_text(std::move(fileText)) {
+    LineReader lines(m_text, 0, m_text.size());
+    const auto header = lines.Next();
+    if (!header || *header != RegistryHeader) return;
+    bool keyOpen = false;
+    while (lines.Position() < m_text.size()) {
+        const std::size_t lineStart = lines.Position();
+        const std::size_t lineEnd = lines.LineEnd(lineStart);
+        lines.MoveTo(lineEnd + 1);
+        std::size_t pos = lineStart;
+        while (pos < lineEnd && IsSpace(m_text[pos])) ++pos;
+        if (pos >= lineEnd || m_text[pos] != '[') continue;
+        if (keyOpen) m_sections.back().end = lineStart;
+        keyOpen = false;
+        std::optional<std::uint64_t> hash = PlainNameHash(m_text, pos + 1, lineEnd);
+        if (!hash) {
+            const std::optional<std::string> folded = FoldedKeyOfLine(m_text, lineStart);
+            if (!folded) continue;
+            hash = NameHash(*folded);
+        }
+        m_sections.push_back({*hash, lineStart, lineEnd + 1, m_text.size()});
+        keyOpen = true;
+    }
+}
+
+std::optional<RegistryValue> RegistryIndex::Find(const std::string& keyPath,
+                                                 const std::string& valueName) const {
+    std::string key;
     std::u16string wantedValue;
     try {
-        wantedKey = KeyParts(Utf16FromUtf8(keyPath));
+        key = FoldedKey(KeyParts(Utf16FromUtf8(keyPath)));
         wantedValue = Utf16FromUtf8(valueName);
     } catch (const std::exception&) {
         return std::nullopt;
     }
-
-    LineReader lines(fileText);
-    auto header = lines.Next();
-    if (!header || *header != RegistryHeader) return std::nullopt;
-
+    const std::uint64_t hash = NameHash(key);
     std::optional<RegistryValue> found;
-    bool inWantedKey = false;
-    while (auto line = lines.Next()) {
-        std::size_t pos = 0;
-        SkipSpaces(*line, pos);
-        if (pos >= line->size()) continue;
-        const char first = (*line)[pos];
-        if (first == '[') {
-            ++pos;
-            auto key = ParseEscapedString(*line, pos, ']');
-            inWantedKey = key && SameKey(KeyParts(*key), wantedKey);
-        } else if ((first == '@' || first == '"') && inWantedKey) {
+    for (const Section& section : m_sections) {
+        if (section.nameHash != hash || FoldedKeyOfLine(m_text, section.keyLine) != key) continue;
+        LineReader lines(m_text, section.begin, section.end);
+        while (auto line = lines.Next()) {
+            std::size_t pos = 0;
+            SkipSpaces(*line, pos);
+            if (pos >= line->size() || ((*line)[pos] != '@' && (*line)[pos] != '"')) continue;
             auto name = ParseValueName(*line, pos);
             if (!name || !EqualIgnoringCase(*name, wantedValue)) continue;
             found = ParseValueData(*line, pos, lines).value_or(RegistryValue{});

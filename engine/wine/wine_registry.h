@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace wine {
 
@@ -33,6 +34,34 @@ struct RegistryValue {
 std::optional<RegistryValue> FindRegistryValue(const std::string& fileText,
                                                const std::string& keyPath,
                                                const std::string& valueName);
+
+// A Wine registry file's keys, found in one pass over its text, so that each value read
+// afterwards parses only the lines of its own key: a prefix's system.reg is several
+// megabytes.
+class RegistryIndex {
+public:
+    // Indexes `fileText`, the whole text of a Wine registry file, and keeps it. A text that
+    // is not a Wine registry file gives an index without keys. Throws only std::bad_alloc.
+    explicit RegistryIndex(std::string fileText);
+
+    // FindRegistryValue's answer for the indexed text. Throws only std::bad_alloc.
+    std::optional<RegistryValue> Find(const std::string& keyPath,
+                                      const std::string& valueName) const;
+
+private:
+    // One key's place in the file: the hash of its folded name, where its line starts, and
+    // the span of its value lines.
+    struct Section {
+        std::uint64_t nameHash;
+        std::size_t keyLine;
+        std::size_t begin;
+        std::size_t end;
+    };
+
+    std::string m_text;
+    // In file order; a file may name a key more than once.
+    std::vector<Section> m_sections;
+};
 
 // The key of HKEY_LOCAL_MACHINE under which a 64-bit Windows keeps what 32-bit programs
 // read and write as `keyPath`: a key under SOFTWARE lies below SOFTWARE\Wow6432Node, one

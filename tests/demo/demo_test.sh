@@ -107,8 +107,9 @@ wait_for_exit
 [ -f "$game/Game/Bin/d3d11.dll" ] || fail "d3d11.dll was not installed"
 [ -f "$docs/Mods/KWOB Mod/KWOB.package" ] || fail "the mod folder was not installed"
 [ -f "$docs/KWOB/Readme.txt" ] || fail "the documents folder was not installed"
-# Tillwick runs inside the prefix: it is told the game folder's Windows path.
-printf '[general]\ninstallDirectory = "%s"' 'C:\\Program Files\\EA Games\\The Sims 4' |
+# Tillwick runs inside the prefix: it is told the game folder's Windows path, in a file with
+# Windows' line ends.
+printf '[general]\r\ninstallDirectory = "%s"' 'C:\\Program Files\\EA Games\\The Sims 4' |
   cmp -s - "$docs/KWOB/Tillwick.ini" ||
   fail "Tillwick.ini does not name the detected game folder: $(cat "$docs/KWOB/Tillwick.ini")"
 grep -q $'^forcedx9 = 0\r$' "$docs/Options.ini" || fail "forcedx9 was not switched off"

@@ -205,6 +205,12 @@ const FakePlatform::RegistryName SteamInstallPath{
     "InstallPath"};
 const FakePlatform::RegistryName SteamUserPath{RegistryHive::CurrentUser, RegistryView::Own,
                                                "Software\\Valve\\Steam", "SteamPath"};
+const char* const SteamUninstallKey =
+    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Steam App 1222670";
+const FakePlatform::RegistryName SteamUninstall32{RegistryHive::LocalMachine, RegistryView::Bits32,
+                                                  SteamUninstallKey, "InstallLocation"};
+const FakePlatform::RegistryName SteamUninstall64{RegistryHive::LocalMachine, RegistryView::Own,
+                                                  SteamUninstallKey, "InstallLocation"};
 
 // A libraryfolders.vdf as Steam writes it, listing `libraries` (Windows paths) in order.
 std::string LibraryFoldersVdf(const std::vector<std::string>& libraries) {
@@ -219,7 +225,7 @@ std::string LibraryFoldersVdf(const std::vector<std::string>& libraries) {
 }
 
 // The ways of finding the installation directory, in the order they are tried.
-enum Step { Registry, Registry32, Scan, SteamLibrary, SecondScan, StepCount };
+enum Step { Registry, Registry32, Scan, SteamLibrary, UninstallEntry, SecondScan, EpicScan, StepCount };
 
 // Steam in temp/Steam with a library on D:; the game at the place of each step in `present`.
 void PlaceGame(const TempDir& temp, FakePlatform& fake, unsigned present) {
@@ -232,7 +238,13 @@ void PlaceGame(const TempDir& temp, FakePlatform& fake, unsigned present) {
     if (present & (1u << Scan)) MakeGameFolder(temp / "C" / "Games" / "The Sims 4");
     if (present & (1u << SteamLibrary))
         MakeGameFolder(temp / "D" / "Games" / "Steam" / "steamapps" / "common" / "The Sims 4");
+    if (present & (1u << UninstallEntry)) {
+        MakeGameFolder(temp / "Uninstall" / "The Sims 4");
+        fake.SetRegistryText(SteamUninstall32, PathText(temp / "Uninstall" / "The Sims 4"));
+    }
     if (present & (1u << SecondScan)) MakeGameFolder(temp / "E" / "Origin Games" / "The Sims 4");
+    // On drive C:, before the second scan's drive E:, which still wins.
+    if (present & (1u << EpicScan)) MakeGameFolder(temp / "C" / "Program Files" / "Epic Games" / "TheSims4");
 }
 
 fs::path FoundBy(const TempDir& temp, Step step) {
@@ -242,7 +254,9 @@ fs::path FoundBy(const TempDir& temp, Step step) {
         case Scan: return temp / "C" / "Games" / "The Sims 4" / "";
         case SteamLibrary:
             return temp / "D" / "Games" / "Steam" / "steamapps" / "common" / "The Sims 4" / "";
-        default: return temp / "E" / "Origin Games" / "The Sims 4" / "";
+        case UninstallEntry: return temp / "Uninstall" / "The Sims 4";
+        case SecondScan: return temp / "E" / "Origin Games" / "The Sims 4" / "";
+        default: return temp / "C" / "Program Files" / "Epic Games" / "TheSims4" / "";
     }
 }
 
@@ -262,6 +276,37 @@ TEST_F(GameDirectoriesTest, FindInstallDirectoryTakesTheFirstStepThatFindsTheGam
         int first = 0;
         while ((present & (1u << first)) == 0) ++first;
         EXPECT_EQ(found, FoundBy(machine, static_cast<Step>(first))) << "places " << present;
+    }
+}
+
+// Steam's uninstall entry counts only when it names the game's folder: the 32-bit view's
+// first, then the 64-bit view's.
+TEST_F(GameDirectoriesTest, SteamUninstallEntryIsValidatedInEachView) {
+    struct Case {
+        const char* name;
+        const char* in32;  // relative to the temporary folder; nullptr: no value
+        const char* in64;
+        const char* expected;  // "" for none
+    };
+    const Case cases[] = {
+        {"32-bit view first", "game a", "game b", "game a"},
+        {"64-bit view when the 32-bit one has no game", "empty", "game b", "game b"},
+        {"64-bit view alone", nullptr, "game b", "game b"},
+        {"neither has the game", "empty", "empty", ""},
+        {"no entry", nullptr, nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        TempDir machine;
+        MakeGameFolder(machine / "game a");
+        MakeGameFolder(machine / "game b");
+        fs::create_directories(machine / "empty");
+        FakePlatform fake;
+        if (c.in32) fake.SetRegistryText(SteamUninstall32, PathText(machine / c.in32));
+        if (c.in64) fake.SetRegistryText(SteamUninstall64, PathText(machine / c.in64));
+        ScopedFakePlatform scope(fake);
+        const std::optional<fs::path> found = ReadSteamUninstallInstallDirectory();
+        EXPECT_EQ(found ? *found : fs::path(), *c.expected ? machine / c.expected : fs::path()) << c.name;
+        EXPECT_EQ(FindInstallDirectory(), found) << c.name;
     }
 }
 

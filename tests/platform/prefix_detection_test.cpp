@@ -306,9 +306,10 @@ TEST_P(InstallIntoPrefix, EndsWithTheWineNoticeOnlyAfterARealSuccess) {
         EXPECT_EQ(last.rfind(NoticeLine("").substr(0, 40), 0), 0u) << last;
         EXPECT_EQ(lines[lines.size() - 2], InfoLine("Installation complete. Looks like everything worked ok."));
         EXPECT_TRUE(fs::exists(installDir / "Game/Bin/d3d11.dll"));
-        // Tillwick runs inside the prefix, so it is told the game's Windows path.
+        // Tillwick runs inside the prefix, so it is told the game's Windows path, in a file
+        // with Windows' line ends.
         EXPECT_EQ(ReadFile(Documents() / GameDocuments / "KWOB/Tillwick.ini"),
-                  "[general]\ninstallDirectory = \"C:\\\\Program Files\\\\EA Games\\\\The Sims 4\"");
+                  "[general]\r\ninstallDirectory = \"C:\\\\Program Files\\\\EA Games\\\\The Sims 4\"");
     }
 }
 

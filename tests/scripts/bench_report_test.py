@@ -12,7 +12,7 @@ BENCH = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "be
 sys.path.insert(0, BENCH)
 import report  # noqa: E402
 
-ALL = ["install", "log", "startup", "memory"]
+ALL = ["install", "log", "startup", "memory", "prefixes"]
 
 
 def row(text_start, figures, big=10000):
@@ -74,6 +74,8 @@ class Verdicts(unittest.TestCase):
             ("Start-up {bound} s", {"startup.installer_s": "0.5"}, "**no**"),
             ("Peak memory of the 1000", {"memory.1000.install_kb": str(59.9 * 1024)}, "yes"),
             ("Peak memory of the 1000", {"memory.1000.install_kb": str(60 * 1024)}, "**no**"),
+            ("The game's detection", {"prefixes.detection_s": "0.49"}, "yes"),
+            ("The game's detection", {"prefixes.detection_s": "0.5"}, "**no**"),
         ]
         for target, figures, holds in cases:
             with self.subTest(target=target, figures=figures):

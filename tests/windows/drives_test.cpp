@@ -114,4 +114,44 @@ TEST_F(WineDrives, SteamLibraryThatSteamsListNamesIsFound) {
     }
 }
 
+// The Epic Games Store's folder is tried last, after the second pass.
+TEST_F(WineDrives, EpicFolderIsFoundWhenNothingElseIs) {
+    WriteFile(fs::path("E:\\Program Files\\Epic Games\\TheSims4") / Executable, "");
+    const auto found = FindInstallDirectory();
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(PathText(*found), "E:\\Program Files\\Epic Games\\TheSims4\\");
+    WriteFile(fs::path("E:\\Origin Games\\The Sims 4") / Executable, "");
+    EXPECT_EQ(PathText(FindInstallDirectory().value()), "E:\\Origin Games\\The Sims 4\\");
+}
+
+const char* const SteamUninstallKey =
+    "HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Steam App 1222670";
+
+// Deletes Steam's uninstall entry of the game in both views now and again when it goes.
+struct ScopedSteamUninstallEntry {
+    ScopedSteamUninstallEntry() { Clear(); }
+    ~ScopedSteamUninstallEntry() { Clear(); }
+    static void Clear() {
+        for (const char* view : {"/reg:32", "/reg:64"}) RunReg({"delete", SteamUninstallKey, "/f", view});
+    }
+};
+
+// Steam's uninstall entry, after the Steam libraries and before the second pass: the 32-bit
+// view's when it holds the game, else the 64-bit view's.
+TEST_F(WineDrives, SteamUninstallEntryIsTriedInBothViews) {
+    const ScopedSteamUninstallEntry entry;
+    WriteFile(fs::path("D:\\Steam Games\\steamapps\\common\\The Sims 4") / Executable, "");
+    WriteFile(fs::path("E:\\Origin Games\\The Sims 4") / Executable, "");
+    ASSERT_EQ(RunReg({"add", SteamUninstallKey, "/v", "InstallLocation", "/d", "D:\\Nowhere", "/f",
+                      "/reg:32"}),
+              0);
+    EXPECT_EQ(PathText(FindInstallDirectory().value()), "E:\\Origin Games\\The Sims 4\\")
+        << "an entry without the game does not count";
+    ASSERT_EQ(RunReg({"add", SteamUninstallKey, "/v", "InstallLocation", "/d",
+                      "D:\\Steam Games\\steamapps\\common\\The Sims 4", "/f", "/reg:64"}),
+              0);
+    EXPECT_EQ(PathText(FindInstallDirectory().value()),
+              "D:\\Steam Games\\steamapps\\common\\The Sims 4");
+}
+
 }  // namespace

@@ -127,7 +127,7 @@ class ProgramTest(unittest.TestCase):
                 status, err = self.start(*arguments).finish()
                 self.assertEqual(status, EXIT_STATUS)
                 self.assertIn("Usage: KWOBInstaller [-h] [--verbose] [-m <str>] [-s] "
-                              "[--install-dir <str>] [--docs-dir <str>] [-u] "
+                              "[--install-dir <str>] [--docs-dir <str>] [--prefix <str>] [-u] "
                               "[--no-options-edit] [--log <str>]", err)
                 self.assertIn("-m, --mode=<str>   \tChoose the mode the installer runs in.", err)
                 self.assertIn("-s, --simulate     \tDo a simulated run of the (un)installation.",

@@ -1,0 +1,228 @@
+#include "wine/prefix_candidates.h"
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+#include <yaml-cpp/yaml.h>
+
+#include "wine/steam_libraries.h"
+#include "text.h"
+
+namespace fs = std::filesystem;
+
+namespace wine {
+namespace {
+
+// The folder `under` a base folder, or `fallback` below the home folder when the base is unset.
+fs::path BaseFolder(const fs::path& base, const fs::path& home, const char* fallback) {
+    return base.empty() ? home / fallback : base;
+}
+
+// The entries of `folder` that pass `keep`, in name order; none when it cannot be read.
+template <typename Keep>
+std::vector<fs::path> EntriesOf(const fs::path& folder, Keep keep) {
+    std::vector<fs::path> entries;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        if (keep(it->path())) entries.push_back(it->path());
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+std::vector<fs::path> FilesEndingWith(const fs::path& folder, const std::string& extension) {
+    return EntriesOf(folder, [&](const fs::path& entry) { return entry.extension() == extension; });
+}
+
+std::vector<fs::path> SubfoldersOf(const fs::path& folder) {
+    return EntriesOf(folder, [](const fs::path& entry) {
+        std::error_code error;
+        return fs::is_directory(entry, error);
+    });
+}
+
+// The whole text of a launcher's file: nullopt for anything but a readable regular file of
+// at most MaxLauncherFileBytes (a pipe would block the read, a link loop fails the status).
+std::optional<std::string> LauncherFileText(const fs::path& file) {
+    std::error_code error;
+    if (!fs::is_regular_file(fs::status(file, error)) || error) return std::nullopt;
+    std::ifstream stream(file, std::ios::binary);
+    std::string text(MaxLauncherFileBytes + 1, '\0');
+    stream.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (stream.bad() || static_cast<std::uintmax_t>(stream.gcount()) > MaxLauncherFileBytes)
+        return std::nullopt;
+    text.resize(static_cast<std::size_t>(stream.gcount()));
+    return text;
+}
+
+// A launcher's path text as a folder: a leading "~" stands for `home`; nullopt for a path that
+// is not absolute then, or not UTF-8.
+std::optional<fs::path> LauncherPath(const std::string& text, const fs::path& home) {
+    try {
+        if (text == "~") return home;
+        if (text.rfind("~/", 0) == 0) return home / TextPath(text.substr(2));
+        fs::path path = TextPath(text);
+        if (!path.is_absolute()) return std::nullopt;
+        return path;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// The real path of `path` for comparing prefixes; the path itself when it cannot be resolved.
+fs::path RealPath(const fs::path& path) {
+    std::error_code error;
+    fs::path real = fs::weakly_canonical(path, error);
+    return error ? path.lexically_normal() : real;
+}
+
+void AddPrefix(std::vector<PrefixCandidate>& to, const char* launcher, const fs::path& root) {
+    if (IsPrefixFolder(root)) to.push_back({launcher, root});
+}
+
+void AddSteamPrefixes(std::vector<PrefixCandidate>& to, const LauncherHome& where,
+                      const std::string& steamAppId) {
+    for (const fs::path& library : SteamLibraries(where.home))
+        AddPrefix(to, "Steam", library / "steamapps" / "compatdata" / steamAppId / "pfx");
+}
+
+void AddLutrisPrefixes(std::vector<PrefixCandidate>& to, const LauncherHome& where) {
+    const fs::path flatpak = where.home / ".var/app/net.lutris.Lutris";
+    for (const fs::path& folder :
+         {BaseFolder(where.dataHome, where.home, ".local/share") / "lutris/games",
+          BaseFolder(where.configHome, where.home, ".config") / "lutris/games",
+          flatpak / "data/lutris/games", flatpak / "config/lutris/games"}) {
+        for (const fs::path& file : FilesEndingWith(folder, ".yml")) {
+            const std::optional<std::string> text = LauncherFileText(file);
+            if (!text) continue;
+            if (std::optional<fs::path> prefix = LutrisGamePrefix(*text, where.home))
+                AddPrefix(to, "Lutris", *prefix);
+        }
+    }
+}
+
+void AddHeroicPrefixes(std::vector<PrefixCandidate>& to, const LauncherHome& where) {
+    for (const fs::path& folder :
+         {BaseFolder(where.configHome, where.home, ".config") / "heroic/GamesConfig",
+          where.home / ".var/app/com.heroicgameslauncher.hgl/config/heroic/GamesConfig"}) {
+        for (const fs::path& file : FilesEndingWith(folder, ".json")) {
+            const std::optional<std::string> text = LauncherFileText(file);
+            if (!text) continue;
+            for (const fs::path& prefix : HeroicGamePrefixes(*text, where.home))
+                AddPrefix(to, "Heroic", prefix);
+        }
+    }
+    for (const fs::path& prefix : SubfoldersOf(where.home / "Games/Heroic/Prefixes/default"))
+        AddPrefix(to, "Heroic", prefix);
+}
+
+void AddBottlesPrefixes(std::vector<PrefixCandidate>& to, const LauncherHome& where) {
+    for (const fs::path& folder :
+         {BaseFolder(where.dataHome, where.home, ".local/share") / "bottles/bottles",
+          where.home / ".var/app/com.usebottles.bottles/data/bottles/bottles"}) {
+        for (const fs::path& bottle : SubfoldersOf(folder)) AddPrefix(to, "Bottles", bottle);
+    }
+}
+
+}  // namespace
+
+bool IsPrefixFolder(const fs::path& folder) {
+    std::error_code error;
+    return fs::exists(folder / "system.reg", error) && fs::is_directory(folder / "drive_c", error);
+}
+
+std::vector<PrefixCandidate> LauncherPrefixes(const LauncherHome& where,
+                                              const std::string& steamAppId) {
+    std::vector<PrefixCandidate> candidates;
+    AddSteamPrefixes(candidates, where, steamAppId);
+    AddLutrisPrefixes(candidates, where);
+    AddHeroicPrefixes(candidates, where);
+    AddBottlesPrefixes(candidates, where);
+    AddPrefix(candidates, "Wine", where.home / ".wine");
+    return WithoutRepeats(candidates);
+}
+
+std::vector<PrefixCandidate> PrefixCandidates(const LauncherHome& where,
+                                              const std::string& steamAppId,
+                                              const std::vector<fs::path>& namedFolders) {
+    const std::vector<PrefixCandidate> launchers = LauncherPrefixes(where, steamAppId);
+    std::vector<PrefixCandidate> candidates;
+    for (const fs::path& folder : namedFolders) {
+        const std::optional<fs::path> root = PrefixHoldingFolder(folder, steamAppId);
+        if (!root) continue;
+        const auto kept = std::find_if(launchers.begin(), launchers.end(), [&](const auto& launcher) {
+            return SameFolder(launcher.root, *root);
+        });
+        const char* unlisted = SteamAppsOfProtonPrefix(*root) ? "Steam" : "Wine";
+        candidates.push_back({kept == launchers.end() ? unlisted : kept->launcher, *root});
+    }
+    candidates.insert(candidates.end(), launchers.begin(), launchers.end());
+    return WithoutRepeats(candidates);
+}
+
+bool SameFolder(const fs::path& a, const fs::path& b) { return RealPath(a) == RealPath(b); }
+
+std::optional<fs::path> PrefixHoldingFolder(const fs::path& folder, const std::string& steamAppId) {
+    std::error_code error;
+    const fs::path absolute = fs::absolute(folder, error);
+    if (error) return std::nullopt;
+    const fs::path real = RealPath(absolute);
+    for (fs::path at = real; at.has_relative_path(); at = at.parent_path()) {
+        const fs::path parent = at.parent_path();
+        if (at.filename() == "drive_c" && IsPrefixFolder(parent)) return parent;
+        if (at != real && at.filename() == "common" && parent.filename() == "steamapps") {
+            const fs::path proton = parent / "compatdata" / steamAppId / "pfx";
+            if (IsPrefixFolder(proton)) return proton;
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<PrefixCandidate> WithoutRepeats(const std::vector<PrefixCandidate>& candidates) {
+    std::vector<PrefixCandidate> once;
+    std::set<fs::path> seen;
+    for (const PrefixCandidate& candidate : candidates) {
+        if (seen.insert(RealPath(candidate.root)).second) once.push_back(candidate);
+    }
+    return once;
+}
+
+std::optional<fs::path> LutrisGamePrefix(const std::string& yamlText, const fs::path& home) {
+    try {
+        const YAML::Node file = YAML::Load(yamlText);
+        if (!file.IsMap()) return std::nullopt;
+        const YAML::Node game = file["game"];
+        if (!game.IsMap()) return std::nullopt;
+        const YAML::Node prefix = game["prefix"];
+        if (!prefix.IsScalar()) return std::nullopt;
+        return LauncherPath(prefix.as<std::string>(), home);
+    } catch (const std::exception&) {
+        // yaml-cpp reports every fault of the text, its nesting too deep included, so.
+        return std::nullopt;
+    }
+}
+
+std::vector<fs::path> HeroicGamePrefixes(const std::string& jsonText, const fs::path& home) {
+    std::vector<fs::path> prefixes;
+    try {
+        const nlohmann::json file = nlohmann::json::parse(jsonText, nullptr, false);
+        if (!file.is_object()) return prefixes;
+        const auto take = [&](const nlohmann::json& object) {
+            const auto named = object.find("winePrefix");
+            if (named == object.end() || !named->is_string()) return;
+            if (auto prefix = LauncherPath(named->get<std::string>(), home)) prefixes.push_back(*prefix);
+        };
+        take(file);
+        for (const auto& entry : file.items()) {
+            if (entry.value().is_object()) take(entry.value());
+        }
+    } catch (const std::exception&) {
+        prefixes.clear();
+    }
+    return prefixes;
+}
+
+}  // namespace wine

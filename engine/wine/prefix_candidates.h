@@ -1,0 +1,77 @@
+// The Wine prefixes that a Linux player's launchers keep (Steam's Proton, Lutris, Heroic,
+// Bottles, plain Wine), found from the launchers' own files and folders. Knows no game: the
+// caller names the Steam app whose Proton prefixes count.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wine {
+
+// One prefix and the launcher that keeps it ("Steam", "Lutris", "Heroic", "Bottles", "Wine").
+struct PrefixCandidate {
+    std::string launcher;
+    std::filesystem::path root;
+};
+
+// Where the launchers keep their files: the home folder and the XDG data and config folders
+// (XDG_DATA_HOME, XDG_CONFIG_HOME; empty for ~/.local/share and ~/.config).
+struct LauncherHome {
+    std::filesystem::path home;
+    std::filesystem::path dataHome;
+    std::filesystem::path configHome;
+};
+
+// Whether `folder` is a Wine prefix: it holds system.reg and drive_c. Never throws.
+bool IsPrefixFolder(const std::filesystem::path& folder);
+
+// The prefixes of the launchers, in this order: Steam's Proton prefixes of the app
+// `steamAppId` (compatdata/<id>/pfx in each Steam library); the "prefix" of each Lutris game
+// file; the "winePrefix" of each Heroic game setting, then each prefix in Heroic's default
+// prefixes folder; each Bottles bottle; ~/.wine. Native packages before Flatpak's, files and
+// folders in name order. Only prefix folders count, each once (by real path, the first place
+// keeps it). Launcher files that cannot be read, are not regular files, are larger than
+// MaxLauncherFileBytes or do not parse are passed over. Never throws beyond std::bad_alloc.
+std::vector<PrefixCandidate> LauncherPrefixes(const LauncherHome& where,
+                                              const std::string& steamAppId);
+
+// The prefixes of `namedFolders` (PrefixHoldingFolder; each labelled with the launcher that
+// keeps it, else "Steam" for a Proton prefix and "Wine" for any other), then LauncherPrefixes, each once. Never throws beyond std::bad_alloc.
+std::vector<PrefixCandidate> PrefixCandidates(const LauncherHome& where,
+                                              const std::string& steamAppId,
+                                              const std::vector<std::filesystem::path>& namedFolders);
+
+// Whether `a` and `b` are the same folder by their real paths. Never throws beyond
+// std::bad_alloc.
+bool SameFolder(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// The prefix that holds `folder`: the prefix folder whose drive_c the folder lies in, or,
+// for a folder in a Steam library's steamapps/common, that library's Proton prefix of the app
+// `steamAppId`. A drive that maps the whole file system (z:) does not count. nullopt when no
+// prefix holds it. Never throws beyond std::bad_alloc.
+std::optional<std::filesystem::path> PrefixHoldingFolder(const std::filesystem::path& folder,
+                                                         const std::string& steamAppId);
+
+// `candidates` with each prefix once: a later one whose real path equals an earlier one's is
+// dropped. Never throws beyond std::bad_alloc.
+std::vector<PrefixCandidate> WithoutRepeats(const std::vector<PrefixCandidate>& candidates);
+
+// The largest launcher file that is read; a game's setting file is a few kilobytes.
+constexpr std::uintmax_t MaxLauncherFileBytes = 1024 * 1024;
+
+// The prefix that a Lutris game file's YAML text names under "game: prefix:", with a leading
+// "~" taken as `home`; nullopt when the text does not parse or names no absolute folder.
+// Never throws beyond std::bad_alloc.
+std::optional<std::filesystem::path> LutrisGamePrefix(const std::string& yamlText,
+                                                      const std::filesystem::path& home);
+
+// The prefixes that a Heroic game setting file's JSON text names as "winePrefix", at its top
+// level or in the object of each game, with a leading "~" taken as `home`; empty when the text
+// does not parse. Never throws beyond std::bad_alloc.
+std::vector<std::filesystem::path> HeroicGamePrefixes(const std::string& jsonText,
+                                                      const std::filesystem::path& home);
+
+}  // namespace wine
