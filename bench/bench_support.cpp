@@ -65,10 +65,10 @@ void WriteBytes(const fs::path& file, const char* data, std::size_t size) {
 
 // File `index` of a package folder, three folder levels down.
 fs::path NestedFileName(int index) {
-    const fs::path folder = fs::path("set" + std::to_string(index % FolderFanOut)) /
-                            ("group" + std::to_string(index / FolderFanOut % FolderFanOut)) /
-                            ("part" + std::to_string(index / (FolderFanOut * FolderFanOut) %
-                                                     FolderFanOut));
+    const fs::path folder =
+        fs::path("set" + std::to_string(index % FolderFanOut)) /
+        ("group" + std::to_string(index / FolderFanOut % FolderFanOut)) /
+        ("part" + std::to_string(index / (FolderFanOut * FolderFanOut) % FolderFanOut));
     return folder / ("item" + std::to_string(index) + ".package");
 }
 

@@ -49,7 +49,9 @@ struct Options {
 };
 
 Options ParseOptions(int argc, char** argv) {
-    if (argc < 2) throw std::invalid_argument("usage: kwob_install_bench compare|once|page|generate [options]");
+    if (argc < 2)
+        throw std::invalid_argument(
+            "usage: kwob_install_bench compare|once|page|generate [options]");
     Options options;
     options.command = argv[1];
     for (int i = 2; i + 1 < argc; i += 2) {
@@ -73,7 +75,8 @@ fs::path PackageFolder(const Options& options) {
 // Runs a program to its end. Throws std::runtime_error when it cannot start or fails.
 void Run(const std::vector<std::string>& arguments) {
     std::vector<char*> argv;
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     pid_t child = 0;
     if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
@@ -289,7 +292,8 @@ void AppendPageOnly(const Options& options) {
     wxString page;
     {
         std::ifstream in(options.page, std::ios::binary);
-        page = WxFromUtf8(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+        page = WxFromUtf8(
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
     }
     LogWindow window;
     page.erase(0, window.Source().length());

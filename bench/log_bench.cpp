@@ -103,8 +103,7 @@ std::string CopyLineText(int index) {
                              std::to_string(index / 4 % 4) + "/item" + std::to_string(index) +
                              ".package";
     return "Copying \"/home/player/kwob/KWOB Mod" + name +
-           "\" to \"/home/player/Documents/Electronic Arts/The Sims 4/Mods/KWOB Mod" + name +
-           "\"";
+           "\" to \"/home/player/Documents/Electronic Arts/The Sims 4/Mods/KWOB Mod" + name + "\"";
 }
 
 // Texts of `count` log lines as a copy writes them.
@@ -161,12 +160,28 @@ void BM_InstallProcedureLog(benchmark::State& state) {
     fs::current_path(previous);
 }
 
-BENCHMARK(BM_LogLines)->Arg(20000)->Iterations(2)->Repetitions(5)->UseManualTime()
-    ->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_InstallProcedureLog)->Arg(1000)->Arg(10000)->Iterations(2)->Repetitions(5)
-    ->UseManualTime()->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_InstallProcedureLog)->Arg(100000)->Iterations(2)->Repetitions(3)
-    ->UseManualTime()->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LogLines)
+    ->Arg(20000)
+    ->Iterations(2)
+    ->Repetitions(5)
+    ->UseManualTime()
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InstallProcedureLog)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(2)
+    ->Repetitions(5)
+    ->UseManualTime()
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InstallProcedureLog)
+    ->Arg(100000)
+    ->Iterations(2)
+    ->Repetitions(3)
+    ->UseManualTime()
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 // Prints as usual and keeps the medians, to write them as a Markdown table at the end.
 class MarkdownReporter : public benchmark::ConsoleReporter {
@@ -179,7 +194,8 @@ public:
     void ReportRuns(const std::vector<Run>& reports) override {
         ConsoleReporter::ReportRuns(reports);
         for (const Run& run : reports) {
-            if (run.error_occurred) m_errors.push_back(run.benchmark_name() + ": " + run.error_message);
+            if (run.error_occurred)
+                m_errors.push_back(run.benchmark_name() + ": " + run.error_message);
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
                 m_medians.push_back(run);
             }

@@ -29,5 +29,4 @@ void WriteTillwickSettings(const std::filesystem::path& modDocsFolder,
 // link too. Throws std::ios_base::failure naming the file and the system's reason on a
 // device error, before anything reports success, and the backup's
 // std::filesystem::filesystem_error.
-bool ModifyOptionsIni(const std::filesystem::path& optionsFile, InstallFlags flags,
-                      HtmlLog& log);
+bool ModifyOptionsIni(const std::filesystem::path& optionsFile, InstallFlags flags, HtmlLog& log);

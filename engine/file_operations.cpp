@@ -71,12 +71,11 @@ bool ReplaceLinkedFolder(const fs::path& destination, InstallFlags flags, HtmlLo
 using CopyAncestry = std::vector<fs::path>;
 
 void CopyTree(const fs::path& source, const fs::directory_entry* listed,
-              const fs::path& destination, InstallFlags flags, HtmlLog& log,
-              CopyAncestry& ancestry, bool destinationGone);
+              const fs::path& destination, InstallFlags flags, HtmlLog& log, CopyAncestry& ancestry,
+              bool destinationGone);
 
-void CopyDirectoryEntries(const fs::path& source, const fs::path& destination,
-                          InstallFlags flags, HtmlLog& log, CopyAncestry& ancestry,
-                          bool destinationGone) {
+void CopyDirectoryEntries(const fs::path& source, const fs::path& destination, InstallFlags flags,
+                          HtmlLog& log, CopyAncestry& ancestry, bool destinationGone) {
     fs::path canonical = fs::canonical(source);
     if (std::find(ancestry.begin(), ancestry.end(), canonical) != ancestry.end()) {
         throw InstallError("Unable to copy directory " + QuotedPath(source) +
@@ -86,8 +85,8 @@ void CopyDirectoryEntries(const fs::path& source, const fs::path& destination,
     log.Info("Recursively copying directory " + QuotedPath(source) + "...");
     ancestry.push_back(std::move(canonical));
     for (const fs::directory_entry& entry : fs::directory_iterator(source)) {
-        CopyTree(entry.path(), &entry, destination / entry.path().filename(), flags, log,
-                 ancestry, destinationGone);
+        CopyTree(entry.path(), &entry, destination / entry.path().filename(), flags, log, ancestry,
+                 destinationGone);
     }
     ancestry.pop_back();
 }
@@ -96,8 +95,8 @@ void CopyDirectoryEntries(const fs::path& source, const fs::path& destination,
 // listing already knows the type of every entry but a link, which saves a status query per
 // file of a large tree.
 void CopyTree(const fs::path& source, const fs::directory_entry* listed,
-              const fs::path& destination, InstallFlags flags, HtmlLog& log,
-              CopyAncestry& ancestry, bool destinationGone) {
+              const fs::path& destination, InstallFlags flags, HtmlLog& log, CopyAncestry& ancestry,
+              bool destinationGone) {
     log.Info("Copying " + QuotedPath(source) + " to " + QuotedPath(destination));
     PrepareParentFolder(destination, flags, log);
     if (listed ? listed->is_directory() : fs::is_directory(source)) {
@@ -125,8 +124,7 @@ constexpr int TemporaryNameAttempts = 100;
 fs::path TemporaryPathBeside(const fs::path& destination) {
     static std::mt19937_64 random{std::random_device{}()};
     char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".%016llx.tmp",
-                  static_cast<unsigned long long>(random()));
+    std::snprintf(suffix, sizeof suffix, ".%016llx.tmp", static_cast<unsigned long long>(random()));
     fs::path name = destination.filename();
     name += TextPath(suffix);
     return destination.parent_path() / name;
@@ -176,18 +174,22 @@ void CopyFileIntoPlace(const fs::path& source, const fs::path& destination) {
     std::error_code error;
     platform::OsFile from = platform::OsFile::OpenForReading(source, error);
     if (!error) {
-        PlaceNewFile(destination, [&](platform::OsFile& to, std::error_code& failure) {
-            from.CopyRestTo(to, failure);
-        }, error);
+        PlaceNewFile(
+            destination,
+            [&](platform::OsFile& to, std::error_code& failure) { from.CopyRestTo(to, failure); },
+            error);
     }
     if (error) throw fs::filesystem_error("cannot copy file", source, destination, error);
 }
 
 void WriteFileIntoPlace(const fs::path& destination, const std::string& content) {
     std::error_code error;
-    PlaceNewFile(destination, [&](platform::OsFile& to, std::error_code& failure) {
-        to.WriteAll(content.data(), content.size(), failure);
-    }, error);
+    PlaceNewFile(
+        destination,
+        [&](platform::OsFile& to, std::error_code& failure) {
+            to.WriteAll(content.data(), content.size(), failure);
+        },
+        error);
     if (error) throw fs::filesystem_error("cannot write file", destination, error);
 }
 

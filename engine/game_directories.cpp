@@ -258,7 +258,8 @@ std::optional<fs::path> ScanDrivesForLibraryInstallDirectory() {
 }
 
 std::optional<fs::path> ReadSteamUninstallInstallDirectory() {
-    for (platform::RegistryView view : {platform::RegistryView::Bits32, platform::RegistryView::Own}) {
+    for (platform::RegistryView view :
+         {platform::RegistryView::Bits32, platform::RegistryView::Own}) {
         std::optional<fs::path> folder =
             ReadRegistryPath(platform::RegistryHive::LocalMachine, view, SteamUninstallKey.c_str(),
                              SteamUninstallValue, SteamBufferBytes);
@@ -268,7 +269,8 @@ std::optional<fs::path> ReadSteamUninstallInstallDirectory() {
 }
 
 std::optional<fs::path> ScanDrivesForEpicInstallDirectory() {
-    static const std::array<fs::path, 1> epic{RelativeFolder({"Program Files", "Epic Games", "TheSims4"})};
+    static const std::array<fs::path, 1> epic{
+        RelativeFolder({"Program Files", "Epic Games", "TheSims4"})};
     return FirstGameFolderOnDrives(epic);
 }
 

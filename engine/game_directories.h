@@ -9,14 +9,14 @@
 
 // The layout inside the two game directories. Built once, never changed.
 struct GameLayout {
-    std::filesystem::path GameBinFolder;                       // Game\Bin\ (trailing separator)
-    std::filesystem::path GameExecutable;                      // TS4_x64.exe
-    std::array<std::filesystem::path, 2> DocumentsMarkers;     // Mods, Options.ini
-    std::filesystem::path ModDllName;                          // d3d11.dll
-    std::filesystem::path ModFolderName;                       // KWOB Mod
-    std::filesystem::path ModDocumentsFolderName;              // KWOB
-    std::filesystem::path ModsFolderName;                      // Mods
-    std::filesystem::path OptionsFileName;                     // Options.ini
+    std::filesystem::path GameBinFolder;                    // Game\Bin\ (trailing separator)
+    std::filesystem::path GameExecutable;                   // TS4_x64.exe
+    std::array<std::filesystem::path, 2> DocumentsMarkers;  // Mods, Options.ini
+    std::filesystem::path ModDllName;                       // d3d11.dll
+    std::filesystem::path ModFolderName;                    // KWOB Mod
+    std::filesystem::path ModDocumentsFolderName;           // KWOB
+    std::filesystem::path ModsFolderName;                   // Mods
+    std::filesystem::path OptionsFileName;                  // Options.ini
 };
 
 // The layout constants. Never throws after program start.
@@ -99,6 +99,7 @@ void ForgetUserDocumentsDirectory();
 // The documents directory for the system language, if it passes IsValidDocumentsDirectory;
 // else the first of the other documents folder names that passes ("The Sims 4", then the
 // localized ones in table order); nullopt when none does. The system language picks a row
-// by its language name, its language code, or the code before a region ("de-DE"). Throws std::runtime_error "Unable to get system locale?!", the InstallError of
+// by its language name, its language code, or the code before a region ("de-DE"). Throws
+// std::runtime_error "Unable to get system locale?!", the InstallError of
 // GetUserDocumentsDirectory, or the validity test's filesystem_error.
 std::optional<std::filesystem::path> FindDocumentsDirectory();

@@ -64,8 +64,8 @@ void KeepPlayersDll(const fs::path& dll, HtmlLog& log) {
 void GiveBackPlayersDll(const fs::path& dll, InstallFlags flags, HtmlLog& log) {
     const fs::path backup = BackupPathOf(dll);
     if (!EntryExists(backup)) return;
-    const std::string line = "Giving back your own d3d11.dll: renaming " + QuotedPath(backup) +
-                             " to " + QuotedPath(dll);
+    const std::string line =
+        "Giving back your own d3d11.dll: renaming " + QuotedPath(backup) + " to " + QuotedPath(dll);
     if (IsSimulated(flags)) {
         log.Notice("Simulate: " + line);
         return;

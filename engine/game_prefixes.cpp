@@ -57,7 +57,8 @@ void UseGamePrefix(const std::optional<fs::path>& root) {
 
 std::optional<fs::path> OtherPrefixHolding(const fs::path& folder) {
     if (PrefixFixed()) return std::nullopt;
-    const std::optional<fs::path> holder = platform::Current().PrefixHolding(folder, platform::GameSteamAppId());
+    const std::optional<fs::path> holder =
+        platform::Current().PrefixHolding(folder, platform::GameSteamAppId());
     if (!holder || platform::Current().IsPrefixInUse(*holder)) return std::nullopt;
     return holder;
 }

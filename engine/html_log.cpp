@@ -42,8 +42,7 @@ LineMarkup MarkupOf(LogLevel level) {
             return {L"<font face=\"Courier New\" color=\"#ff0000\"><b>", L"</b></font><br />\n"};
         case LogLevel::Notice:
             return {L"<font face=\"Courier New\" color=\"#aa55ff\"><i>", L"</i></font><br />\n"};
-        case LogLevel::Info:
-            break;
+        case LogLevel::Info: break;
     }
     return {L"<font face=\"Courier New\">", L"</font><br />\n"};
 }

@@ -96,8 +96,8 @@ void RemoveModDll(const fs::path& installDir, const fs::path& docsDir, InstallFl
 
 // Steps of the installation that the failure handler covers.
 void RunInstallSteps(const fs::path& installDir, const fs::path& docsDir,
-                     const fs::path& modDocsFolder, InstallFlags flags,
-                     DirectoryValidity& validity, HtmlLog& log) {
+                     const fs::path& modDocsFolder, InstallFlags flags, DirectoryValidity& validity,
+                     HtmlLog& log) {
     log.Info("Using KWOB Install Library, built on " + std::string(BuildDate));
     CheckDirectories(installDir, docsDir, validity, log);
     CheckLibrariesAndModDll(installDir, log);
@@ -124,13 +124,16 @@ bool InstallMod(const fs::path& installDir, const fs::path& docsDir, InstallFlag
         RunInstallSteps(installDir, docsDir, modDocsFolder, flags, validity, log);
     } catch (const std::exception& error) {
         log.Error("Installer failed!: " + std::string(error.what()));
-        log.Info("Further Information: Install Dir Valid? " + std::string(YesNo(validity.installDir)) +
-                 ". Docs Dir Valid? " + YesNo(validity.docsDir) + ".");
+        log.Info("Further Information: Install Dir Valid? " +
+                 std::string(YesNo(validity.installDir)) + ". Docs Dir Valid? " +
+                 YesNo(validity.docsDir) + ".");
         return false;
     }
     log.Info("Installation complete. Looks like everything worked ok.");
     if (IsSimulated(flags)) {
-        log.Notice("Simulate: This is the end of the simulated installation. Absolutely nothing was changed.");
+        log.Notice(
+            "Simulate: This is the end of the simulated installation. Absolutely nothing was "
+            "changed.");
     } else if (platform::Current().GameRunsUnderWine()) {
         log.Notice(WineLoadOrderNotice);
     }
@@ -145,6 +148,8 @@ void UninstallMod(const fs::path& installDir, const fs::path& docsDir, InstallFl
     DeletePath(docsDir / Layout().ModDocumentsFolderName, flags, log);
     log.Info("Uninstallation complete. Thanks for trying KWOB.");
     if (IsSimulated(flags)) {
-        log.Notice("Simulate: This is the end of the simulated uninstallation. Absolutely nothing was changed.");
+        log.Notice(
+            "Simulate: This is the end of the simulated uninstallation. Absolutely nothing was "
+            "changed.");
     }
 }

@@ -38,8 +38,8 @@ std::optional<fs::path> LocateLibrary(const fs::path& localFolder, const fs::pat
 
 const std::array<const char*, 12>& RequisiteLibraries() {
     static const std::array<const char*, 12> libraries{
-        "dbghelp.dll", "kernel32.dll", "msvcrt.dll", "shell32.dll",
-        "user32.dll",  "ws2_32.dll",   "dwmapi.dll", "gdi32.dll",
+        "dbghelp.dll", "kernel32.dll", "msvcrt.dll",        "shell32.dll",
+        "user32.dll",  "ws2_32.dll",   "dwmapi.dll",        "gdi32.dll",
         "dbghelp.dll", "ole32.dll",    "windowscodecs.dll", "D3DCompiler_47.dll",
     };
     return libraries;
@@ -55,7 +55,8 @@ bool CheckRequisiteLibraries(const fs::path& installDir, HtmlLog& log) {
     }
     const fs::path localFolder = installDir / Layout().GameBinFolder;
     for (const char* library : RequisiteLibraries()) {
-        const std::optional<fs::path> path = LocateLibrary(localFolder, *systemFolder, library, log);
+        const std::optional<fs::path> path =
+            LocateLibrary(localFolder, *systemFolder, library, log);
         if (!path) return false;
         if (!TestLoadLibrary(log, *path)) {
             log.Error("Requsite library found, but loading it failed");
@@ -70,8 +71,8 @@ bool TestLoadLibrary(HtmlLog& log, const fs::path& path) {
     log.Info("Testing loading library \"" + text + "\"...");
     const platform::LoadOutcome outcome = platform::Current().TestLoadLibrary(path);
     if (!outcome.loaded) {
-        log.Error("Unable to load library \"" + text + "\". Error code: " +
-                  std::to_string(outcome.errorCode));
+        log.Error("Unable to load library \"" + text +
+                  "\". Error code: " + std::to_string(outcome.errorCode));
         return false;
     }
     log.Info("Loading succeeded.");

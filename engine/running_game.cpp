@@ -19,9 +19,9 @@ Char FoldAscii(Char c) {
 
 template <typename Text>
 bool EqualIgnoringAsciiCase(const Text& a, const Text& b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](auto x, auto y) { return FoldAscii(x) == FoldAscii(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](auto x, auto y) {
+               return FoldAscii(x) == FoldAscii(y);
+           });
 }
 
 std::string FoldedAscii(std::string text) {
@@ -61,7 +61,8 @@ bool RunsGameOf(const platform::RunningProcess& process, const fs::path& install
     // The same file under another spelling: Wine's drives C: and Z: both reach the prefix's
     // files, and a folder may be reached through a link or a short name.
     std::error_code error;
-    return EqualIgnoringAsciiCase(process.imagePath->filename().native(), game.filename().native()) &&
+    return EqualIgnoringAsciiCase(process.imagePath->filename().native(),
+                                  game.filename().native()) &&
            fs::equivalent(*process.imagePath, game, error);
 }
 

@@ -11,4 +11,3 @@
 // Malformed text gives the entries read before the fault. Never throws beyond
 // std::bad_alloc.
 std::vector<std::filesystem::path> ParseLibraryFolders(const std::string& vdfText);
-

@@ -33,8 +33,8 @@ char32_t DecodeOne(const std::string& text, std::size_t& pos, bool& valid) {
         code = (code << 6) | (next & 0x3F);
     }
     static constexpr char32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
-    valid = valid && code >= minimum[length] && code <= 0x10FFFF &&
-            !(code >= 0xD800 && code <= 0xDFFF);
+    valid =
+        valid && code >= minimum[length] && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
     pos += valid ? length : 1;
     return valid ? code : ReplacementCharacter;
 }

@@ -4,14 +4,10 @@
 
 const char* LevelWord(LogLevel level) {
     switch (level) {
-        case LogLevel::Warning:
-            return "warning: ";
-        case LogLevel::Error:
-            return "error: ";
-        case LogLevel::Notice:
-            return "note: ";
-        case LogLevel::Info:
-            break;
+        case LogLevel::Warning: return "warning: ";
+        case LogLevel::Error: return "error: ";
+        case LogLevel::Notice: return "note: ";
+        case LogLevel::Info: break;
     }
     return "";
 }

@@ -13,8 +13,8 @@
 #include <wx/wizard.h>
 
 wxFont NormalSizeFont(wxFontWeight weight) {
-    return wxFont(wxNORMAL_FONT->GetPointSize(), wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL,
-                  weight, false, wxEmptyString);
+    return wxFont(wxNORMAL_FONT->GetPointSize(), wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, weight,
+                  false, wxEmptyString);
 }
 
 wxFont SmallFont() {
@@ -38,8 +38,8 @@ wxStaticText* AddText(wxWindow& page, wxSizer& sizer, const wxString& text, cons
 }
 
 wxStaticLine* AddLine(wxWindow& page, wxSizer& sizer) {
-    auto* line = new wxStaticLine(&page, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                  wxLI_HORIZONTAL);
+    auto* line =
+        new wxStaticLine(&page, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
     sizer.Add(line, 0, wxEXPAND | wxALL, FormBorder);
     return line;
 }

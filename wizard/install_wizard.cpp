@@ -24,11 +24,11 @@ const long WizardStyle = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxDIALOG_NO_P
 const wxString InstallationFailedCaption = wxT("Installation Failed");
 
 const wxString D3D11Caption = wxT("D3D11 Unsupported");
-const wxString D3D11Question = wxT(
-    "Your system does not support Direct3D 11.\n\nThis version of KWOB requires the Sims 4 to "
-    "be run in DirectX 11 mode, which your system does not support. There is a DirectX 9 "
-    "version of KWOB, but it has been depreciated and is no longer being updated. Find it on "
-    "Quimbly or Vorrant.\n\nContinue with installation anyway?");
+const wxString D3D11Question =
+    wxT("Your system does not support Direct3D 11.\n\nThis version of KWOB requires the Sims 4 to "
+        "be run in DirectX 11 mode, which your system does not support. There is a DirectX 9 "
+        "version of KWOB, but it has been depreciated and is no longer being updated. Find it on "
+        "Quimbly or Vorrant.\n\nContinue with installation anyway?");
 
 const MessageBoxText InstallDirNotFound{
     wxT("Can't Find Install Directory"),
@@ -52,21 +52,21 @@ const MessageBoxText FormIncomplete{
     wxICON_ERROR};
 
 const wxString ContinueCaption = wxT("Continue Installation?");
-const wxString ContinueQuestion = wxT(
-    "Remember, KWOB is Experimental Software!\n\nUse at your own risk. Drundel or anyone "
-    "involved in the development of KWOB is not liable for any damage done to your computer. "
-    "Backup your save games and save early and often.\n\n");
+const wxString ContinueQuestion =
+    wxT("Remember, KWOB is Experimental Software!\n\nUse at your own risk. Drundel or anyone "
+        "involved in the development of KWOB is not liable for any damage done to your computer. "
+        "Backup your save games and save early and often.\n\n");
 
 const wxString InstallDirCaption = wxT("Sims 4 Install Directory?");
-const wxString InstallDirWarning = wxT(
-    "Invalid Sims 4 Directory?\n\nThe directory you have chosen does not appear to be a valid "
-    "Sims 4 installation directory.\n\nKWOB will NOT work if you don't put the files in the "
-    "correct location.\n\nContinue anyway?");
+const wxString InstallDirWarning =
+    wxT("Invalid Sims 4 Directory?\n\nThe directory you have chosen does not appear to be a valid "
+        "Sims 4 installation directory.\n\nKWOB will NOT work if you don't put the files in the "
+        "correct location.\n\nContinue anyway?");
 
 const wxString DocsDirCaption = wxT("What's up with the docs, doc?");
-const wxString DocsDirWarning = wxT(
-    "Invalid Documents Directory?\n\nThe directory you have chosen does not appear to be a "
-    "valid Sims 4 documents directory.\n\nContinue anyway?");
+const wxString DocsDirWarning =
+    wxT("Invalid Documents Directory?\n\nThe directory you have chosen does not appear to be a "
+        "valid Sims 4 documents directory.\n\nContinue anyway?");
 
 // "Welcome to the KWOB Installation Wizard v0.2" for version 0.2.
 wxString VersionedTitle() {
@@ -90,7 +90,8 @@ InstallWizard::InstallWizard(InstallFlags flags, const GivenDirectories& given)
     ShowGivenDirectory(m_given.installDir, *m_installDirCtrl);
     ShowGivenDirectory(m_given.docsDir, *m_docsDirCtrl);
     m_titleText->SetLabel(VersionedTitle());
-    Bind(wxEVT_SIZE, [this](wxSizeEvent&) { Layout(); }, wxID_ANY);
+    Bind(
+        wxEVT_SIZE, [this](wxSizeEvent&) { Layout(); }, wxID_ANY);
 }
 
 InstallWizard::~InstallWizard() = default;
@@ -114,8 +115,8 @@ void InstallWizard::OnChooseInstallDir(wxCommandEvent&) {
     const wxString before = m_installDirCtrl->GetValue();
     ChooseDirectory(*this, wxT("Choose Sims 4 installation directory."), IsValidInstallDirectory,
                     InstallDirCaption, InstallDirWarning, *m_installDirCtrl);
-    FollowPrefixOfInstallDir(before, *m_installDirCtrl, m_given.docsDir.has_value(),
-                             *m_docsDirCtrl, DocsDirNotFound);
+    FollowPrefixOfInstallDir(before, *m_installDirCtrl, m_given.docsDir.has_value(), *m_docsDirCtrl,
+                             DocsDirNotFound);
 }
 
 void InstallWizard::OnChooseDocsDir(wxCommandEvent&) {

@@ -10,8 +10,8 @@
 #include "uninstall_wizard.h"
 
 void DeclareCommandLine(wxCmdLineParser& parser) {
-    parser.AddOption("m", "mode", "Choose the mode the installer runs in.",
-                     wxCMD_LINE_VAL_STRING, 0);
+    parser.AddOption("m", "mode", "Choose the mode the installer runs in.", wxCMD_LINE_VAL_STRING,
+                     0);
     parser.AddSwitch("s", "simulate", "Do a simulated run of the (un)installation.", 0);
     parser.AddOption("", "install-dir", "The game's installation directory (not looked for).",
                      wxCMD_LINE_VAL_STRING, 0);

@@ -9,7 +9,8 @@
 
 namespace fs = std::filesystem;
 
-const wxString PackagePrompt = wxT("Where are the KWOB mod's files (d3d11.dll, KWOB and KWOB Mod)?");
+const wxString PackagePrompt =
+    wxT("Where are the KWOB mod's files (d3d11.dll, KWOB and KWOB Mod)?");
 const wxString PackageRefusedCaption = wxT("KWOB Mod Files Missing");
 
 std::optional<fs::path> AskForPackageFolder() {
@@ -31,8 +32,8 @@ namespace {
 // The given directories' paths, for EnterFolder.
 std::vector<fs::path*> GivenPaths(GivenDirectories& directories) {
     std::vector<fs::path*> paths;
-    for (std::optional<fs::path>* given : {&directories.installDir, &directories.docsDir,
-                                                &directories.prefix}) {
+    for (std::optional<fs::path>* given :
+         {&directories.installDir, &directories.docsDir, &directories.prefix}) {
         if (*given) paths.push_back(&**given);
     }
     return paths;

@@ -7,7 +7,8 @@
 
 std::optional<std::size_t> AskForPrefix(const std::vector<wine::PrefixCandidate>& holding) {
     wxArrayString entries;
-    for (const wine::PrefixCandidate& prefix : holding) entries.Add(WxFromUtf8(PrefixLabel(prefix)));
+    for (const wine::PrefixCandidate& prefix : holding)
+        entries.Add(WxFromUtf8(PrefixLabel(prefix)));
     wxSingleChoiceDialog dialog(nullptr,
                                 wxT("The Sims 4 is installed in more than one Wine prefix. "
                                     "Which one should KWOB go into?"),

@@ -36,8 +36,8 @@ void UI_InstallWizard::BuildWelcomePage() {
     page->SetMinSize(WelcomePageMinSize);
     const wxFont bold = NormalSizeFont(wxFONTWEIGHT_BOLD);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    m_titleText = AddText(*page, *sizer, wxT("Welcome to the KWOB Installation Wizard"), &bold,
-                          0, wxALL | wxALIGN_CENTER_HORIZONTAL);
+    m_titleText = AddText(*page, *sizer, wxT("Welcome to the KWOB Installation Wizard"), &bold, 0,
+                          wxALL | wxALIGN_CENTER_HORIZONTAL);
     m_introText = AddText(
         *page, *sizer,
         wxT("This tool will guide you through the installation of the KWOB mod for the Sims 4."),
@@ -63,9 +63,9 @@ void UI_InstallWizard::BuildDisclaimerPage() {
     const wxFont bold = NormalSizeFont(wxFONTWEIGHT_BOLD);
     const wxFont small = SmallFont();
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    m_rightsText = AddText(*page, *sizer,
-                           wxT("KWOB Installer. Copyright (C) Drundel. All rights reserved."),
-                           &bold, 0, wxALL | wxEXPAND);
+    m_rightsText =
+        AddText(*page, *sizer, wxT("KWOB Installer. Copyright (C) Drundel. All rights reserved."),
+                &bold, 0, wxALL | wxEXPAND);
     m_warrantyText = AddText(
         *page, *sizer,
         wxT("This software is provided \"as is\", without warranty of any kind, express or "
@@ -95,12 +95,12 @@ void UI_InstallWizard::BuildDirectoriesPage() {
             "locations. Unless you know better, it's suggested you leave these unchanged."),
         nullptr, 0, wxALL | wxEXPAND);
     m_directoriesLine = AddLine(*page, *sizer);
-    m_installDirLabel = AddText(*page, *sizer, wxT("Sims 4 Installation Directory:"), &bold, 0,
-                                wxALL | wxEXPAND);
+    m_installDirLabel =
+        AddText(*page, *sizer, wxT("Sims 4 Installation Directory:"), &bold, 0, wxALL | wxEXPAND);
     AddDirectoryRow(*page, *sizer, 0, rowItemFlags, wxT("Choose..."), m_installDirCtrl,
                     m_installDirButton);
-    m_docsDirLabel = AddText(*page, *sizer, wxT("Sims 4 Documents Directory:"), &bold, 0,
-                             wxALL | wxEXPAND);
+    m_docsDirLabel =
+        AddText(*page, *sizer, wxT("Sims 4 Documents Directory:"), &bold, 0, wxALL | wxEXPAND);
     AddDirectoryRow(*page, *sizer, 0, rowItemFlags, wxT("Choose..."), m_docsDirCtrl,
                     m_docsDirButton);
     m_modifyConfigCheck = new wxCheckBox(page, wxID_ANY, wxT("Modify Sims 4 Configuration?"),

@@ -18,8 +18,8 @@ class UI_InstallWizard : public wxWizard {
 public:
     // Creates the wizard window with these arguments and builds its pages. An invalid
     // `bitmap` gives a wizard without a bitmap. Throws std::bad_alloc only.
-    UI_InstallWizard(wxWindow* parent, wxWindowID id, const wxString& title,
-                     const wxBitmap& bitmap, const wxPoint& pos, long style);
+    UI_InstallWizard(wxWindow* parent, wxWindowID id, const wxString& title, const wxBitmap& bitmap,
+                     const wxPoint& pos, long style);
     ~UI_InstallWizard() override;
 
     // The page the wizard runs from. Never throws.

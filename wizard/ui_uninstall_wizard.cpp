@@ -30,8 +30,8 @@ void UI_UninstallWizard::BuildWelcomePage() {
     const wxFont bold = NormalSizeFont(wxFONTWEIGHT_BOLD);
     const wxFont normal = NormalSizeFont(wxFONTWEIGHT_NORMAL);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    m_titleText = AddText(*page, *sizer, wxGetTranslation("KWOB Uninstallation Wizard"), &bold,
-                          0, wxALIGN_CENTER | wxALL);
+    m_titleText = AddText(*page, *sizer, wxGetTranslation("KWOB Uninstallation Wizard"), &bold, 0,
+                          wxALIGN_CENTER | wxALL);
     m_introText = AddText(
         *page, *sizer,
         wxGetTranslation(
@@ -54,11 +54,11 @@ void UI_UninstallWizard::BuildDirectoriesPage() {
                                                  "Don't change unless you know better."),
                                 &normal, 0, wxEXPAND | wxALL);
     m_directoriesLine = AddLine(*page, *sizer);
-    m_installDirLabel = AddText(*page, *sizer, wxGetTranslation("Sims 4 Installation Directory:"),
-                                &bold, 0, wxALL);
+    m_installDirLabel =
+        AddText(*page, *sizer, wxGetTranslation("Sims 4 Installation Directory:"), &bold, 0, wxALL);
     AddDirectoryRow(*page, *sizer, 1, wxALL, choose, m_installDirCtrl, m_installDirButton);
-    m_docsDirLabel = AddText(*page, *sizer, wxGetTranslation("Sims 4 Documents Directory:"),
-                             &bold, 0, wxALL);
+    m_docsDirLabel =
+        AddText(*page, *sizer, wxGetTranslation("Sims 4 Documents Directory:"), &bold, 0, wxALL);
     AddDirectoryRow(*page, *sizer, 1, wxALL, choose, m_docsDirCtrl, m_docsDirButton);
     AddSpacer(*sizer, 5);
     FinishPage(*page, sizer, true);

@@ -29,9 +29,8 @@ struct Directories {
 
 // One directory: the given one, else the found one; nullopt (said on `err`, with the reason
 // when the detection failed) when neither.
-std::optional<fs::path> DirectoryToUse(const std::optional<fs::path>& given,
-                                       DirectoryFinder find, const char* what,
-                                       const char* option, std::ostream& err) {
+std::optional<fs::path> DirectoryToUse(const std::optional<fs::path>& given, DirectoryFinder find,
+                                       const char* what, const char* option, std::ostream& err) {
     if (given) return given;
     std::string reason;
     try {
@@ -45,10 +44,10 @@ std::optional<fs::path> DirectoryToUse(const std::optional<fs::path>& given,
 }
 
 std::optional<Directories> DirectoriesToUse(const GivenDirectories& given, std::ostream& err) {
-    const auto installDir = DirectoryToUse(given.installDir, FindInstallDirectory,
-                                           "installation", "--install-dir", err);
-    const auto docsDir = DirectoryToUse(given.docsDir, FindDocumentsDirectory, "documents",
-                                        "--docs-dir", err);
+    const auto installDir = DirectoryToUse(given.installDir, FindInstallDirectory, "installation",
+                                           "--install-dir", err);
+    const auto docsDir =
+        DirectoryToUse(given.docsDir, FindDocumentsDirectory, "documents", "--docs-dir", err);
     if (!installDir || !docsDir) return std::nullopt;
     return Directories{*installDir, *docsDir};
 }
@@ -76,7 +75,7 @@ int RunProcedure(const UnattendedRequest& request, const Directories& dirs, LogP
     HtmlLog log(page);
     if (request.mode == InstallMode) {
         return InstallMod(dirs.installDir, dirs.docsDir, request.flags, log) ? RunCompleted
-                                                                              : RunFailed;
+                                                                             : RunFailed;
     }
     try {
         UninstallRecordingFailure(dirs.installDir, dirs.docsDir, request.flags, log);

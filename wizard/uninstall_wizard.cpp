@@ -42,15 +42,15 @@ const wxString ReadyQuestion =
     wxT("Ready to uninstall. Click \"yes\" to proceed with the specified directories.");
 
 const wxString InstallDirCaption = wxT("Sims 4 Install Directory?");
-const wxString InstallDirWarning = wxT(
-    "Wrong Directory?\n\nThe directory you have chosen does not appear to be a valid Sims 4 "
-    "installation directory.\n\nChoosing the wrong directory will NOT uninstall KWOB and it "
-    "will continue to effect gameplay.\n\nContinue anyway?");
+const wxString InstallDirWarning =
+    wxT("Wrong Directory?\n\nThe directory you have chosen does not appear to be a valid Sims 4 "
+        "installation directory.\n\nChoosing the wrong directory will NOT uninstall KWOB and it "
+        "will continue to effect gameplay.\n\nContinue anyway?");
 
 const wxString DocsDirCaption = wxT("What's up with the docs, doc?");
-const wxString DocsDirWarning = wxT(
-    "Wrong Directory?\n\nThe directory you have chosen does not appear to be a valid Sims 4 "
-    "documents directory.\n\nContinue anyway?");
+const wxString DocsDirWarning =
+    wxT("Wrong Directory?\n\nThe directory you have chosen does not appear to be a valid Sims 4 "
+        "documents directory.\n\nContinue anyway?");
 }  // namespace
 
 UninstallWizard::UninstallWizard(InstallFlags flags, const GivenDirectories& given)
@@ -87,8 +87,8 @@ void UninstallWizard::OnChooseInstallDir(wxCommandEvent&) {
     const wxString before = m_installDirCtrl->GetValue();
     ChooseDirectory(*this, wxT("Choose Sims 4 installation directory."), IsValidInstallDirectory,
                     InstallDirCaption, InstallDirWarning, *m_installDirCtrl);
-    FollowPrefixOfInstallDir(before, *m_installDirCtrl, m_given.docsDir.has_value(),
-                             *m_docsDirCtrl, DocsDirNotFound);
+    FollowPrefixOfInstallDir(before, *m_installDirCtrl, m_given.docsDir.has_value(), *m_docsDirCtrl,
+                             DocsDirNotFound);
 }
 
 void UninstallWizard::OnChooseDocsDir(wxCommandEvent&) {

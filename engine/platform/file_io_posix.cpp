@@ -62,8 +62,8 @@ void OsFile::CopyRestTo(OsFile& to, std::error_code& error) {
     // Large enough that a file takes one call; sendfile copies at most about 2 GB at once.
     constexpr std::size_t chunk = std::size_t{1} << 30;
     for (bool first = true;; first = false) {
-        const ssize_t count = ::sendfile(static_cast<int>(to.m_handle),
-                                         static_cast<int>(m_handle), nullptr, chunk);
+        const ssize_t count =
+            ::sendfile(static_cast<int>(to.m_handle), static_cast<int>(m_handle), nullptr, chunk);
         if (count == 0) return;
         if (count > 0) continue;
         if (errno == EINTR) continue;

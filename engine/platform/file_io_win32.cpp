@@ -25,8 +25,8 @@ std::intptr_t FromHandle(HANDLE handle) { return reinterpret_cast<std::intptr_t>
 OsFile OsFile::OpenForReading(const fs::path& path, std::error_code& error) {
     // Shared with writers too: the game may hold Options.ini open while it is backed up.
     constexpr DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, shareAll, nullptr,
-                                    OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, shareAll, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     error = file == INVALID_HANDLE_VALUE ? LastFileError() : std::error_code();
     return OsFile(FromHandle(file));
 }
@@ -69,9 +69,7 @@ void OsFile::WriteAll(const char* data, std::size_t size, std::error_code& error
     }
 }
 
-void OsFile::CopyRestTo(OsFile& to, std::error_code& error) {
-    CopyThroughBuffer(*this, to, error);
-}
+void OsFile::CopyRestTo(OsFile& to, std::error_code& error) { CopyThroughBuffer(*this, to, error); }
 
 void OsFile::Close(std::error_code& error) {
     error.clear();
@@ -80,9 +78,8 @@ void OsFile::Close(std::error_code& error) {
 }
 
 void RenameReplacing(const fs::path& from, const fs::path& to, std::error_code& error) {
-    error = MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)
-                ? std::error_code()
-                : LastFileError();
+    error = MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) ? std::error_code()
+                                                                             : LastFileError();
 }
 
 void RemoveQuietly(const fs::path& path) { DeleteFileW(path.c_str()); }

@@ -135,7 +135,8 @@ public:
     // The prefixes that may hold the game (wine::PrefixCandidates), for the player whose
     // home and XDG folders the environment names.
     virtual std::vector<wine::PrefixCandidate> CandidatePrefixes(
-        const std::string& steamAppId, const std::vector<std::filesystem::path>& namedFolders) const;
+        const std::string& steamAppId,
+        const std::vector<std::filesystem::path>& namedFolders) const;
     // The prefix that holds `folder` (wine::PrefixHoldingFolder), or nullopt.
     virtual std::optional<std::filesystem::path> PrefixHolding(const std::filesystem::path& folder,
                                                                const std::string& steamAppId) const;

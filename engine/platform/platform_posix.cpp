@@ -52,8 +52,8 @@ std::string WindowsLocaleName(std::string posixName) {
 // The value of XDG_DOCUMENTS_DIR in user-dirs.dirs, with $HOME expanded, if set there.
 std::optional<fs::path> ConfiguredDocumentsDir(const std::string& home) {
     const std::string configHome = EnvironmentValue("XDG_CONFIG_HOME");
-    const fs::path config = (configHome.empty() ? fs::path(home) / ".config" : fs::path(configHome)) /
-                            "user-dirs.dirs";
+    const fs::path config =
+        (configHome.empty() ? fs::path(home) / ".config" : fs::path(configHome)) / "user-dirs.dirs";
     std::ifstream file(config);
     std::string line;
     const std::string key = "XDG_DOCUMENTS_DIR=\"";
@@ -91,7 +91,8 @@ bool IsMountPoint(const fs::path& path) {
         (status.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0) {
         return (status.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
     }
-    struct stat folder {}, parent {};
+    struct stat folder {
+    }, parent{};
     if (::lstat(path.c_str(), &folder) != 0) ThrowMountQueryError(path);
     if (::stat((path / "..").c_str(), &parent) != 0) ThrowMountQueryError(path);
     return folder.st_dev != parent.st_dev;
@@ -129,8 +130,7 @@ public:
     }
 
     std::optional<fs::path> UserDocumentsFolder() const override {
-        if (const std::optional<WinePrefix> prefix = GamePrefix())
-            return prefix->DocumentsFolder();
+        if (const std::optional<WinePrefix> prefix = GamePrefix()) return prefix->DocumentsFolder();
         const std::string home = EnvironmentValue("HOME");
         if (home.empty()) return std::nullopt;
         if (auto configured = ConfiguredDocumentsDir(home)) return configured;
@@ -210,7 +210,8 @@ public:
 
     std::string WindowsPathText(const fs::path& path) const override {
         const std::optional<WinePrefix> prefix = GamePrefix();
-        std::optional<std::string> windowsPath = prefix ? prefix->WindowsPathOf(path) : std::nullopt;
+        std::optional<std::string> windowsPath =
+            prefix ? prefix->WindowsPathOf(path) : std::nullopt;
         return windowsPath ? *windowsPath : Platform::WindowsPathText(path);
     }
 };

@@ -92,16 +92,14 @@ bool MeansNoEntry(DWORD error) {
         case ERROR_INVALID_DRIVE:
         case ERROR_NOT_READY:
         case ERROR_BAD_NETPATH:
-        case ERROR_BAD_NET_NAME:
-            return true;
-        default:
-            return false;
+        case ERROR_BAD_NET_NAME: return true;
+        default: return false;
     }
 }
 
 [[noreturn]] void ThrowFileSystemError(const char* what, const fs::path& path, DWORD error) {
-    throw fs::filesystem_error(what, path, std::error_code(static_cast<int>(error),
-                                                           std::system_category()));
+    throw fs::filesystem_error(what, path,
+                               std::error_code(static_cast<int>(error), std::system_category()));
 }
 
 // The reparse tag of the entry at `path`, which has the reparse-point attribute.
@@ -237,13 +235,12 @@ public:
     bool RemoveEntry(const fs::path& path) const override {
         const EntryAttributes entry = AttributesOf(path);
         if (entry.kind == EntryKind::NotFound) return false;
-        const bool removed = entry.directory ? RemoveDirectoryW(WideName(path))
-                                             : DeleteFileW(WideName(path));
+        const bool removed =
+            entry.directory ? RemoveDirectoryW(WideName(path)) : DeleteFileW(WideName(path));
         if (!removed) {
             const DWORD error = GetLastError();
             if (MeansNoEntry(error)) return false;
-            ThrowFileSystemError(entry.directory ? "RemoveDirectoryW" : "DeleteFileW", path,
-                                 error);
+            ThrowFileSystemError(entry.directory ? "RemoveDirectoryW" : "DeleteFileW", path, error);
         }
         return true;
     }

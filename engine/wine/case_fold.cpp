@@ -47,7 +47,7 @@ bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
 }
 
 std::optional<std::filesystem::path> FindEntryIgnoringCase(const std::filesystem::path& directory,
-                                                          const std::filesystem::path& name) {
+                                                           const std::filesystem::path& name) {
     namespace fs = std::filesystem;
     std::error_code error;
     if (fs::symlink_status(directory / name, error).type() != fs::file_type::not_found && !error)

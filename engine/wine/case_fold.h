@@ -29,7 +29,7 @@ bool SameNameIgnoringCase(const std::string& a, const std::string& b);
 // equals it without regard to case. Returns nullopt when there is none or the folder
 // cannot be read. Never throws beyond std::bad_alloc.
 std::optional<std::filesystem::path> FindEntryIgnoringCase(const std::filesystem::path& directory,
-                                                          const std::filesystem::path& name);
+                                                           const std::filesystem::path& name);
 
 // `base` joined with each of `parts` in turn, each part spelled as the entry that Wine would
 // open for it (FindEntryIgnoringCase). From the first part that matches no entry on, the

@@ -36,7 +36,8 @@ bool IsX64DllImage(std::istream& image) {
     // Signature (4), file header (20), then the optional header's magic (2).
     std::array<unsigned char, 26> headers{};
     if (!ReadAt(image, pe, headers)) return false;
-    const bool signature = headers[0] == 'P' && headers[1] == 'E' && headers[2] == 0 && headers[3] == 0;
+    const bool signature =
+        headers[0] == 'P' && headers[1] == 'E' && headers[2] == 0 && headers[3] == 0;
     const auto machine = LittleEndian(&headers[4], 2);
     const auto characteristics = LittleEndian(&headers[22], 2);
     const auto magic = LittleEndian(&headers[24], 2);

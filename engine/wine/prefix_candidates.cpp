@@ -153,9 +153,9 @@ std::vector<PrefixCandidate> PrefixCandidates(const LauncherHome& where,
     for (const fs::path& folder : namedFolders) {
         const std::optional<fs::path> root = PrefixHoldingFolder(folder, steamAppId);
         if (!root) continue;
-        const auto kept = std::find_if(launchers.begin(), launchers.end(), [&](const auto& launcher) {
-            return SameFolder(launcher.root, *root);
-        });
+        const auto kept =
+            std::find_if(launchers.begin(), launchers.end(),
+                         [&](const auto& launcher) { return SameFolder(launcher.root, *root); });
         const char* unlisted = SteamAppsOfProtonPrefix(*root) ? "Steam" : "Wine";
         candidates.push_back({kept == launchers.end() ? unlisted : kept->launcher, *root});
     }
@@ -213,7 +213,8 @@ std::vector<fs::path> HeroicGamePrefixes(const std::string& jsonText, const fs::
         const auto take = [&](const nlohmann::json& object) {
             const auto named = object.find("winePrefix");
             if (named == object.end() || !named->is_string()) return;
-            if (auto prefix = LauncherPath(named->get<std::string>(), home)) prefixes.push_back(*prefix);
+            if (auto prefix = LauncherPath(named->get<std::string>(), home))
+                prefixes.push_back(*prefix);
         };
         take(file);
         for (const auto& entry : file.items()) {

@@ -39,10 +39,11 @@ std::vector<PrefixCandidate> LauncherPrefixes(const LauncherHome& where,
                                               const std::string& steamAppId);
 
 // The prefixes of `namedFolders` (PrefixHoldingFolder; each labelled with the launcher that
-// keeps it, else "Steam" for a Proton prefix and "Wine" for any other), then LauncherPrefixes, each once. Never throws beyond std::bad_alloc.
-std::vector<PrefixCandidate> PrefixCandidates(const LauncherHome& where,
-                                              const std::string& steamAppId,
-                                              const std::vector<std::filesystem::path>& namedFolders);
+// keeps it, else "Steam" for a Proton prefix and "Wine" for any other), then LauncherPrefixes, each
+// once. Never throws beyond std::bad_alloc.
+std::vector<PrefixCandidate> PrefixCandidates(
+    const LauncherHome& where, const std::string& steamAppId,
+    const std::vector<std::filesystem::path>& namedFolders);
 
 // Whether `a` and `b` are the same folder by their real paths. Never throws beyond
 // std::bad_alloc.

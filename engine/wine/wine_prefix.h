@@ -52,8 +52,7 @@ public:
 
     // As ReadMachineFolderValue, for a value under HKEY_CURRENT_USER, which the prefix keeps
     // in user.reg; nothing stands in for a missing value. Never throws beyond std::bad_alloc.
-    std::optional<std::string> ReadUserFolderValue(const std::string& key,
-                                                   const std::string& value,
+    std::optional<std::string> ReadUserFolderValue(const std::string& key, const std::string& value,
                                                    std::size_t bufferBytes) const;
 
     // The drives that dosdevices holds and that lead somewhere, as GetLogicalDrives' bit

@@ -25,7 +25,9 @@ int HexValue(char c) {
 
 bool IsOctalDigit(char c) { return c >= '0' && c <= '7'; }
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n';
+}
 
 void SkipSpaces(const std::string& text, std::size_t& pos) {
     while (pos < text.size() && IsSpace(text[pos])) ++pos;
@@ -64,10 +66,19 @@ void AppendUtf8Sequence(const std::string& text, std::size_t& pos, std::u16strin
     int extra = 0;
     char32_t codePoint = 0;
     char32_t smallest = 0;
-    if (lead >= 0xc0 && lead < 0xe0) { extra = 1; codePoint = lead & 0x1f; smallest = 0x80; }
-    else if (lead >= 0xe0 && lead < 0xf0) { extra = 2; codePoint = lead & 0x0f; smallest = 0x800; }
-    else if (lead >= 0xf0 && lead < 0xf8) { extra = 3; codePoint = lead & 0x07; smallest = 0x10000; }
-    else return;
+    if (lead >= 0xc0 && lead < 0xe0) {
+        extra = 1;
+        codePoint = lead & 0x1f;
+        smallest = 0x80;
+    } else if (lead >= 0xe0 && lead < 0xf0) {
+        extra = 2;
+        codePoint = lead & 0x0f;
+        smallest = 0x800;
+    } else if (lead >= 0xf0 && lead < 0xf8) {
+        extra = 3;
+        codePoint = lead & 0x07;
+        smallest = 0x10000;
+    } else return;
     for (int i = 0; i < extra; ++i) {
         if (pos >= text.size()) return;
         const auto next = static_cast<unsigned char>(text[pos]);
@@ -177,8 +188,10 @@ std::optional<RegistryValue> ParseValueData(const std::string& line, std::size_t
         bool isString;
     };
     static const Tag tags[] = {
-        {"\"", RegSz, true},           {"str:\"", RegSz, true},
-        {"str(2):\"", RegExpandSz, true}, {"str(7):\"", RegMultiSz, true},
+        {"\"", RegSz, true},
+        {"str:\"", RegSz, true},
+        {"str(2):\"", RegExpandSz, true},
+        {"str(7):\"", RegMultiSz, true},
         {"hex:", RegBinary, false},
     };
     for (const Tag& tag : tags) {
@@ -194,9 +207,11 @@ std::optional<RegistryValue> ParseValueData(const std::string& line, std::size_t
         return RegistryValue{tag.type, *bytes};
     }
     if (line.compare(pos, 6, "dword:") == 0) {
-        const auto number = static_cast<std::uint32_t>(std::strtoul(line.c_str() + pos + 6, nullptr, 16));
+        const auto number =
+            static_cast<std::uint32_t>(std::strtoul(line.c_str() + pos + 6, nullptr, 16));
         std::string bytes;
-        for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<char>((number >> shift) & 0xff));
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes.push_back(static_cast<char>((number >> shift) & 0xff));
         return RegistryValue{RegDword, bytes};
     }
     if (line.compare(pos, 4, "hex(") == 0) {
@@ -235,14 +250,17 @@ std::string FoldedKey(const std::vector<std::u16string>& parts) {
         if (!folded.empty()) folded.push_back(u'\\');
         for (char16_t unit : part) folded.push_back(static_cast<char16_t>(FoldCase(unit)));
     }
-    const bool ascii = std::all_of(folded.begin(), folded.end(), [](char16_t u) { return u < 0x80; });
+    const bool ascii =
+        std::all_of(folded.begin(), folded.end(), [](char16_t u) { return u < 0x80; });
     if (ascii) return std::string(folded.begin(), folded.end());
     return '\x01' + LeBytesFromUtf16(folded);
 }
 
 // FNV-1a, the hash of folded key names.
 constexpr std::uint64_t HashStart = 14695981039346656037ull;
-std::uint64_t HashStep(std::uint64_t hash, unsigned char byte) { return (hash ^ byte) * 1099511628211ull; }
+std::uint64_t HashStep(std::uint64_t hash, unsigned char byte) {
+    return (hash ^ byte) * 1099511628211ull;
+}
 
 std::uint64_t NameHash(const std::string& foldedKey) {
     std::uint64_t hash = HashStart;

@@ -40,8 +40,9 @@ TEST_F(ConfigurationEditsTest, TillwickSettingsQuoteTheDirectory) {
 }
 
 TEST_F(ConfigurationEditsTest, TillwickSettingsSimulatedOrImpossible) {
-    const Lines lines = LoggedLines(
-        [&](HtmlLog& log) { WriteTillwickSettings(temp / "KWOB", temp.path(), SimulateFlag, log); });
+    const Lines lines = LoggedLines([&](HtmlLog& log) {
+        WriteTillwickSettings(temp / "KWOB", temp.path(), SimulateFlag, log);
+    });
     EXPECT_EQ(lines, (Lines{InfoLine("Writing KWOB Tillwick settings file..."),
                             NoticeLine("Simulate: Write inital settings file for Tillwick")}));
     EXPECT_FALSE(fs::exists(temp / "KWOB"));
@@ -77,7 +78,8 @@ TEST_F(ConfigurationEditsTest, ForcedDx9IsSwitchedOffInPlace) {
         {"anywhere in the line", "  forcedx9 = 2 ; comment\n", "  forcedx9 = 0 ; comment\n"},
         {"after a long line", longLine + "\r\nforcedx9 = 1\r\n", longLine + "\r\nforcedx9 = 0\r\n"},
         {"inside a long line", longLine + "forcedx9 = 1\n", longLine + "forcedx9 = 0\n"},
-        {"value-less match skipped", "forcedx9 = \r\nforcedx9 = 1\r\n", "forcedx9 = \r\nforcedx9 = 0\r\n"},
+        {"value-less match skipped", "forcedx9 = \r\nforcedx9 = 1\r\n",
+         "forcedx9 = \r\nforcedx9 = 0\r\n"},
     };
     for (const Case& c : cases) {
         WriteFile(options, c.before);
@@ -94,8 +96,8 @@ TEST_F(ConfigurationEditsTest, LineNotFoundLeavesTheFileUnchanged) {
         WriteFile(options, content);
         const Lines lines = Modify(ModifyConfigFlag, false);
         EXPECT_EQ(lines.size(), 2u);
-        EXPECT_EQ(lines.back(),
-                  WarningLine("Unable to modify configuration file " + Quoted() + ": line not found."));
+        EXPECT_EQ(lines.back(), WarningLine("Unable to modify configuration file " + Quoted() +
+                                            ": line not found."));
         EXPECT_EQ(ReadFile(options), content);
         EXPECT_EQ(ReadFile(temp / "Options.ini.backup"), content);
     }

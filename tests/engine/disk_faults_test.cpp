@@ -39,8 +39,8 @@ bool WriteFaultShimLoaded() {
 // A file system mounted on `target` for the object's lifetime, detached when it goes.
 class ScopedMount {
 public:
-    ScopedMount(const char* source, const fs::path& target, const char* type,
-                unsigned long flags, const char* options)
+    ScopedMount(const char* source, const fs::path& target, const char* type, unsigned long flags,
+                const char* options)
         : m_target(target) {
         if (::mount(source, target.c_str(), type, flags, options) == 0) {
             m_mounted = true;
@@ -238,9 +238,9 @@ TEST(DiskFaultsTest, AWriteThatTheDeviceRefusesFailsTheRunAndKeepsTheOldFile) {
         }
         ExpectFailureLines(
             lines, m, WriteFailureParts(m, c.failingFile, c.streamFailure, std::strerror(EIO)));
-        EXPECT_EQ(std::count(lines.begin(), lines.end(),
-                             InfoLine("Configuration modified sucessfully.")),
-                  0);
+        EXPECT_EQ(
+            std::count(lines.begin(), lines.end(), InfoLine("Configuration modified sucessfully.")),
+            0);
         const Tree after = m.Snapshot();
         ExpectOnlyOldOrNew(after, before, finished);
         ExpectKept(after, before, c.failingFile);

@@ -93,7 +93,8 @@ TEST_F(FileOperationsTest, CopyFileCreatesMissingParentsAndReportsThemOnce) {
 TEST_F(FileOperationsTest, CopyFileOverExistingFile) {
     WriteFile(temp / "src.txt", "new");
     WriteFile(temp / "dst.txt", "old");
-    const std::string copying = InfoLine("Copying " + Q(temp / "src.txt") + " to " + Q(temp / "dst.txt"));
+    const std::string copying =
+        InfoLine("Copying " + Q(temp / "src.txt") + " to " + Q(temp / "dst.txt"));
     const std::string replacing = WarningLine("Replacing file " + Q(temp / "dst.txt") + "...");
 
     const Lines simulated = LoggedLines(
@@ -113,15 +114,16 @@ TEST_F(FileOperationsTest, CopyTreeMergesIntoExistingFolder) {
     WriteFile(temp / "dst" / "keep.txt", "mine");
     const Lines lines =
         LoggedLines([&](HtmlLog& log) { CopyPath(temp / "src", temp / "dst", 0, log); });
-    EXPECT_EQ(lines, (Lines{
-                         InfoLine("Copying " + Q(temp / "src") + " to " + Q(temp / "dst")),
-                         InfoLine("Recursively copying directory " + Q(temp / "src") + "..."),
-                         InfoLine("Copying " + Q(temp / "src" / "sub") + " to " + Q(temp / "dst" / "sub")),
-                         InfoLine("Recursively copying directory " + Q(temp / "src" / "sub") + "..."),
-                         InfoLine("Copying " + Q(temp / "src" / "sub" / "f.txt") + " to " +
-                                  Q(temp / "dst" / "sub" / "f.txt")),
-                         WarningLine("Replacing file " + Q(temp / "dst" / "sub" / "f.txt") + "..."),
-                     }));
+    EXPECT_EQ(lines,
+              (Lines{
+                  InfoLine("Copying " + Q(temp / "src") + " to " + Q(temp / "dst")),
+                  InfoLine("Recursively copying directory " + Q(temp / "src") + "..."),
+                  InfoLine("Copying " + Q(temp / "src" / "sub") + " to " + Q(temp / "dst" / "sub")),
+                  InfoLine("Recursively copying directory " + Q(temp / "src" / "sub") + "..."),
+                  InfoLine("Copying " + Q(temp / "src" / "sub" / "f.txt") + " to " +
+                           Q(temp / "dst" / "sub" / "f.txt")),
+                  WarningLine("Replacing file " + Q(temp / "dst" / "sub" / "f.txt") + "..."),
+              }));
     EXPECT_EQ(ReadFile(temp / "dst" / "sub" / "f.txt"), "new");
     EXPECT_EQ(ReadFile(temp / "dst" / "keep.txt"), "mine");
 }
@@ -130,10 +132,12 @@ TEST_F(FileOperationsTest, CopyTreeCreatesTheDestinationAsParentOfItsFirstEntry)
     WriteFile(temp / "src" / "f.txt", "x");
     fs::create_directories(temp / "src" / "empty");
     const fs::path destination = temp / "out" / "dst";
-    const Lines lines = LoggedLines([&](HtmlLog& log) { CopyPath(temp / "src", destination, 0, log); });
+    const Lines lines =
+        LoggedLines([&](HtmlLog& log) { CopyPath(temp / "src", destination, 0, log); });
     EXPECT_EQ(lines[1], InfoLine("Created directory " + Q(temp / "out")));
-    EXPECT_NE(std::find(lines.begin(), lines.end(), InfoLine("Created directory " + Q(destination))),
-              lines.end());
+    EXPECT_NE(
+        std::find(lines.begin(), lines.end(), InfoLine("Created directory " + Q(destination))),
+        lines.end());
     EXPECT_EQ(ReadFile(destination / "f.txt"), "x");
     EXPECT_FALSE(fs::exists(destination / "empty")) << "an empty folder is not created";
 }
@@ -181,10 +185,12 @@ TEST_F(FileOperationsTest, CopyReplacesALinkedDestinationFolderAndKeepsItsTarget
     };
     const Case cases[] = {
         // The folder behind the link is never looked into, so "f.txt" there is not replaced.
-        {SimulateFlag, {copyLines[0], NoticeCreate, copyLines[1], NoticeRemove, copyLines[2],
-                        copyLines[3], NoticeCreate, NoticeCopy}},
-        {0, {copyLines[0], copyLines[1], copyLines[2], copyLines[3],
-             InfoLine("Created directory " + Q(temp / "dst"))}},
+        {SimulateFlag,
+         {copyLines[0], NoticeCreate, copyLines[1], NoticeRemove, copyLines[2], copyLines[3],
+          NoticeCreate, NoticeCopy}},
+        {0,
+         {copyLines[0], copyLines[1], copyLines[2], copyLines[3],
+          InfoLine("Created directory " + Q(temp / "dst"))}},
     };
     for (const Case& c : cases) {
         fs::remove_all(temp / "dst");

@@ -13,7 +13,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void MakeGameFolder(const fs::path& folder) { WriteFile(folder / "Game" / "Bin" / "TS4_x64.exe", ""); }
+void MakeGameFolder(const fs::path& folder) {
+    WriteFile(folder / "Game" / "Bin" / "TS4_x64.exe", "");
+}
 
 void MakeDocumentsFolder(const fs::path& folder) {
     fs::create_directories(folder / "Mods");
@@ -68,9 +70,11 @@ TEST_F(GameDirectoriesTest, RegistryTextEndsAtTheFirstNulOrTheData) {
 TEST_F(GameDirectoriesTest, ScanFindsDriveOrderFirstThenCandidateOrder) {
     MakeGameFolder(temp / "D" / "Games" / "The Sims 4");
     MakeGameFolder(temp / "E" / "Program Files" / "EA Games" / "The Sims 4");
-    fs::create_directories(temp / "C" / "Program Files" / "EA Games" / "The Sims 4" / "Game" / "Bin");
+    fs::create_directories(temp / "C" / "Program Files" / "EA Games" / "The Sims 4" / "Game" /
+                           "Bin");
     MakeGameFolder(temp / "A" / "Program Files" / "EA Games" / "The Sims 4");
-    for (char letter : {'A', 'C', 'D', 'E'}) fake.drives[letter] = temp / std::string(1, letter) / "";
+    for (char letter : {'A', 'C', 'D', 'E'})
+        fake.drives[letter] = temp / std::string(1, letter) / "";
     ScopedFakePlatform scope(fake);
     EXPECT_EQ(FindInstallDirectory(), temp / "D" / "Games" / "The Sims 4" / "");
 }
@@ -120,7 +124,7 @@ TEST_F(GameDirectoriesTest, DocumentsFolderFailureMessage) {
 }
 
 const char* const AllGameFolders[] = {"The Sims 4", "Los Sims 4", "Les Sims 4", "Die Sims 4",
-                                       "De Sims 4"};
+                                      "De Sims 4"};
 
 // Every documents folder name is there, so the result shows which one the locale picks.
 TEST_F(GameDirectoriesTest, LocaleChoosesTheGameFolder) {
@@ -129,19 +133,23 @@ TEST_F(GameDirectoriesTest, LocaleChoosesTheGameFolder) {
         const char* folder;
     };
     const Case cases[] = {
-        {"es", "Los Sims 4"}, {"Spanish", "Los Sims 4"}, {"fr", "Les Sims 4"},
-        {"French", "Les Sims 4"}, {"de", "Die Sims 4"}, {"German", "Die Sims 4"},
-        {"nl", "De Sims 4"}, {"Dutch", "De Sims 4"}, {"de-DE", "Die Sims 4"},
-        {"de-AT", "Die Sims 4"}, {"fr-CA", "Les Sims 4"}, {"es-ES", "Los Sims 4"},
-        {"nl-NL", "De Sims 4"}, {"DE", "The Sims 4"}, {"de_DE", "The Sims 4"},
-        {"German-Swiss", "The Sims 4"}, {"en-US", "The Sims 4"}, {"pt-BR", "The Sims 4"},
+        {"es", "Los Sims 4"},    {"Spanish", "Los Sims 4"},
+        {"fr", "Les Sims 4"},    {"French", "Les Sims 4"},
+        {"de", "Die Sims 4"},    {"German", "Die Sims 4"},
+        {"nl", "De Sims 4"},     {"Dutch", "De Sims 4"},
+        {"de-DE", "Die Sims 4"}, {"de-AT", "Die Sims 4"},
+        {"fr-CA", "Les Sims 4"}, {"es-ES", "Los Sims 4"},
+        {"nl-NL", "De Sims 4"},  {"DE", "The Sims 4"},
+        {"de_DE", "The Sims 4"}, {"German-Swiss", "The Sims 4"},
+        {"en-US", "The Sims 4"}, {"pt-BR", "The Sims 4"},
         {"", "The Sims 4"},
     };
     for (const Case& c : cases) {
         TempDir docs;
         fake.documentsFolder = docs.path();
         fake.localeName = c.locale;
-        for (const char* folder : AllGameFolders) MakeDocumentsFolder(docs / "Electronic Arts" / folder);
+        for (const char* folder : AllGameFolders)
+            MakeDocumentsFolder(docs / "Electronic Arts" / folder);
         ScopedFakePlatform scope(fake);
         EXPECT_EQ(FindDocumentsDirectory(), docs / "Electronic Arts" / c.folder) << c.locale;
     }
@@ -200,9 +208,9 @@ using platform::RegistryView;
 
 const FakePlatform::RegistryName GameValue32{RegistryHive::LocalMachine, RegistryView::Bits32,
                                              "SOFTWARE\\Maxis\\The Sims 4", "Install Dir"};
-const FakePlatform::RegistryName SteamInstallPath{
-    RegistryHive::LocalMachine, RegistryView::Own, "SOFTWARE\\WOW6432Node\\Valve\\Steam",
-    "InstallPath"};
+const FakePlatform::RegistryName SteamInstallPath{RegistryHive::LocalMachine, RegistryView::Own,
+                                                  "SOFTWARE\\WOW6432Node\\Valve\\Steam",
+                                                  "InstallPath"};
 const FakePlatform::RegistryName SteamUserPath{RegistryHive::CurrentUser, RegistryView::Own,
                                                "Software\\Valve\\Steam", "SteamPath"};
 const char* const SteamUninstallKey =
@@ -219,13 +227,23 @@ std::string LibraryFoldersVdf(const std::vector<std::string>& libraries) {
         std::string escaped;
         for (char c : libraries[i]) escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
         vdf += "\t\"" + std::to_string(i) + "\"\n\t{\n\t\t\"path\"\t\t\"" + escaped +
-               "\"\n\t\t\"label\"\t\t\"\"\n\t\t\"apps\"\n\t\t{\n\t\t\t\"1222670\"\t\t\"0\"\n\t\t}\n\t}\n";
+               "\"\n\t\t\"label\"\t\t\"\"\n\t\t\"apps\"\n\t\t{\n\t\t\t\"1222670\"\t\t\"0\"\n\t\t}"
+               "\n\t}\n";
     }
     return vdf + "}\n";
 }
 
 // The ways of finding the installation directory, in the order they are tried.
-enum Step { Registry, Registry32, Scan, SteamLibrary, UninstallEntry, SecondScan, EpicScan, StepCount };
+enum Step {
+    Registry,
+    Registry32,
+    Scan,
+    SteamLibrary,
+    UninstallEntry,
+    SecondScan,
+    EpicScan,
+    StepCount
+};
 
 // Steam in temp/Steam with a library on D:; the game at the place of each step in `present`.
 void PlaceGame(const TempDir& temp, FakePlatform& fake, unsigned present) {
@@ -244,7 +262,8 @@ void PlaceGame(const TempDir& temp, FakePlatform& fake, unsigned present) {
     }
     if (present & (1u << SecondScan)) MakeGameFolder(temp / "E" / "Origin Games" / "The Sims 4");
     // On drive C:, before the second scan's drive E:, which still wins.
-    if (present & (1u << EpicScan)) MakeGameFolder(temp / "C" / "Program Files" / "Epic Games" / "TheSims4");
+    if (present & (1u << EpicScan))
+        MakeGameFolder(temp / "C" / "Program Files" / "Epic Games" / "TheSims4");
 }
 
 fs::path FoundBy(const TempDir& temp, Step step) {
@@ -305,7 +324,8 @@ TEST_F(GameDirectoriesTest, SteamUninstallEntryIsValidatedInEachView) {
         if (c.in64) fake.SetRegistryText(SteamUninstall64, PathText(machine / c.in64));
         ScopedFakePlatform scope(fake);
         const std::optional<fs::path> found = ReadSteamUninstallInstallDirectory();
-        EXPECT_EQ(found ? *found : fs::path(), *c.expected ? machine / c.expected : fs::path()) << c.name;
+        EXPECT_EQ(found ? *found : fs::path(), *c.expected ? machine / c.expected : fs::path())
+            << c.name;
         EXPECT_EQ(FindInstallDirectory(), found) << c.name;
     }
 }
@@ -347,9 +367,9 @@ TEST_F(GameDirectoriesTest, SteamFolderFromTheMachineKeyElseTheUsersKey) {
 TEST_F(GameDirectoriesTest, SteamLibrariesAreTriedInTheListsOrder) {
     struct Case {
         const char* name;
-        std::vector<std::string> libraries;      // as libraryfolders.vdf lists them
-        std::vector<const char*> gameFolders;    // relative to the temporary folder
-        const char* expected;                    // relative to the temporary folder; "" none
+        std::vector<std::string> libraries;    // as libraryfolders.vdf lists them
+        std::vector<const char*> gameFolders;  // relative to the temporary folder
+        const char* expected;                  // relative to the temporary folder; "" none
     };
     const char* const InD = "D/SteamLibrary/steamapps/common/The Sims 4";
     const char* const InE = "E/Spiele/Steam/steamapps/common/The Sims 4";
@@ -359,7 +379,9 @@ TEST_F(GameDirectoriesTest, SteamLibrariesAreTriedInTheListsOrder) {
         {"a drive that is not there", {"Q:\\SteamLibrary", "E:\\Spiele\\Steam"}, {InE}, InE},
         {"other separators and case", {"e:/Spiele/Steam/"}, {InE}, InE},
         {"a folder without the executable",
-         {"D:\\SteamLibrary"}, {"D/SteamLibrary/steamapps/common/The Sims 4/Game"}, ""},
+         {"D:\\SteamLibrary"},
+         {"D/SteamLibrary/steamapps/common/The Sims 4/Game"},
+         ""},
         {"an empty list", {}, {InD}, ""},
     };
     for (const Case& c : cases) {
@@ -367,7 +389,8 @@ TEST_F(GameDirectoriesTest, SteamLibrariesAreTriedInTheListsOrder) {
         FakePlatform fake;
         fake.drives = {{'D', machine / "D" / ""}, {'E', machine / "E" / ""}};
         fake.SetRegistryText(SteamUserPath, PathText(machine / "Steam"));
-        WriteFile(machine / "Steam" / "steamapps" / "libraryfolders.vdf", LibraryFoldersVdf(c.libraries));
+        WriteFile(machine / "Steam" / "steamapps" / "libraryfolders.vdf",
+                  LibraryFoldersVdf(c.libraries));
         for (const char* folder : c.gameFolders) {
             if (fs::path(folder).filename() == "Game") {
                 fs::create_directories(machine / folder / "Bin");
@@ -411,7 +434,8 @@ TEST_F(GameDirectoriesTest, SecondScanTakesDriveOrderThenFolderOrder) {
         const char* expected;                  // "" for none
     };
     const Case cases[] = {
-        {{"C/SteamLibrary/steamapps/common/The Sims 4"}, "C/SteamLibrary/steamapps/common/The Sims 4"},
+        {{"C/SteamLibrary/steamapps/common/The Sims 4"},
+         "C/SteamLibrary/steamapps/common/The Sims 4"},
         {{"Z/EA Games/The Sims 4"}, "Z/EA Games/The Sims 4"},
         {{"D/Origin Games/The Sims 4"}, "D/Origin Games/The Sims 4"},
         {{"D/Origin Games/The Sims 4", "D/EA Games/The Sims 4"}, "D/EA Games/The Sims 4"},

@@ -79,12 +79,16 @@ struct Scenario {
         const auto copying = [](const fs::path& from, const fs::path& to) {
             return InfoLine("Copying " + Q(from) + " to " + Q(to));
         };
-        const auto real = [simulated](const std::string& line) { return simulated ? Lines{} : Lines{line}; };
+        const auto real = [simulated](const std::string& line) {
+            return simulated ? Lines{} : Lines{line};
+        };
         const auto sim = [simulated](const std::string& text) {
             return simulated ? Lines{NoticeLine("Simulate: " + text)} : Lines{};
         };
         Lines lines = Preamble();
-        const auto add = [&lines](const Lines& more) { lines.insert(lines.end(), more.begin(), more.end()); };
+        const auto add = [&lines](const Lines& more) {
+            lines.insert(lines.end(), more.begin(), more.end());
+        };
         add({InfoLine("Backing up Settings.ini file if it exists..."),
              InfoLine("Backing up file " + Q(docs / "KWOB" / "Settings.ini") + " to " +
                       Q(docs / "KWOB" / "Settings.ini.backup") + "..."),
@@ -108,7 +112,8 @@ struct Scenario {
              copying(package / "KWOB Mod", docs / "Mods" / "KWOB Mod")});
         add(sim("std::filesystem::create_directories"));
         add({InfoLine("Recursively copying directory " + Q(package / "KWOB Mod") + "..."),
-             copying(package / "KWOB Mod" / "kwob.package", docs / "Mods" / "KWOB Mod" / "kwob.package")});
+             copying(package / "KWOB Mod" / "kwob.package",
+                     docs / "Mods" / "KWOB Mod" / "kwob.package")});
         add(sim("std::filesystem::create_directories"));
         add(real(InfoLine("Created directory " + Q(docs / "Mods" / "KWOB Mod"))));
         add(sim("std::filesystem::copy_file"));
@@ -156,7 +161,8 @@ bool IsErrorLineStartingWith(const std::string& line, const std::string& text) {
 }
 
 Lines Tail(const Lines& lines, std::size_t count) {
-    return Lines(lines.end() - static_cast<std::ptrdiff_t>(std::min(count, lines.size())), lines.end());
+    return Lines(lines.end() - static_cast<std::ptrdiff_t>(std::min(count, lines.size())),
+                 lines.end());
 }
 
 TEST(InstallTest, RealInstallation) {
@@ -167,7 +173,8 @@ TEST(InstallTest, RealInstallation) {
     EXPECT_EQ(ReadFile(s.docs / "Mods" / "KWOB Mod" / "kwob.package"), "mod");
     EXPECT_EQ(ReadFile(s.docs / "KWOB" / "Tillwick.ini"), TillwickIniContent(PathText(s.game)));
     EXPECT_EQ(ReadFile(s.docs / "Options.ini"), "[options]\r\nforcedx9 = 0\r\nvsync = 1\r\n");
-    EXPECT_EQ(ReadFile(s.docs / "Options.ini.backup"), "[options]\r\nforcedx9 = 1\r\nvsync = 1\r\n");
+    EXPECT_EQ(ReadFile(s.docs / "Options.ini.backup"),
+              "[options]\r\nforcedx9 = 1\r\nvsync = 1\r\n");
 }
 
 TEST(InstallTest, SimulatedInstallationChangesNothing) {
@@ -185,7 +192,8 @@ TEST(InstallTest, UpdateReplacesTheOldModFolder) {
     const Lines lines = s.Install(0);
     const auto at = std::find(lines.begin(), lines.end(), InfoLine("Removing old KWOB mod..."));
     ASSERT_NE(at, lines.end());
-    EXPECT_EQ(*(at + 1), InfoLine("Recursively deleting directory " + Q(s.docs / "Mods" / "KWOB Mod")));
+    EXPECT_EQ(*(at + 1),
+              InfoLine("Recursively deleting directory " + Q(s.docs / "Mods" / "KWOB Mod")));
     EXPECT_FALSE(fs::exists(s.docs / "Mods" / "KWOB Mod" / "stale.package"));
     EXPECT_EQ(ReadFile(s.docs / "KWOB" / "Settings.ini.backup"), "mine");
     EXPECT_EQ(lines.back(), InfoLine("Installation complete. Looks like everything worked ok."));
@@ -241,8 +249,9 @@ TEST(InstallTest, MissingModFolderFailsAfterTheOldOneIsDeleted) {
     s.Install(0);
     fs::remove_all(s.package / "KWOB Mod");
     const Lines simulated = s.Install(SimulateFlag);
-    EXPECT_EQ(simulated.back(), NoticeLine("Simulate: This is the end of the simulated installation. "
-                                           "Absolutely nothing was changed."));
+    EXPECT_EQ(simulated.back(),
+              NoticeLine("Simulate: This is the end of the simulated installation. "
+                         "Absolutely nothing was changed."));
     const Lines lines = s.Install(0);
     EXPECT_TRUE(IsErrorLineStartingWith(lines[lines.size() - 2], "Installer failed!: "));
     EXPECT_EQ(lines.back(), s.Failure("", true, true).back());
@@ -254,7 +263,8 @@ TEST(InstallTest, LinkCycleInThePackageIsReportedAsAFailure) {
     Scenario s;
     fs::create_directory_symlink(s.package / "KWOB Mod", s.package / "KWOB Mod" / "again");
     const Lines lines = s.Install(0);
-    EXPECT_TRUE(IsErrorLineStartingWith(lines[lines.size() - 2], "Installer failed!: Unable to copy directory"));
+    EXPECT_TRUE(IsErrorLineStartingWith(lines[lines.size() - 2],
+                                        "Installer failed!: Unable to copy directory"));
     EXPECT_EQ(lines.back(), s.Failure("", true, true).back());
 }
 
@@ -300,9 +310,12 @@ TEST(UninstallTest, RealAndSimulatedAfterAnInstallation) {
     const fs::path kwob = s.docs / "KWOB";
     for (InstallFlags flags : {SimulateFlag, 0u}) {
         const bool simulated = flags == SimulateFlag;
-        const Lines notice = simulated ? Lines{NoticeLine("Simulate: std::filesystem::remove")} : Lines{};
+        const Lines notice =
+            simulated ? Lines{NoticeLine("Simulate: std::filesystem::remove")} : Lines{};
         Lines expected{InfoLine("Uninstalling KWOB..."), WarningLine("Deleting " + Q(dll))};
-        const auto add = [&expected](const Lines& more) { expected.insert(expected.end(), more.begin(), more.end()); };
+        const auto add = [&expected](const Lines& more) {
+            expected.insert(expected.end(), more.begin(), more.end());
+        };
         add(notice);
         add({InfoLine("Recursively deleting directory " + Q(mod)),
              WarningLine("Deleting " + Q(mod / "kwob.package"))});
@@ -313,13 +326,16 @@ TEST(UninstallTest, RealAndSimulatedAfterAnInstallation) {
         const auto before = SnapshotTree(s.temp.path());
         const Lines lines = s.Uninstall(flags);
         ASSERT_GE(lines.size(), expected.size());
-        EXPECT_EQ(Lines(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(expected.size())), expected);
+        EXPECT_EQ(
+            Lines(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(expected.size())),
+            expected);
         const std::size_t fileLines = simulated ? 4 : 2;
         Lines closing{InfoLine("Uninstallation complete. Thanks for trying KWOB.")};
         if (simulated) {
             closing.insert(closing.begin(), NoticeLine("Simulate: std::filesystem::remove"));
-            closing.push_back(NoticeLine("Simulate: This is the end of the simulated uninstallation. "
-                                         "Absolutely nothing was changed."));
+            closing.push_back(
+                NoticeLine("Simulate: This is the end of the simulated uninstallation. "
+                           "Absolutely nothing was changed."));
         }
         EXPECT_EQ(lines.size(), expected.size() + fileLines + closing.size());
         EXPECT_EQ(Tail(lines, closing.size()), closing);
@@ -393,8 +409,11 @@ std::string Holder(const Scenario& s, const fs::path& file) {
     if (!fs::exists(file)) return "none";
     const std::string bytes = ReadFile(file);
     const std::pair<std::string, std::string> known[] = {
-        {ReadFile(s.package / "d3d11.dll"), "package"}, {PlayersDll, "player"},
-        {SameSizeAsPackage(s), "player, package's size"}, {PlayersOlderDll, "player's older"}, {OtherProgramsDll, "other program"},
+        {ReadFile(s.package / "d3d11.dll"), "package"},
+        {PlayersDll, "player"},
+        {SameSizeAsPackage(s), "player, package's size"},
+        {PlayersOlderDll, "player's older"},
+        {OtherProgramsDll, "other program"},
         {OlderModDll, "older KWOB"}};
     for (const auto& [content, name] : known) {
         if (bytes == content) return name;
@@ -430,7 +449,8 @@ UninstallOutcome UninstallFromPackage(Scenario& s, InstallFlags flags) {
 
 // The lines from "Installing DLL and related files..." up to the next step's first line.
 Lines DllStepOf(const Lines& lines) {
-    const auto from = std::find(lines.begin(), lines.end(), InfoLine("Installing DLL and related files..."));
+    const auto from =
+        std::find(lines.begin(), lines.end(), InfoLine("Installing DLL and related files..."));
     const auto to = std::find(from, lines.end(), InfoLine("Installing KWOB documents files..."));
     return Lines(from, to);
 }
@@ -444,18 +464,22 @@ Lines SimulateNotice(bool simulated, const std::string& text) {
 struct DllSituation {
     const char* name;
     std::function<void(Scenario&)> arrange;
-    DllOwner dll;            // whose DLL the procedures must see
-    bool olderBackup;        // a d3d11.dll.backup is there before
-    bool modFolderThere;     // Mods\KWOB Mod is there before
+    DllOwner dll;         // whose DLL the procedures must see
+    bool olderBackup;     // a d3d11.dll.backup is there before
+    bool modFolderThere;  // Mods\KWOB Mod is there before
     std::string afterInstall;
     std::string afterUninstall;
     std::string uninstallError;  // real mode; empty when the run completes
 };
 
 Lines ExpectedInstallDllStep(const Scenario& s, const DllSituation& c, bool simulated) {
-    const auto notice = [simulated](const std::string& text) { return SimulateNotice(simulated, text); };
+    const auto notice = [simulated](const std::string& text) {
+        return SimulateNotice(simulated, text);
+    };
     Lines lines{InfoLine("Installing DLL and related files...")};
-    const auto add = [&lines](const Lines& more) { lines.insert(lines.end(), more.begin(), more.end()); };
+    const auto add = [&lines](const Lines& more) {
+        lines.insert(lines.end(), more.begin(), more.end());
+    };
     if (c.dll == DllOwner::Player) {
         add({InfoLine("Backing up file " + Q(GameDll(s)) + " to " + Q(GameDllBackup(s)) + "...")});
         if (c.olderBackup) add(notice("std::filesystem::remove"));
@@ -475,9 +499,13 @@ Lines ExpectedInstallDllStep(const Scenario& s, const DllSituation& c, bool simu
 }
 
 Lines ExpectedUninstallStart(const Scenario& s, const DllSituation& c, bool simulated) {
-    const auto notice = [simulated](const std::string& text) { return SimulateNotice(simulated, text); };
+    const auto notice = [simulated](const std::string& text) {
+        return SimulateNotice(simulated, text);
+    };
     Lines lines{InfoLine("Uninstalling KWOB...")};
-    const auto add = [&lines](const Lines& more) { lines.insert(lines.end(), more.begin(), more.end()); };
+    const auto add = [&lines](const Lines& more) {
+        lines.insert(lines.end(), more.begin(), more.end());
+    };
     if (c.dll == DllOwner::Player) {
         add({WarningLine("Leaving " + Q(GameDll(s)) + " in place: it is not KWOB's d3d11.dll")});
     } else {
@@ -501,76 +529,72 @@ const std::string NoFile = "Unable to remove file: file doesn't exist";
 const DllSituation DllSituations[] = {
     {"no DLL before", [](Scenario&) {}, DllOwner::Nobody, false, false,
      "d3d11.dll: package, backup: none", "d3d11.dll: none, backup: none", NoFile},
-    {"the player's DLL before",
-     [](Scenario& s) { WriteFile(GameDll(s), PlayersDll); },
-     DllOwner::Player, false, false,
-     "d3d11.dll: package, backup: player", "d3d11.dll: player, backup: none", NoFile},
+    {"the player's DLL before", [](Scenario& s) { WriteFile(GameDll(s), PlayersDll); },
+     DllOwner::Player, false, false, "d3d11.dll: package, backup: player",
+     "d3d11.dll: player, backup: none", NoFile},
     {"the player's DLL of the package DLL's size",
-     [](Scenario& s) { WriteFile(GameDll(s), SameSizeAsPackage(s)); },
-     DllOwner::Player, false, false,
-     "d3d11.dll: package, backup: player, package's size",
+     [](Scenario& s) { WriteFile(GameDll(s), SameSizeAsPackage(s)); }, DllOwner::Player, false,
+     false, "d3d11.dll: package, backup: player, package's size",
      "d3d11.dll: player, package's size, backup: none", NoFile},
     {"the player's DLL and an older backup",
      [](Scenario& s) {
          WriteFile(GameDll(s), PlayersDll);
          WriteFile(GameDllBackup(s), PlayersOlderDll);
      },
-     DllOwner::Player, true, false,
-     "d3d11.dll: package, backup: player", "d3d11.dll: player, backup: player's older", NoFile},
+     DllOwner::Player, true, false, "d3d11.dll: package, backup: player",
+     "d3d11.dll: player, backup: player's older", NoFile},
     {"KWOB's older DLL with the mod installed",
      [](Scenario& s) {
          s.Install(0);
          WriteFile(GameDll(s), OlderModDll);
      },
-     DllOwner::Mod, false, true,
-     "d3d11.dll: package, backup: none", "d3d11.dll: none, backup: none", ""},
+     DllOwner::Mod, false, true, "d3d11.dll: package, backup: none",
+     "d3d11.dll: none, backup: none", ""},
     {"KWOB's older DLL with only the documents folder installed",
      [](Scenario& s) {
          s.Install(0);
          WriteFile(GameDll(s), OlderModDll);
          fs::remove_all(s.docs / "Mods" / "KWOB Mod");
      },
-     DllOwner::Mod, false, false,
-     "d3d11.dll: package, backup: none", "d3d11.dll: none, backup: none", NoFile},
+     DllOwner::Mod, false, false, "d3d11.dll: package, backup: none",
+     "d3d11.dll: none, backup: none", NoFile},
     {"KWOB's older DLL with only the mod folder installed",
      [](Scenario& s) {
          s.Install(0);
          WriteFile(GameDll(s), OlderModDll);
          fs::remove_all(s.docs / "KWOB");
      },
-     DllOwner::Mod, false, true,
-     "d3d11.dll: package, backup: none", "d3d11.dll: none, backup: none", NoFile},
+     DllOwner::Mod, false, true, "d3d11.dll: package, backup: none",
+     "d3d11.dll: none, backup: none", NoFile},
     {"a retry after a failure after the DLL was copied",
-     [](Scenario& s) { fs::copy_file(s.package / "d3d11.dll", GameDll(s)); },
-     DllOwner::Mod, false, false,
-     "d3d11.dll: package, backup: none", "d3d11.dll: none, backup: none", NoFile},
+     [](Scenario& s) { fs::copy_file(s.package / "d3d11.dll", GameDll(s)); }, DllOwner::Mod, false,
+     false, "d3d11.dll: package, backup: none", "d3d11.dll: none, backup: none", NoFile},
     {"installed over the player's DLL",
      [](Scenario& s) {
          WriteFile(GameDll(s), PlayersDll);
          s.Install(0);
      },
-     DllOwner::Mod, true, true,
-     "d3d11.dll: package, backup: player", "d3d11.dll: player, backup: none", ""},
+     DllOwner::Mod, true, true, "d3d11.dll: package, backup: player",
+     "d3d11.dll: player, backup: none", ""},
     {"the player's DLL put back by an uninstallation",
      [](Scenario& s) {
          WriteFile(GameDll(s), PlayersDll);
          s.Install(0);
          s.Uninstall(0);
      },
-     DllOwner::Player, false, false,
-     "d3d11.dll: package, backup: player", "d3d11.dll: player, backup: none", NoFile},
+     DllOwner::Player, false, false, "d3d11.dll: package, backup: player",
+     "d3d11.dll: player, backup: none", NoFile},
     {"the player's DLL put back by hand, the mod removed",
      [](Scenario& s) {
          s.Install(0);
          s.Uninstall(0);
          WriteFile(GameDll(s), PlayersDll);
      },
-     DllOwner::Player, false, false,
-     "d3d11.dll: package, backup: player", "d3d11.dll: player, backup: none", NoFile},
-    {"no DLL, a backup left behind",
-     [](Scenario& s) { WriteFile(GameDllBackup(s), PlayersDll); },
-     DllOwner::Nobody, true, false,
-     "d3d11.dll: package, backup: player", "d3d11.dll: none, backup: player", NoFile},
+     DllOwner::Player, false, false, "d3d11.dll: package, backup: player",
+     "d3d11.dll: player, backup: none", NoFile},
+    {"no DLL, a backup left behind", [](Scenario& s) { WriteFile(GameDllBackup(s), PlayersDll); },
+     DllOwner::Nobody, true, false, "d3d11.dll: package, backup: player",
+     "d3d11.dll: none, backup: player", NoFile},
     // The rule cannot tell this one apart: a DLL swapped in while the mod is installed
     // counts as the mod's.
     {"another DLL swapped in while the mod is installed",
@@ -579,8 +603,8 @@ const DllSituation DllSituations[] = {
          s.Install(0);
          WriteFile(GameDll(s), OtherProgramsDll);
      },
-     DllOwner::Mod, true, true,
-     "d3d11.dll: package, backup: player", "d3d11.dll: player, backup: none", ""},
+     DllOwner::Mod, true, true, "d3d11.dll: package, backup: player",
+     "d3d11.dll: player, backup: none", ""},
 };
 
 // Runs `run` on each situation, simulated and real, each time on a fresh scenario. A

@@ -26,7 +26,8 @@ protected:
 
     Lines Check() {
         ScopedFakePlatform scope(fake);
-        return LoggedLines([&](HtmlLog& log) { result = CheckRequisiteLibraries(temp.path(), log); });
+        return LoggedLines(
+            [&](HtmlLog& log) { result = CheckRequisiteLibraries(temp.path(), log); });
     }
 
     static Lines FoundLines(const char* found, const fs::path& path, const std::string& library) {
@@ -88,7 +89,8 @@ TEST_F(LibraryChecksTest, LocalCopyThatDoesNotLoadFailsEvenWithAGoodSystemCopy) 
     const Case cases[] = {
         {"text file", [](const fs::path& p) { WriteFile(p, "not a library"); }, "193"},
         {"empty file", [](const fs::path& p) { WriteFile(p, ""); }, "193"},
-        {"32-bit DLL", [](const fs::path& p) { fs::copy_file(FixtureDir() / "x86.dll", p); }, "193"},
+        {"32-bit DLL", [](const fs::path& p) { fs::copy_file(FixtureDir() / "x86.dll", p); },
+         "193"},
         {"folder", [](const fs::path& p) { fs::create_directory(p); }, "5"},
     };
     for (const Case& c : cases) {
@@ -97,11 +99,13 @@ TEST_F(LibraryChecksTest, LocalCopyThatDoesNotLoadFailsEvenWithAGoodSystemCopy) 
         const Lines lines = Check();
         EXPECT_FALSE(result) << c.name;
         const std::string path = PathText(local / "dbghelp.dll");
-        EXPECT_EQ(lines, (Lines{InfoLine("A local DLL was found. Using \"" + path +
-                                         "\" for library \"dbghelp.dll\""),
-                                InfoLine("Testing loading library \"" + path + "\"..."),
-                                ErrorLine("Unable to load library \"" + path + "\". Error code: " + c.code),
-                                ErrorLine("Requsite library found, but loading it failed")}))
+        EXPECT_EQ(
+            lines,
+            (Lines{InfoLine("A local DLL was found. Using \"" + path +
+                            "\" for library \"dbghelp.dll\""),
+                   InfoLine("Testing loading library \"" + path + "\"..."),
+                   ErrorLine("Unable to load library \"" + path + "\". Error code: " + c.code),
+                   ErrorLine("Requsite library found, but loading it failed")}))
             << c.name;
     }
 }
@@ -110,7 +114,8 @@ TEST_F(LibraryChecksTest, ErrorCodeIsUnsignedDecimal) {
     fake.loadErrors[temp / "mod.dll"] = 0xC0000135u;
     ScopedFakePlatform scope(fake);
     bool loaded = true;
-    const Lines lines = LoggedLines([&](HtmlLog& log) { loaded = TestLoadLibrary(log, temp / "mod.dll"); });
+    const Lines lines =
+        LoggedLines([&](HtmlLog& log) { loaded = TestLoadLibrary(log, temp / "mod.dll"); });
     EXPECT_FALSE(loaded);
     EXPECT_EQ(lines.back(), ErrorLine("Unable to load library \"" + PathText(temp / "mod.dll") +
                                       "\". Error code: 3221225781"));

@@ -68,14 +68,14 @@ TEST(RunningGame, AKnownImagePathMustBeTheGameOfThatInstallationDirectory) {
         {"the game", game, true},
         {"spelled in another case", root / "THE SIMS 4" / "game" / "bin" / "ts4_X64.exe", true},
         {"through a dot folder", installDir / "Game" / "." / "Bin" / "TS4_x64.exe", true},
-        {"the same name in another folder", root / "Other" / "Game" / "Bin" / "TS4_x64.exe",
-         false},
+        {"the same name in another folder", root / "Other" / "Game" / "Bin" / "TS4_x64.exe", false},
         {"another program in Game/Bin", installDir / "Game" / "Bin" / "TS4_DX9_x86.exe", false},
     };
     std::error_code noLinks;  // a Windows account without the right to make links
     fs::create_directory_symlink(installDir, root / "Alias", noLinks);
     if (!noLinks) {
-        cases.push_back({"through a link to the folder", root / "Alias" / "Game" / "Bin" / "TS4_x64.exe", true});
+        cases.push_back({"through a link to the folder",
+                         root / "Alias" / "Game" / "Bin" / "TS4_x64.exe", true});
     }
     for (const Case& c : cases) {
         EXPECT_EQ(RunsGameOf(AtPath(c.imagePath), installDir), c.counts) << c.name;
@@ -95,14 +95,18 @@ TEST(RunningGame, CountsOnlyTheCurrentUsersProcessesAndAsksThePlatformOnce) {
     const Case cases[] = {
         {"nothing runs", {}, false},
         {"other programs", {Named("bash"), Named("C:\\windows\\system32\\services.exe")}, false},
-        {"the player's game by name", {Named("bash"), Named("C:\\G\\Game\\Bin\\TS4_x64.exe")},
+        {"the player's game by name",
+         {Named("bash"), Named("C:\\G\\Game\\Bin\\TS4_x64.exe")},
          true},
         {"another user's game", {Named("C:\\G\\Game\\Bin\\TS4_x64.exe", false)}, false},
-        {"another user's and the player's", {Named("TS4_x64.exe", false), Named("TS4_x64.exe")},
+        {"another user's and the player's",
+         {Named("TS4_x64.exe", false), Named("TS4_x64.exe")},
          true},
-        {"the game of another installation", {AtPath(root / "Other" / "Game" / "Bin" / "TS4_x64.exe")},
+        {"the game of another installation",
+         {AtPath(root / "Other" / "Game" / "Bin" / "TS4_x64.exe")},
          false},
-        {"the game of this installation", {AtPath(installDir / "Game" / "Bin" / "TS4_x64.exe")},
+        {"the game of this installation",
+         {AtPath(installDir / "Game" / "Bin" / "TS4_x64.exe")},
          true},
     };
     for (const Case& c : cases) {

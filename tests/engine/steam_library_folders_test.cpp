@@ -28,21 +28,27 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"CurrentFormat",
              "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"/home/u/.local/share/Steam\"\n"
              "\t\t\"label\"\t\t\"\"\n\t\t\"contentid\"\t\t\"123\"\n\t\t\"apps\"\n\t\t{\n"
-             "\t\t\t\"228980\"\t\t\"1\"\n\t\t}\n\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"/mnt/Games/SteamLibrary\"\n"
+             "\t\t\t\"228980\"\t\t\"1\"\n\t\t}\n\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"/mnt/Games/"
+             "SteamLibrary\"\n"
              "\t\t\"apps\"\n\t\t{\n\t\t\t\"1222670\"\t\t\"2\"\n\t\t}\n\t}\n}\n",
              {"/home/u/.local/share/Steam", "/mnt/Games/SteamLibrary"}},
         Case{"OlderFormat",
              "\"LibraryFolders\"\n{\n\t\"TimeNextStatsReport\"\t\t\"1600000000\"\n"
-             "\t\"ContentStatsID\"\t\t\"-42\"\n\t\"1\"\t\t\"/mnt/games\"\n\t\"2\"\t\t\"/media/usb/Steam\"\n}\n",
+             "\t\"ContentStatsID\"\t\t\"-42\"\n\t\"1\"\t\t\"/mnt/games\"\n\t\"2\"\t\t\"/media/usb/"
+             "Steam\"\n}\n",
              {"/mnt/games", "/media/usb/Steam"}},
         Case{"EscapesCommentsAndConditions",
-             "// written by Steam\n\"libraryfolders\" { \"0\" { \"PATH\" \"/mnt/My \\\"Games\\\"\\\\x\" [$LINUX] } }",
+             "// written by Steam\n\"libraryfolders\" { \"0\" { \"PATH\" \"/mnt/My "
+             "\\\"Games\\\"\\\\x\" [$LINUX] } }",
              {"/mnt/My \"Games\"\\x"}},
         Case{"UnterminatedStringKeepsWhatCameBefore",
              "\"libraryfolders\" { \"0\" { \"path\" \"/a\" } \"1\" { \"path\" \"/b",
              {"/a"}},
         Case{"EmptyPathsSkipped", "\"libraryfolders\" { \"0\" { \"path\" \"\" } }", {}},
-        Case{"NotAVdf", "\x7f" "ELF\x02\x01", {}},
+        Case{"NotAVdf",
+             "\x7f"
+             "ELF\x02\x01",
+             {}},
         Case{"Empty", "", {}}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 

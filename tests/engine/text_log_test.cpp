@@ -53,8 +53,7 @@ TEST(TextLog, MarksEachLevelAndPrintsTheTextAsGiven) {
 }
 
 TEST(TextLog, ShowsTextWithoutMarkupAsTheWindowDoes) {
-    const char* const texts[] = {"Copying \"C:\\Tom & Jerry;\\a.dll\"",
-                                 "C:\\Users\\J\xc3\xbcrgen"};
+    const char* const texts[] = {"Copying \"C:\\Tom & Jerry;\\a.dll\"", "C:\\Users\\J\xc3\xbcrgen"};
     for (const char* text : texts) {
         SCOPED_TRACE(text);
         LogView view;
@@ -96,8 +95,9 @@ TEST(TextLog, CopiesThePageTheWindowShows) {
         writeLines(log);
     }
     EXPECT_EQ(html.str(), view.PageSource());
-    EXPECT_EQ(printed.str(),
-              "plain <b>bold</b>\nwarning: careful\nerror: broken\nnote: simulated J\xc3\xbcrgen\n");
+    EXPECT_EQ(
+        printed.str(),
+        "plain <b>bold</b>\nwarning: careful\nerror: broken\nnote: simulated J\xc3\xbcrgen\n");
 }
 
 TEST(TextLog, DocumentEndReachesThePageWhenAnExceptionPasses) {

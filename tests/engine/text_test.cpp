@@ -7,8 +7,12 @@
 namespace {
 
 TEST(TextTest, Utf8AndWideRoundTrip) {
-    const std::string samples[] = {"", "plain", "J\xc3\xbcrgen", "\xe2\x82\xac",
-                                   "\xf0\x9f\x8e\xae game", "C:\\Users\\\xc3\x9f"};
+    const std::string samples[] = {"",
+                                   "plain",
+                                   "J\xc3\xbcrgen",
+                                   "\xe2\x82\xac",
+                                   "\xf0\x9f\x8e\xae game",
+                                   "C:\\Users\\\xc3\x9f"};
     for (const std::string& text : samples) {
         EXPECT_TRUE(IsValidUtf8(text)) << text;
         EXPECT_EQ(Utf8FromWide(WideFromUtf8(text)), text);
@@ -20,8 +24,10 @@ TEST(TextTest, Utf8AndWideRoundTrip) {
 }
 
 TEST(TextTest, Utf16AndItsLittleEndianBytes) {
-    const std::pair<std::string, std::u16string> samples[] = {
-        {"", u""}, {"C:\\x", u"C:\\x"}, {"J\xc3\xbcrgen", u"J\u00fcrgen"}, {"\xf0\x9f\x8e\xae", u"\U0001F3AE"}};
+    const std::pair<std::string, std::u16string> samples[] = {{"", u""},
+                                                              {"C:\\x", u"C:\\x"},
+                                                              {"J\xc3\xbcrgen", u"J\u00fcrgen"},
+                                                              {"\xf0\x9f\x8e\xae", u"\U0001F3AE"}};
     for (const auto& [utf8, utf16] : samples) {
         EXPECT_EQ(Utf16FromUtf8(utf8), utf16) << utf8;
         EXPECT_EQ(Utf8FromUtf16(utf16), utf8) << utf8;

@@ -1,5 +1,5 @@
-/* Preloaded into the disk-fault tests: makes write(), writev() and sendfile() fail on the files whose
- * name matches the shell pattern in KWOB_FAIL_WRITES_TO, with the errno value in
+/* Preloaded into the disk-fault tests: makes write(), writev() and sendfile() fail on the files
+ * whose name matches the shell pattern in KWOB_FAIL_WRITES_TO, with the errno value in
  * KWOB_FAIL_WRITES_ERRNO (EIO when unset), the way a failing device refuses a write. Every
  * other write, and every write while KWOB_FAIL_WRITES_TO is unset, goes through unchanged. */
 #define _GNU_SOURCE
@@ -34,7 +34,7 @@ static int FailureFor(int fd) {
 
 ssize_t write(int fd, const void* data, size_t size) {
     static ssize_t (*real)(int, const void*, size_t);
-    if (!real) real = (ssize_t (*)(int, const void*, size_t))dlsym(RTLD_NEXT, "write");
+    if (!real) real = (ssize_t(*)(int, const void*, size_t))dlsym(RTLD_NEXT, "write");
     const int failure = FailureFor(fd);
     if (failure) {
         errno = failure;
@@ -45,7 +45,7 @@ ssize_t write(int fd, const void* data, size_t size) {
 
 ssize_t writev(int fd, const struct iovec* parts, int count) {
     static ssize_t (*real)(int, const struct iovec*, int);
-    if (!real) real = (ssize_t (*)(int, const struct iovec*, int))dlsym(RTLD_NEXT, "writev");
+    if (!real) real = (ssize_t(*)(int, const struct iovec*, int))dlsym(RTLD_NEXT, "writev");
     const int failure = FailureFor(fd);
     if (failure) {
         errno = failure;
@@ -57,7 +57,7 @@ ssize_t writev(int fd, const struct iovec* parts, int count) {
 /* The program may call either name: sendfile64 where it is built with 64-bit file offsets. */
 static ssize_t FailOrSend(const char* name, int out, int in, off_t* offset, size_t size) {
     ssize_t (*real)(int, int, off_t*, size_t) =
-        (ssize_t (*)(int, int, off_t*, size_t))dlsym(RTLD_NEXT, name);
+        (ssize_t(*)(int, int, off_t*, size_t))dlsym(RTLD_NEXT, name);
     const int failure = FailureFor(out);
     if (failure) {
         errno = failure;

@@ -31,7 +31,8 @@ public:
         fs::create_directories(home);
         environment.Set("HOME", PathText(home));
         environment.Set("LC_ALL", "C.UTF-8");
-        for (const char* name : {"WINEPREFIX", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) environment.Unset(name);
+        for (const char* name : {"WINEPREFIX", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+            environment.Unset(name);
         UseGamePrefix(std::nullopt);
     }
     ~LauncherTest() override { UseGamePrefix(std::nullopt); }
@@ -46,7 +47,8 @@ public:
         }
         prefix.WriteSystemReg(InstallDirEntry("\"C:\\\\Program Files\\\\EA Games\\\\The Sims 4\""));
         WriteFile(prefix.driveC() / "Program Files/EA Games/The Sims 4/Game/Bin/TS4_x64.exe", "MZ");
-        const fs::path docs = prefix.driveC() / "users" / wine::LoginName() / "Documents" / GameDocuments;
+        const fs::path docs =
+            prefix.driveC() / "users" / wine::LoginName() / "Documents" / GameDocuments;
         fs::create_directories(docs / "Mods");
         WriteFile(docs / "Options.ini", "forcedx9 = 1\r\n");
         return prefix.root();
@@ -55,19 +57,27 @@ public:
     // A Lutris game file in `folder` (relative to the home) that names `prefix`.
     void LutrisGame(const fs::path& folder, const std::string& name, const fs::path& prefix) {
         WriteFile(home / folder / (name + ".yml"),
-                  "game:\n  exe: " + PathText(prefix) + "/drive_c/Program Files/Electronic Arts/EA Desktop/EADesktop.exe\n"
-                  "  prefix: " + PathText(prefix) + "\nsystem: {}\nwine:\n  version: lutris-GE-Proton8-26-x86_64\n");
+                  "game:\n  exe: " + PathText(prefix) +
+                      "/drive_c/Program Files/Electronic Arts/EA Desktop/EADesktop.exe\n"
+                      "  prefix: " +
+                      PathText(prefix) +
+                      "\nsystem: {}\nwine:\n  version: lutris-GE-Proton8-26-x86_64\n");
     }
 
     // A Heroic game setting in `folder` (relative to the home) that names `prefix`.
     void HeroicGame(const fs::path& folder, const std::string& app, const fs::path& prefix) {
         WriteFile(home / folder / (app + ".json"),
-                  "{\n  \"" + app + "\": {\n    \"autoInstallDxvk\": true,\n    \"winePrefix\": \"" + PathText(prefix) +
-                      "\",\n    \"wineVersion\": {\"bin\": \"/usr/bin/wine\", \"name\": \"Wine Default\"}\n  },\n"
+                  "{\n  \"" + app +
+                      "\": {\n    \"autoInstallDxvk\": true,\n    \"winePrefix\": \"" +
+                      PathText(prefix) +
+                      "\",\n    \"wineVersion\": {\"bin\": \"/usr/bin/wine\", \"name\": \"Wine "
+                      "Default\"}\n  },\n"
                       "  \"version\": \"v0\",\n  \"explicit\": true\n}\n");
     }
 
-    fs::path GameIn(const fs::path& prefix) const { return prefix / "drive_c/Program Files/EA Games/The Sims 4"; }
+    fs::path GameIn(const fs::path& prefix) const {
+        return prefix / "drive_c/Program Files/EA Games/The Sims 4";
+    }
     fs::path DocsIn(const fs::path& prefix) const {
         return prefix / "drive_c/users" / wine::LoginName() / "Documents" / GameDocuments;
     }
@@ -81,7 +91,8 @@ using Labels = std::vector<std::pair<std::string, fs::path>>;
 
 Labels LabelsOf(const std::vector<wine::PrefixCandidate>& candidates) {
     Labels labels;
-    for (const auto& candidate : candidates) labels.emplace_back(candidate.launcher, candidate.root);
+    for (const auto& candidate : candidates)
+        labels.emplace_back(candidate.launcher, candidate.root);
     return labels;
 }
 
@@ -135,15 +146,19 @@ INSTANTIATE_TEST_SUITE_P(
     Launchers, EachLauncherAlone,
     testing::Values(
         LauncherCase{"PlainWine", "Wine", PrefixAt(".wine")},
-        LauncherCase{"Lutris", "Lutris", LutrisGameIn(".local/share/lutris/games", "ea-app-1712345678")},
-        LauncherCase{"LutrisOlderConfigFolder", "Lutris", LutrisGameIn(".config/lutris/games", "ea-app")},
+        LauncherCase{"Lutris", "Lutris",
+                     LutrisGameIn(".local/share/lutris/games", "ea-app-1712345678")},
+        LauncherCase{"LutrisOlderConfigFolder", "Lutris",
+                     LutrisGameIn(".config/lutris/games", "ea-app")},
         LauncherCase{"LutrisFlatpak", "Lutris",
                      LutrisGameIn(".var/app/net.lutris.Lutris/data/lutris/games", "ea-app")},
-        LauncherCase{"HeroicDefaultPrefix", "Heroic", PrefixAt("Games/Heroic/Prefixes/default/The Sims 4")},
+        LauncherCase{"HeroicDefaultPrefix", "Heroic",
+                     PrefixAt("Games/Heroic/Prefixes/default/The Sims 4")},
         LauncherCase{"HeroicGameSetting", "Heroic",
                      HeroicGameIn(".config/heroic/GamesConfig", "Origin.OFR.50.0002694")},
-        LauncherCase{"HeroicFlatpak", "Heroic",
-                     HeroicGameIn(".var/app/com.heroicgameslauncher.hgl/config/heroic/GamesConfig", "sims")},
+        LauncherCase{
+            "HeroicFlatpak", "Heroic",
+            HeroicGameIn(".var/app/com.heroicgameslauncher.hgl/config/heroic/GamesConfig", "sims")},
         LauncherCase{"Bottles", "Bottles", PrefixAt(".local/share/bottles/bottles/EA")},
         LauncherCase{"BottlesFlatpak", "Bottles",
                      PrefixAt(".var/app/com.usebottles.bottles/data/bottles/bottles/Sims-4")}),
@@ -153,7 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LauncherTest, SteamPrefixInASecondLibrary) {
     const fs::path library = temp / "SteamLibrary";
     WriteFile(home / ".steam/steam/steamapps/libraryfolders.vdf",
-              "\"libraryfolders\"\n{\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" + PathText(library) + "\"\n\t}\n}\n");
+              "\"libraryfolders\"\n{\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" + PathText(library) +
+                  "\"\n\t}\n}\n");
     PrefixFixture proton(library / "steamapps/compatdata/1222670/pfx");
     proton.WriteSystemReg("");
     WriteFile(library / "steamapps/common/The Sims 4/Game/Bin/TS4_x64.exe", "MZ");
@@ -195,7 +211,8 @@ TEST_F(LauncherTest, TwoLaunchersHoldingTheGame) {
     const fs::path lutris = Prefix("Games/ea-app");
     LutrisGame(".local/share/lutris/games", "ea-app", lutris);
     const fs::path heroic = Prefix("Games/Heroic/Prefixes/default/The Sims 4");
-    EXPECT_EQ(LabelsOf(ChooseGamePrefix(std::nullopt, {})), (Labels{{"Lutris", lutris}, {"Heroic", heroic}}));
+    EXPECT_EQ(LabelsOf(ChooseGamePrefix(std::nullopt, {})),
+              (Labels{{"Lutris", lutris}, {"Heroic", heroic}}));
     EXPECT_EQ(FindInstallDirectory(), GameIn(lutris));
 
     EXPECT_TRUE(ChooseGamePrefix(heroic, {}).empty()) << "--prefix asks nothing";
@@ -221,14 +238,16 @@ TEST_F(LauncherTest, UnattendedRunNotesTheOtherPrefixes) {
     };
     const Case cases[] = {
         {std::nullopt,
-         "note: The Sims 4 is in several Wine prefixes; this run uses Lutris \u2014 " + PathText(lutris) +
-             ". The others: Bottles \u2014 " + PathText(bottle) + ". Choose one with --prefix DIR.\n",
+         "note: The Sims 4 is in several Wine prefixes; this run uses Lutris \u2014 " +
+             PathText(lutris) + ". The others: Bottles \u2014 " + PathText(bottle) +
+             ". Choose one with --prefix DIR.\n",
          lutris},
         {bottle, "", bottle},
     };
     for (const Case& c : cases) {
         std::ostringstream out, err;
-        const UnattendedRequest request{UninstallMode, SimulateFlag, {std::nullopt, std::nullopt, c.prefix}, {}};
+        const UnattendedRequest request{
+            UninstallMode, SimulateFlag, {std::nullopt, std::nullopt, c.prefix}, {}};
         EXPECT_EQ(RunUnattended(request, out, err), RunCompleted) << err.str();
         EXPECT_EQ(err.str(), c.note);
         EXPECT_NE(out.str().find(PathText(GameIn(c.used))), std::string::npos) << out.str();
@@ -252,7 +271,8 @@ TEST_F(LauncherTest, AFolderNamedInsideAPrefixComesFirst) {
     };
     const fs::path heroic = Prefix("Games/Heroic/Prefixes/default/The Sims 4");
     const fs::path bottle = Prefix(".local/share/bottles/bottles/EA");
-    const fs::path flatpakBottle = Prefix(".var/app/com.usebottles.bottles/data/bottles/bottles/Sims-4");
+    const fs::path flatpakBottle =
+        Prefix(".var/app/com.usebottles.bottles/data/bottles/bottles/Sims-4");
     const fs::path unknown = Prefix("elsewhere/prefix");
     const Case cases[] = {
         {"Heroic", heroic, GameIn(heroic), "Heroic"},
@@ -260,18 +280,22 @@ TEST_F(LauncherTest, AFolderNamedInsideAPrefixComesFirst) {
         {"Bottles' Flatpak", flatpakBottle, GameIn(flatpakBottle), "Bottles"},
         {"a prefix no launcher knows", unknown, GameIn(unknown), "Wine"},
         {"documents only", bottle, DocsIn(bottle), "Bottles"},
-        {"through dosdevices", bottle, bottle / "dosdevices/c:/Program Files/EA Games/The Sims 4", "Bottles"},
+        {"through dosdevices", bottle, bottle / "dosdevices/c:/Program Files/EA Games/The Sims 4",
+         "Bottles"},
         {"Steam's game folder", proton.root(), library / "steamapps/common/The Sims 4", "Steam"},
     };
     for (const Case& c : cases) {
-        const std::vector<wine::PrefixCandidate> holding = ChooseGamePrefix(std::nullopt, {c.named});
+        const std::vector<wine::PrefixCandidate> holding =
+            ChooseGamePrefix(std::nullopt, {c.named});
         ASSERT_FALSE(holding.empty()) << c.name;
         EXPECT_EQ(LabelsOf({holding.front()}), (Labels{{c.launcher, c.prefix}})) << c.name;
         EXPECT_TRUE(platform::Current().IsPrefixInUse(c.prefix)) << c.name;
     }
     // The root drive z: reaches every prefix's folders, so a path through it names none.
-    EXPECT_EQ(LabelsOf({ChooseGamePrefix(std::nullopt, {lutris / "dosdevices/z:" / home.relative_path()}).front()}),
-              (Labels{{"Lutris", lutris}}));
+    EXPECT_EQ(
+        LabelsOf({ChooseGamePrefix(std::nullopt, {lutris / "dosdevices/z:" / home.relative_path()})
+                      .front()}),
+        (Labels{{"Lutris", lutris}}));
 }
 
 TEST_F(LauncherTest, BrowsingIntoAnotherPrefixNamesIt) {
@@ -304,7 +328,8 @@ TEST_F(LauncherTest, BrokenLauncherFilesArePassedOver) {
         {"tab indent", "game:\n\tprefix: " + PathText(good) + "\n"},
         {"anchors", "a: &a [*a, *a]\ngame: *a\n"},
     };
-    for (const auto& [name, text] : yaml) WriteFile(lutrisGames / (std::string(name) + ".yml"), text);
+    for (const auto& [name, text] : yaml)
+        WriteFile(lutrisGames / (std::string(name) + ".yml"), text);
     const std::pair<const char*, std::string> json[] = {
         {"empty", ""},
         {"unclosed", "{\"sims\": {\"winePrefix\": \"" + PathText(good) + "\""},
@@ -315,7 +340,8 @@ TEST_F(LauncherTest, BrokenLauncherFilesArePassedOver) {
         {"bad utf8", "{\"winePrefix\": \"/\xff\"}"},
         {"huge", "{\"winePrefix\": \"" + PathText(good) + "\"}" + huge},
     };
-    for (const auto& [name, text] : json) WriteFile(heroicGames / (std::string(name) + ".json"), text);
+    for (const auto& [name, text] : json)
+        WriteFile(heroicGames / (std::string(name) + ".json"), text);
     for (const fs::path& folder : {lutrisGames, heroicGames}) {
         const std::string ext = folder == lutrisGames ? ".yml" : ".json";
         fs::create_symlink("loop b" + ext, folder / ("loop a" + ext));
@@ -326,7 +352,8 @@ TEST_F(LauncherTest, BrokenLauncherFilesArePassedOver) {
         fs::permissions(folder / ("unreadable" + ext), fs::perms::none);
     }
     LutrisGame(".local/share/lutris/games", "zz good", good);
-    EXPECT_EQ(LabelsOf(platform::Current().CandidatePrefixes(platform::GameSteamAppId(), {})), (Labels{{"Lutris", good}}));
+    EXPECT_EQ(LabelsOf(platform::Current().CandidatePrefixes(platform::GameSteamAppId(), {})),
+              (Labels{{"Lutris", good}}));
 }
 
 }  // namespace

@@ -29,18 +29,21 @@ TEST(PosixPlatformTest, LocaleNameInWindowsForm) {
         {nullptr, nullptr, nullptr, "en-US"},
     };
     for (const Case& c : cases) {
-        ScopedEnvironment env({{"LC_ALL", c.lcAll}, {"LC_MESSAGES", c.lcMessages}, {"LANG", c.lang}});
+        ScopedEnvironment env(
+            {{"LC_ALL", c.lcAll}, {"LC_MESSAGES", c.lcMessages}, {"LANG", c.lang}});
         EXPECT_EQ(platform::Native().SystemDefaultLocaleName(), c.expected) << c.lang;
     }
 }
 
 TEST(PosixPlatformTest, DocumentsFolderFollowsXdgUserDirs) {
     TempDir home;
-    ScopedEnvironment env(
-        {{"HOME", PathText(home.path()).c_str()}, {"XDG_CONFIG_HOME", nullptr}, {"WINEPREFIX", nullptr}});
+    ScopedEnvironment env({{"HOME", PathText(home.path()).c_str()},
+                           {"XDG_CONFIG_HOME", nullptr},
+                           {"WINEPREFIX", nullptr}});
     EXPECT_EQ(platform::Native().UserDocumentsFolder(), home / "Documents");
-    WriteFile(home / ".config" / "user-dirs.dirs",
-              "# comment\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n");
+    WriteFile(
+        home / ".config" / "user-dirs.dirs",
+        "# comment\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n");
     EXPECT_EQ(platform::Native().UserDocumentsFolder(), home / "Dokumente");
     ScopedEnvironment noHome({{"HOME", nullptr}});
     EXPECT_EQ(platform::Native().UserDocumentsFolder(), std::nullopt);
@@ -57,9 +60,9 @@ TEST(PosixPlatformTest, LibraryLoadAnswersAsWineWould) {
         std::uint32_t code;
     };
     const Case cases[] = {
-        {FixtureDir() / "x64.dll", true, 0},  {FixtureDir() / "x86.dll", false, 193},
-        {temp / "empty.dll", false, 193},     {temp / "text.dll", false, 193},
-        {temp / "missing.dll", false, 126},   {temp / "folder.dll", false, 5},
+        {FixtureDir() / "x64.dll", true, 0}, {FixtureDir() / "x86.dll", false, 193},
+        {temp / "empty.dll", false, 193},    {temp / "text.dll", false, 193},
+        {temp / "missing.dll", false, 126},  {temp / "folder.dll", false, 5},
     };
     for (const Case& c : cases) {
         const platform::LoadOutcome outcome = platform::Native().TestLoadLibrary(c.path);

@@ -57,16 +57,18 @@ protected:
         prefix.WriteSystemReg("");
     }
 
-    fs::path Documents() const { return prefix.driveC() / "users" / wine::LoginName() / "Documents"; }
+    fs::path Documents() const {
+        return prefix.driveC() / "users" / wine::LoginName() / "Documents";
+    }
 
     PrefixFixture prefix;
 };
 
 struct InstallDirCase {
     const char* name;
-    const char* registryEntry;               // system.reg body
-    std::vector<const char*> gameFolders;    // relative to the test's temporary folder
-    const char* expected;                    // relative to the temporary folder; "" for none
+    const char* registryEntry;             // system.reg body
+    std::vector<const char*> gameFolders;  // relative to the test's temporary folder
+    const char* expected;                  // relative to the temporary folder; "" for none
 };
 
 void PrintTo(const InstallDirCase& c, std::ostream* out) { *out << c.name; }
@@ -90,16 +92,20 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FindInstallDirectoryInPrefix,
     testing::Values(
         InstallDirCase{"RegistryValueWithOtherCase",
-                       "[Software\\\\Maxis\\\\The Sims 4]\n\"Install Dir\"=\"c:\\\\program files\\\\ea games\\\\the sims 4\"\n",
+                       "[Software\\\\Maxis\\\\The Sims 4]\n\"Install Dir\"=\"c:\\\\program "
+                       "files\\\\ea games\\\\the sims 4\"\n",
                        {"wine prefix/drive_c/Program Files/EA Games/The Sims 4"},
                        "wine prefix/drive_c/Program Files/EA Games/The Sims 4"},
         InstallDirCase{"RegistryValueIsNotValidated",
                        "[Software\\\\Maxis\\\\The Sims 4]\n\"Install Dir\"=\"D:\\\\Nowhere\"\n",
-                       {"wine prefix/drive_c/Program Files/EA Games/The Sims 4"}, "disk d/Nowhere"},
-        InstallDirCase{"ScanFindsCandidateOneOnDriveC", "",
+                       {"wine prefix/drive_c/Program Files/EA Games/The Sims 4"},
+                       "disk d/Nowhere"},
+        InstallDirCase{"ScanFindsCandidateOneOnDriveC",
+                       "",
                        {"wine prefix/drive_c/Program Files/EA Games/The Sims 4"},
                        "wine prefix/drive_c/Program Files/EA Games/The Sims 4/"},
-        InstallDirCase{"ScanTakesDriveOrderBeforeCandidateOrder", "",
+        InstallDirCase{"ScanTakesDriveOrderBeforeCandidateOrder",
+                       "",
                        {"disk e/Program Files/EA Games/The Sims 4", "disk d/Games/The Sims 4"},
                        "disk d/Games/The Sims 4/"},
         InstallDirCase{"UntranslatableValueFallsBackToTheScan",
@@ -107,20 +113,29 @@ INSTANTIATE_TEST_SUITE_P(
                        {"disk e/Program Files (x86)/Origin Games/The Sims 4"},
                        "disk e/Program Files (x86)/Origin Games/The Sims 4/"},
         InstallDirCase{"ValueOfThe32BitViewWhenTheOwnViewHasNone",
-                       "[Software\\\\Wow6432Node\\\\Maxis\\\\The Sims 4]\n\"Install Dir\"=\"D:\\\\Spiele\\\\Sims 4\"\n",
-                       {"wine prefix/drive_c/Program Files/EA Games/The Sims 4"}, "disk d/Spiele/Sims 4"},
+                       "[Software\\\\Wow6432Node\\\\Maxis\\\\The Sims 4]\n\"Install "
+                       "Dir\"=\"D:\\\\Spiele\\\\Sims 4\"\n",
+                       {"wine prefix/drive_c/Program Files/EA Games/The Sims 4"},
+                       "disk d/Spiele/Sims 4"},
         InstallDirCase{"OwnViewWinsOverThe32BitView",
-                       "[Software\\\\Wow6432Node\\\\Maxis\\\\The Sims 4]\n\"Install Dir\"=\"D:\\\\Spiele\\\\Sims 4\"\n"
+                       "[Software\\\\Wow6432Node\\\\Maxis\\\\The Sims 4]\n\"Install "
+                       "Dir\"=\"D:\\\\Spiele\\\\Sims 4\"\n"
                        "[Software\\\\Maxis\\\\The Sims 4]\n\"Install Dir\"=\"E:\\\\Sims\"\n",
-                       {}, "disk e/Sims"},
-        InstallDirCase{"SecondPassFindsASteamLibraryAtTheRootOfD", "",
+                       {},
+                       "disk e/Sims"},
+        InstallDirCase{"SecondPassFindsASteamLibraryAtTheRootOfD",
+                       "",
                        {"disk d/SteamLibrary/steamapps/common/The Sims 4"},
                        "disk d/SteamLibrary/steamapps/common/The Sims 4/"},
-        InstallDirCase{"ScanWinsOverTheSecondPass", "",
-                       {"disk d/SteamLibrary/steamapps/common/The Sims 4", "disk e/Games/The Sims 4"},
-                       "disk e/Games/The Sims 4/"},
+        InstallDirCase{
+            "ScanWinsOverTheSecondPass",
+            "",
+            {"disk d/SteamLibrary/steamapps/common/The Sims 4", "disk e/Games/The Sims 4"},
+            "disk e/Games/The Sims 4/"},
         InstallDirCase{"NothingAnywhere", "", {}, ""}),
-    [](const testing::TestParamInfo<InstallDirCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<InstallDirCase>& info) {
+        return std::string(info.param.name);
+    });
 
 // Steam installed in the prefix, its folder in the machine's or the player's registry, with a
 // library on drive E: that holds the game.
@@ -131,14 +146,18 @@ TEST_F(WineDetectionTest, SteamLibraryOnAnotherDriveIsFoundThroughTheRegistry) {
         const char* userReg;
     };
     const Case cases[] = {
-        {"machine", "[Software\\\\Wow6432Node\\\\Valve\\\\Steam]\n"
-                    "\"InstallPath\"=\"C:\\\\Program Files (x86)\\\\Steam\"\n", ""},
-        {"user", "", "[Software\\\\Valve\\\\Steam]\n\"SteamPath\"=\"c:/program files (x86)/steam\"\n"},
+        {"machine",
+         "[Software\\\\Wow6432Node\\\\Valve\\\\Steam]\n"
+         "\"InstallPath\"=\"C:\\\\Program Files (x86)\\\\Steam\"\n",
+         ""},
+        {"user", "",
+         "[Software\\\\Valve\\\\Steam]\n\"SteamPath\"=\"c:/program files (x86)/steam\"\n"},
     };
     const fs::path game = temp / "disk e/Steam Games/steamapps/common/The Sims 4";
     MakeGame(game);
     WriteFile(prefix.driveC() / "Program Files (x86)/Steam/steamapps/libraryfolders.vdf",
-              "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"C:\\\\Program Files (x86)\\\\Steam\"\n\t}\n"
+              "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"C:\\\\Program Files "
+              "(x86)\\\\Steam\"\n\t}\n"
               "\t\"1\"\n\t{\n\t\t\"path\"\t\t\"E:\\\\Steam Games\"\n\t}\n}\n");
     EXPECT_EQ(FindInstallDirectory(), std::nullopt) << "no Steam in the registry";
     for (const Case& c : cases) {
@@ -201,7 +220,8 @@ TEST_F(ProtonDetectionTest, TheValueWinsOverTheGameFolder) {
 TEST_F(DetectionTest, ProtonPrefixOfTheSteamLibraryIsFoundWithoutWinePrefix) {
     const fs::path library = temp / "SteamLibrary";
     WriteFile(home / ".steam/steam/steamapps/libraryfolders.vdf",
-              "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" + PathText(library) + "\"\n\t}\n}\n");
+              "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" + PathText(library) +
+                  "\"\n\t}\n}\n");
     PrefixFixture proton(library / "steamapps/compatdata/1222670/pfx");
     proton.WriteSystemReg("");
     const fs::path game = library / "steamapps/common/The Sims 4";
@@ -227,9 +247,9 @@ TEST_F(DetectionTest, WithoutAPrefixThePlainAnswersStay) {
 class PrefixLibrariesTest : public WineDetectionTest {
 protected:
     PrefixLibrariesTest() {
-        for (const char* name : {"dbghelp.dll", "kernel32.dll", "msvcrt.dll", "shell32.dll", "user32.dll",
-                                 "ws2_32.dll", "dwmapi.dll", "gdi32.dll", "ole32.dll", "windowscodecs.dll",
-                                 "d3dcompiler_47.dll"}) {
+        for (const char* name : {"dbghelp.dll", "kernel32.dll", "msvcrt.dll", "shell32.dll",
+                                 "user32.dll", "ws2_32.dll", "dwmapi.dll", "gdi32.dll", "ole32.dll",
+                                 "windowscodecs.dll", "d3dcompiler_47.dll"}) {
             fs::copy_file(FixtureDir() / "x64.dll", SystemDir() / name);
         }
         MakeGame(installDir);
@@ -254,13 +274,16 @@ TEST_F(PrefixLibrariesTest, NamesAreMatchedWithoutRegardToCaseAndLoggedAsFormed)
     fs::copy_file(FixtureDir() / "x64.dll", installDir / "Game/Bin/DBGHELP.DLL");
     const auto [found, page] = CheckLibraries();
     EXPECT_TRUE(found);
-    EXPECT_NE(page.find(InfoLine("A local DLL was found. Using \"" + PathText(installDir / "Game/Bin/dbghelp.dll") +
+    EXPECT_NE(page.find(InfoLine("A local DLL was found. Using \"" +
+                                 PathText(installDir / "Game/Bin/dbghelp.dll") +
                                  "\" for library \"dbghelp.dll\"")),
               std::string::npos);
-    EXPECT_NE(page.find(InfoLine("System DLL found. Using \"" + PathText(SystemDir() / "D3DCompiler_47.dll") +
+    EXPECT_NE(page.find(InfoLine("System DLL found. Using \"" +
+                                 PathText(SystemDir() / "D3DCompiler_47.dll") +
                                  "\" for library \"D3DCompiler_47.dll\"")),
               std::string::npos);
-    EXPECT_NE(page.find(InfoLine("Testing loading library \"" + PathText(SystemDir() / "D3DCompiler_47.dll") + "\"...")),
+    EXPECT_NE(page.find(InfoLine("Testing loading library \"" +
+                                 PathText(SystemDir() / "D3DCompiler_47.dll") + "\"...")),
               std::string::npos);
 }
 
@@ -269,8 +292,8 @@ TEST_F(PrefixLibrariesTest, ACaseVariantThatIsNoDllStillFailsToLoad) {
     const auto [found, page] = CheckLibraries();
     EXPECT_FALSE(found);
     EXPECT_NE(page.find(ErrorLine("Unable to load library \"" +
-                                               PathText(installDir / "Game/Bin/kernel32.dll") +
-                                               "\". Error code: 193")),
+                                  PathText(installDir / "Game/Bin/kernel32.dll") +
+                                  "\". Error code: 193")),
               std::string::npos);
 }
 
@@ -284,7 +307,8 @@ struct InstallCase {
 
 void PrintTo(const InstallCase& c, std::ostream* out) { *out << c.name; }
 
-class InstallIntoPrefix : public PrefixLibrariesTest, public testing::WithParamInterface<InstallCase> {};
+class InstallIntoPrefix : public PrefixLibrariesTest,
+                          public testing::WithParamInterface<InstallCase> {};
 
 TEST_P(InstallIntoPrefix, EndsWithTheWineNoticeOnlyAfterARealSuccess) {
     const InstallCase& c = GetParam();
@@ -300,16 +324,19 @@ TEST_P(InstallIntoPrefix, EndsWithTheWineNoticeOnlyAfterARealSuccess) {
         [&](HtmlLog& log) { InstallMod(installDir, Documents() / GameDocuments, c.flags, log); });
     ASSERT_GE(lines.size(), 2u);
     const std::string& last = lines.back();
-    const bool hasNotice = last.find("WINEDLLOVERRIDES=\"d3d11=n,b\" %command%") != std::string::npos;
+    const bool hasNotice =
+        last.find("WINEDLLOVERRIDES=\"d3d11=n,b\" %command%") != std::string::npos;
     EXPECT_EQ(hasNotice, c.expectWineNotice) << last;
     if (c.expectWineNotice) {
         EXPECT_EQ(last.rfind(NoticeLine("").substr(0, 40), 0), 0u) << last;
-        EXPECT_EQ(lines[lines.size() - 2], InfoLine("Installation complete. Looks like everything worked ok."));
+        EXPECT_EQ(lines[lines.size() - 2],
+                  InfoLine("Installation complete. Looks like everything worked ok."));
         EXPECT_TRUE(fs::exists(installDir / "Game/Bin/d3d11.dll"));
         // Tillwick runs inside the prefix, so it is told the game's Windows path, in a file
         // with Windows' line ends.
-        EXPECT_EQ(ReadFile(Documents() / GameDocuments / "KWOB/Tillwick.ini"),
-                  "[general]\r\ninstallDirectory = \"C:\\\\Program Files\\\\EA Games\\\\The Sims 4\"");
+        EXPECT_EQ(
+            ReadFile(Documents() / GameDocuments / "KWOB/Tillwick.ini"),
+            "[general]\r\ninstallDirectory = \"C:\\\\Program Files\\\\EA Games\\\\The Sims 4\"");
     }
 }
 

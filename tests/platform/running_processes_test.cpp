@@ -127,9 +127,9 @@ TEST(RunningProcesses, AWindowsProgramStartedWithWineIsFoundByTheNativeCheck) {
     const fs::path bin = root / "The Sims 4" / "Game" / "Bin";
     fs::create_directories(bin);
     fs::copy_file(FixtureDir() / "TS4_x64.exe", bin / "TS4_x64.exe");
-    const std::vector<std::string> environment{
-        "WINEPREFIX=" + PathText(root / "prefix"), "WINEDEBUG=-all",
-        "WINEDLLOVERRIDES=mscoree,mshtml="};
+    const std::vector<std::string> environment{"WINEPREFIX=" + PathText(root / "prefix"),
+                                               "WINEDEBUG=-all",
+                                               "WINEDLLOVERRIDES=mscoree,mshtml="};
     StandInProcess game({wine, PathText(bin / "TS4_x64.exe"), "300"}, environment);
     // A fresh prefix is made first, which takes a while.
     const bool found = WaitFor([&] { return IsGameRunning(root / "The Sims 4"); }, 240s);

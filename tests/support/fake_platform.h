@@ -1,7 +1,8 @@
 // A platform whose every answer the test sets. Defaults describe a machine with nothing:
 // no registry values, no drives, no documents folder, locale "en-US", no system directory,
-// Direct3D 11 present, not under Wine, no processes running. File-system answers come from the real platform. Installing it (Install()) also empties the engine's
-// documents cache, so each test starts from a fresh process's view.
+// Direct3D 11 present, not under Wine, no processes running. File-system answers come from the real
+// platform. Installing it (Install()) also empties the engine's documents cache, so each test
+// starts from a fresh process's view.
 #pragma once
 
 #include <filesystem>

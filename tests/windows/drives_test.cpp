@@ -93,10 +93,11 @@ TEST_F(WineDrives, SteamLibraryThatSteamsListNamesIsFound) {
         std::vector<std::string> reg;  // reg.exe arguments that name Steam's folder
     };
     const Case cases[] = {
-        {"machine", {"add", "HKLM\\SOFTWARE\\Valve\\Steam", "/v", "InstallPath", "/d",
-                     "C:\\KWOB Steam", "/f", "/reg:32"}},
-        {"user", {"add", "HKCU\\Software\\Valve\\Steam", "/v", "SteamPath", "/d",
-                  "c:/kwob steam", "/f"}},
+        {"machine",
+         {"add", "HKLM\\SOFTWARE\\Valve\\Steam", "/v", "InstallPath", "/d", "C:\\KWOB Steam", "/f",
+          "/reg:32"}},
+        {"user",
+         {"add", "HKCU\\Software\\Valve\\Steam", "/v", "SteamPath", "/d", "c:/kwob steam", "/f"}},
     };
     const fs::path steam = "C:\\KWOB Steam";
     const ScopedRemoval removal{steam};
@@ -132,7 +133,8 @@ struct ScopedSteamUninstallEntry {
     ScopedSteamUninstallEntry() { Clear(); }
     ~ScopedSteamUninstallEntry() { Clear(); }
     static void Clear() {
-        for (const char* view : {"/reg:32", "/reg:64"}) RunReg({"delete", SteamUninstallKey, "/f", view});
+        for (const char* view : {"/reg:32", "/reg:64"})
+            RunReg({"delete", SteamUninstallKey, "/f", view});
     }
 };
 

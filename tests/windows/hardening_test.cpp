@@ -62,8 +62,8 @@ TEST_F(Hardening, CriticalErrorBoxesAreOffFromTheStart) {
 TEST_F(Hardening, LibraryBesideTheProgramIsNotLoadedByName) {
     Plant(ProgramFolder() / "kwob_planted.dll");
     // The loader would take it from there if the program's folder were searched.
-    ASSERT_TRUE(Load(LoadLibraryExW(L"kwob_planted.dll", nullptr,
-                                    LOAD_LIBRARY_SEARCH_APPLICATION_DIR)));
+    ASSERT_TRUE(
+        Load(LoadLibraryExW(L"kwob_planted.dll", nullptr, LOAD_LIBRARY_SEARCH_APPLICATION_DIR)));
     ASSERT_TRUE(MarkerLoaded());
     SetEnvironmentVariableW(L"KWOB_MARKER_LOADED", nullptr);
 
@@ -95,8 +95,8 @@ TEST_F(Hardening, ToolkitLibraryBesideTheProgramIsNotLoadedAtStart) {
     Plant(ProgramFolder() / "oleacc.dll");
     {
         // The loader would take it from there if the program's folder were searched.
-        const Library control = Load(LoadLibraryExW(L"oleacc.dll", nullptr,
-                                                    LOAD_LIBRARY_SEARCH_APPLICATION_DIR));
+        const Library control =
+            Load(LoadLibraryExW(L"oleacc.dll", nullptr, LOAD_LIBRARY_SEARCH_APPLICATION_DIR));
         ASSERT_TRUE(control);
         ASSERT_TRUE(MarkerLoaded()) << "Wine took its own oleacc.dll: the start is not tested";
     }
@@ -104,8 +104,8 @@ TEST_F(Hardening, ToolkitLibraryBesideTheProgramIsNotLoadedAtStart) {
     const fs::path program = folder / "KWOBInstaller.exe";
     fs::copy_file(ProgramFolder() / "windows_hardening_tests.exe", program);
     fs::copy_file(Marker(), folder / "oleacc.dll");
-    const intptr_t status = _wspawnl(_P_WAIT, program.c_str(), L"KWOBInstaller.exe",
-                                     L"--gtest_filter=-*", nullptr);
+    const intptr_t status =
+        _wspawnl(_P_WAIT, program.c_str(), L"KWOBInstaller.exe", L"--gtest_filter=-*", nullptr);
     EXPECT_EQ(status, 0);
     EXPECT_FALSE(fs::exists(folder / "oleacc.dll.loaded"));
 }

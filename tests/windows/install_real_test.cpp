@@ -63,9 +63,10 @@ TEST_F(WineInstallation, PathsWithNonAsciiLettersComeOutRight) {
     EXPECT_NE(docs.find("\\users\\J\xC3\xBCrgen\\Documents\\"), std::string::npos) << docs;
     EXPECT_TRUE(Contains(lines, InfoLine("Testing loading library \"" +
                                          PathText(m_package / "d3d11.dll") + "\"...")));
-    EXPECT_TRUE(Contains(lines, InfoLine("Backing up file \"" + settings + "\" to \"" + settings +
-                                         ".backup\"...")));
-    EXPECT_TRUE(Contains(lines, InfoLine("Installation complete. Looks like everything worked ok.")));
+    EXPECT_TRUE(Contains(
+        lines, InfoLine("Backing up file \"" + settings + "\" to \"" + settings + ".backup\"...")));
+    EXPECT_TRUE(
+        Contains(lines, InfoLine("Installation complete. Looks like everything worked ok.")));
     // Under Wine the log ends with how to make Wine load the mod's d3d11.dll.
     ASSERT_GE(lines.size(), 2u);
     const std::string& last = lines[lines.size() - 2];
@@ -92,7 +93,8 @@ TEST_F(WineInstallation, AnotherProgramsDllSurvivesACycle) {
     const std::string package = ReadFile(FixtureDir() / "x64.dll");
     const std::string quotedDll = "\"" + PathText(dll) + "\"";
     const std::string quotedBackup = "\"" + PathText(backup) + "\"";
-    const std::string backingUp = InfoLine("Backing up file " + quotedDll + " to " + quotedBackup + "...");
+    const std::string backingUp =
+        InfoLine("Backing up file " + quotedDll + " to " + quotedBackup + "...");
     const std::string kept = NoticeLine("Your own d3d11.dll was kept as " + quotedBackup +
                                         "; the uninstaller will put it back.");
     // No earlier installation: its documents folder would make any DLL there the mod's.
@@ -106,7 +108,8 @@ TEST_F(WineInstallation, AnotherProgramsDllSurvivesACycle) {
     const std::vector<std::string> first = install();
     EXPECT_TRUE(Contains(first, backingUp));
     EXPECT_TRUE(Contains(first, kept));
-    EXPECT_TRUE(Contains(first, InfoLine("Installation complete. Looks like everything worked ok.")));
+    EXPECT_TRUE(
+        Contains(first, InfoLine("Installation complete. Looks like everything worked ok.")));
     EXPECT_EQ(ReadFile(dll), package);
     EXPECT_EQ(ReadFile(backup), players);
 

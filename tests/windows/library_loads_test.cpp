@@ -115,6 +115,8 @@ TEST(WineLibraries, RelativePathLoadsTheFileInTheWorkingDirectory) {
     EXPECT_TRUE(platform::Native().TestLoadLibrary("relative.dll").loaded);
 }
 
-TEST(WineLibraries, WineIsDetectedThroughNtdll) { EXPECT_TRUE(platform::Native().GameRunsUnderWine()); }
+TEST(WineLibraries, WineIsDetectedThroughNtdll) {
+    EXPECT_TRUE(platform::Native().GameRunsUnderWine());
+}
 
 }  // namespace

@@ -45,8 +45,8 @@ class RegistryValue : public testing::TestWithParam<RegistryCase> {};
 TEST_P(RegistryValue, IsReadAsTheInstallationDirectory) {
     ScopedGameRegistryKey key;
     const RegistryCase& c = GetParam();
-    ASSERT_EQ(RunReg({"add", GameRegistryKey, "/v", "Install Dir", "/t", c.type, "/d", c.data,
-                      "/f", c.view}),
+    ASSERT_EQ(RunReg({"add", GameRegistryKey, "/v", "Install Dir", "/t", c.type, "/d", c.data, "/f",
+                      c.view}),
               0);
     const std::optional<std::filesystem::path> found = ReadRegistryInstallDirectory();
     ASSERT_EQ(found.has_value(), c.expected.has_value());
@@ -61,19 +61,19 @@ const std::string TooLong = "C:\\" + Repeated('x', 127);
 
 INSTANTIATE_TEST_SUITE_P(
     WineRegistry, RegistryValue,
-    testing::Values(
-        RegistryCase{"plain", "REG_SZ", "C:\\Games\\The Sims 4", "/reg:64", "C:\\Games\\The Sims 4"},
-        RegistryCase{"non_ascii", "REG_SZ", "D:\\Spiele\\Die Sims 4 J\xC3\xBCrgen", "/reg:64",
-                     "D:\\Spiele\\Die Sims 4 J\xC3\xBCrgen"},
-        RegistryCase{"fills_the_buffer", "REG_SZ", Fits, "/reg:64", Fits},
-        RegistryCase{"one_unit_too_long", "REG_SZ", TooLong, "/reg:64", std::nullopt},
-        RegistryCase{"expand_string_unexpanded", "REG_EXPAND_SZ",
-                     "%ProgramFiles%\\EA Games\\The Sims 4", "/reg:64",
-                     "%ProgramFiles%\\EA Games\\The Sims 4"},
-        RegistryCase{"binary_without_nul", "REG_BINARY", Utf16Hex("C:\\Bin\\Sims"), "/reg:64",
-                     "C:\\Bin\\Sims"},
-        RegistryCase{"only_in_the_32_bit_view", "REG_SZ", "C:\\Games\\The Sims 4", "/reg:32",
-                     std::nullopt}),
+    testing::Values(RegistryCase{"plain", "REG_SZ", "C:\\Games\\The Sims 4", "/reg:64",
+                                 "C:\\Games\\The Sims 4"},
+                    RegistryCase{"non_ascii", "REG_SZ", "D:\\Spiele\\Die Sims 4 J\xC3\xBCrgen",
+                                 "/reg:64", "D:\\Spiele\\Die Sims 4 J\xC3\xBCrgen"},
+                    RegistryCase{"fills_the_buffer", "REG_SZ", Fits, "/reg:64", Fits},
+                    RegistryCase{"one_unit_too_long", "REG_SZ", TooLong, "/reg:64", std::nullopt},
+                    RegistryCase{"expand_string_unexpanded", "REG_EXPAND_SZ",
+                                 "%ProgramFiles%\\EA Games\\The Sims 4", "/reg:64",
+                                 "%ProgramFiles%\\EA Games\\The Sims 4"},
+                    RegistryCase{"binary_without_nul", "REG_BINARY", Utf16Hex("C:\\Bin\\Sims"),
+                                 "/reg:64", "C:\\Bin\\Sims"},
+                    RegistryCase{"only_in_the_32_bit_view", "REG_SZ", "C:\\Games\\The Sims 4",
+                                 "/reg:32", std::nullopt}),
     [](const testing::TestParamInfo<RegistryCase>& info) { return std::string(info.param.name); });
 
 TEST(WineRegistry, MissingKeyGivesNothing) {
@@ -94,8 +94,8 @@ TEST(WineRegistry, StringWithoutTerminatingNulIsReadWhole) {
     ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Maxis\\The Sims 4", 0, nullptr, 0,
                               KEY_SET_VALUE, nullptr, &created, nullptr),
               ERROR_SUCCESS);
-    const std::unique_ptr<std::remove_pointer_t<HKEY>, decltype(&RegCloseKey)> owner(
-        created, &RegCloseKey);
+    const std::unique_ptr<std::remove_pointer_t<HKEY>, decltype(&RegCloseKey)> owner(created,
+                                                                                     &RegCloseKey);
     const std::wstring text = L"E:\\Origin\\The Sims 4";
     ASSERT_EQ(RegSetValueExW(created, L"Install Dir", 0, REG_SZ,
                              reinterpret_cast<const BYTE*>(text.data()),
@@ -110,8 +110,8 @@ TEST(WineRegistry, StringWithoutTerminatingNulIsReadWhole) {
 // finds it there when the own view has none, and the own view's value wins when both exist.
 TEST(WineRegistry, ValueOfThe32BitViewIsFoundWhenTheOwnViewHasNone) {
     ScopedGameRegistryKey key;
-    ASSERT_EQ(RunReg({"add", GameRegistryKey, "/v", "Install Dir", "/d", "D:\\Spiele\\Sims 4",
-                      "/f", "/reg:32"}),
+    ASSERT_EQ(RunReg({"add", GameRegistryKey, "/v", "Install Dir", "/d", "D:\\Spiele\\Sims 4", "/f",
+                      "/reg:32"}),
               0);
     const auto found32 = Read32BitRegistryInstallDirectory();
     ASSERT_TRUE(found32.has_value());
@@ -120,9 +120,9 @@ TEST(WineRegistry, ValueOfThe32BitViewIsFoundWhenTheOwnViewHasNone) {
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(PathText(*found), "D:\\Spiele\\Sims 4");
 
-    ASSERT_EQ(RunReg({"add", GameRegistryKey, "/v", "Install Dir", "/d", "E:\\Sims", "/f",
-                      "/reg:64"}),
-              0);
+    ASSERT_EQ(
+        RunReg({"add", GameRegistryKey, "/v", "Install Dir", "/d", "E:\\Sims", "/f", "/reg:64"}),
+        0);
     EXPECT_EQ(PathText(FindInstallDirectory().value()), "E:\\Sims");
 }
 

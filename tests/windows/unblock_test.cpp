@@ -49,18 +49,18 @@ protected:
 
 TEST_F(WineZoneIdentifier, StatusOfAMissingStreamIsNotFound) {
     EXPECT_EQ(platform::Native().LinkStatus(StreamOf(m_dll)), platform::EntryKind::NotFound);
-    EXPECT_EQ(Unblock(0), (std::vector<std::string>{"<html><body>",
-                                                    InfoLine("KWOB DLL is not blocked"),
-                                                    "</body></html>"}));
+    EXPECT_EQ(Unblock(0),
+              (std::vector<std::string>{"<html><body>", InfoLine("KWOB DLL is not blocked"),
+                                        "</body></html>"}));
 }
 
 TEST_F(WineZoneIdentifier, WrittenStreamIsFoundAndRemoved) {
     Block(m_dll);
     ASSERT_EQ(platform::Native().LinkStatus(StreamOf(m_dll)), platform::EntryKind::File);
     EXPECT_EQ(Unblock(0),
-              (std::vector<std::string>{"<html><body>",
-                                        WarningLine("Deleting \"" + PathText(StreamOf(m_dll)) + "\""),
-                                        NoticeLine("KWOB DLL unblocked"), "</body></html>"}));
+              (std::vector<std::string>{
+                  "<html><body>", WarningLine("Deleting \"" + PathText(StreamOf(m_dll)) + "\""),
+                  NoticeLine("KWOB DLL unblocked"), "</body></html>"}));
     EXPECT_EQ(platform::Native().LinkStatus(StreamOf(m_dll)), platform::EntryKind::NotFound);
     EXPECT_EQ(ReadFile(m_dll), ReadFile(FixtureDir() / "x64.dll"));
 }
@@ -68,8 +68,9 @@ TEST_F(WineZoneIdentifier, WrittenStreamIsFoundAndRemoved) {
 TEST_F(WineZoneIdentifier, SimulatedUnblockLeavesTheStream) {
     Block(m_dll);
     const std::vector<std::string> lines = Unblock(SimulateFlag);
-    EXPECT_NE(std::find(lines.begin(), lines.end(), NoticeLine("Simulate: std::filesystem::remove")),
-              lines.end());
+    EXPECT_NE(
+        std::find(lines.begin(), lines.end(), NoticeLine("Simulate: std::filesystem::remove")),
+        lines.end());
     EXPECT_EQ(platform::Native().LinkStatus(StreamOf(m_dll)), platform::EntryKind::File);
 }
 

@@ -67,8 +67,7 @@ ScopedGameRegistryKey::~ScopedGameRegistryKey() { DeleteGameKey(); }
 ScopedSteamRegistryKeys::ScopedSteamRegistryKeys() { DeleteSteamKeys(); }
 ScopedSteamRegistryKeys::~ScopedSteamRegistryKeys() { DeleteSteamKeys(); }
 
-ScopedRemoval::ScopedRemoval(std::initializer_list<fs::path> entries)
-    : m_entries(entries) {
+ScopedRemoval::ScopedRemoval(std::initializer_list<fs::path> entries) : m_entries(entries) {
     RemoveAll();
 }
 

@@ -15,9 +15,9 @@ TEST(CaseFoldTest, FileAndRegistryNamesFollowOneRule) {
     };
     const Case cases[] = {
         {"D3D11.DLL", "d3d11.dll", true},
-        {"J\xc3\x9cRGEN", "j\xc3\xbcrgen", true},                // U+00DC, U+00FC
+        {"J\xc3\x9cRGEN", "j\xc3\xbcrgen", true},  // U+00DC, U+00FC
         {"\xd0\x98\xd0\x93\xd0\xa0\xd0\x90", "\xd0\xb8\xd0\xb3\xd1\x80\xd0\xb0", true},  // Cyrillic
-        {"\xce\xa3", "\xcf\x83", true},                           // Greek sigma
+        {"\xce\xa3", "\xcf\x83", true},  // Greek sigma
         // Outside the Basic Multilingual Plane Windows compares UTF-16 code units, which have
         // no case: U+10400 and U+10428 (Deseret) differ.
         {"\xf0\x90\x90\x80", "\xf0\x90\x90\xa8", false},

@@ -9,12 +9,16 @@ namespace {
 
 TEST(LauncherFiles, PrefixesAsTheLaunchersWriteThem) {
     const fs::path home = "/home/player";
-    EXPECT_EQ(wine::LutrisGamePrefix("game:\n  prefix: ~/Games/ea-app\n", home), home / "Games/ea-app");
-    EXPECT_EQ(wine::LutrisGamePrefix("game:\n  prefix: '/g/ea app'\n", home), fs::path("/g/ea app"));
+    EXPECT_EQ(wine::LutrisGamePrefix("game:\n  prefix: ~/Games/ea-app\n", home),
+              home / "Games/ea-app");
+    EXPECT_EQ(wine::LutrisGamePrefix("game:\n  prefix: '/g/ea app'\n", home),
+              fs::path("/g/ea app"));
     EXPECT_EQ(wine::LutrisGamePrefix("prefix: /g\n", home), std::nullopt) << "only the game's";
-    EXPECT_EQ(wine::HeroicGamePrefixes("{\"a\": {\"winePrefix\": \"~/P/a\"}, \"b\": {\"winePrefix\": \"/P/b\"}}", home),
+    EXPECT_EQ(wine::HeroicGamePrefixes(
+                  "{\"a\": {\"winePrefix\": \"~/P/a\"}, \"b\": {\"winePrefix\": \"/P/b\"}}", home),
               (std::vector<fs::path>{home / "P/a", "/P/b"}));
-    EXPECT_EQ(wine::HeroicGamePrefixes("{\"winePrefix\": \"/P/top\"}", home), (std::vector<fs::path>{"/P/top"}));
+    EXPECT_EQ(wine::HeroicGamePrefixes("{\"winePrefix\": \"/P/top\"}", home),
+              (std::vector<fs::path>{"/P/top"}));
 }
 
 }  // namespace

@@ -11,7 +11,8 @@ std::string SystemRegText(const std::string& body) {
 
 std::string InstallDirEntry(const std::string& data) {
     return "[Software\\\\Maxis\\\\The Sims 4] 1797385656\n#time=1dd8cff6d42e770\n"
-           "\"Install Dir\"=" + data + "\n\n";
+           "\"Install Dir\"=" +
+           data + "\n\n";
 }
 
 PrefixFixture::PrefixFixture(fs::path root) : m_root(std::move(root)) {
@@ -28,7 +29,8 @@ void PrefixFixture::WriteSystemReg(const std::string& body) const {
 void PrefixFixture::WriteUserReg(const std::string& body) const {
     WriteFile(m_root / "user.reg",
               "WINE REGISTRY Version 2\n;; All keys relative to \\\\User\\\\S-1-5-21-0-0-0-1000\n\n"
-              "#arch=win64\n\n" + body);
+              "#arch=win64\n\n" +
+                  body);
 }
 
 void PrefixFixture::LinkDrive(char letter, const fs::path& target) const {

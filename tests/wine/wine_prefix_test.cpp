@@ -64,7 +64,8 @@ std::string Expand(std::string pattern, const std::string& driveC, const std::st
 
 TEST_P(InstallDirValueTest, IsTheLinuxPathOfTheStoredWindowsPath) {
     prefix.WriteSystemReg(InstallDirEntry(GetParam().storedData));
-    EXPECT_EQ(InstallDirAnswer(Prefix()), Expand(GetParam().expected, DriveC(), PathText(temp.path())));
+    EXPECT_EQ(InstallDirAnswer(Prefix()),
+              Expand(GetParam().expected, DriveC(), PathText(temp.path())));
 }
 
 void PrintTo(const PathCase& c, std::ostream* out) { *out << c.name; }
@@ -77,32 +78,27 @@ INSTANTIATE_TEST_SUITE_P(
                  "{C}/Program Files/ea games/The Sims 4"},
         PathCase{"TrailingSeparatorStays", "\"c:\\\\Program Files\\\\EA Games\\\\The Sims 4\\\\\"",
                  "{C}/Program Files/ea games/The Sims 4/"},
-        PathCase{"MissingFoldersKeptAsWritten", "\"C:\\\\Program Files\\\\EA Games\\\\Die Sims 4\\\\Game\"",
+        PathCase{"MissingFoldersKeptAsWritten",
+                 "\"C:\\\\Program Files\\\\EA Games\\\\Die Sims 4\\\\Game\"",
                  "{C}/Program Files/ea games/Die Sims 4/Game"},
-        PathCase{"DotsAndForwardSlashesApplied", "\"C:/windows/../Program Files/./EA Games//The Sims 4\"",
+        PathCase{"DotsAndForwardSlashesApplied",
+                 "\"C:/windows/../Program Files/./EA Games//The Sims 4\"",
                  "{C}/Program Files/ea games/The Sims 4"},
-        PathCase{"DotsDoNotLeaveTheDrive", "\"C:\\\\..\\\\..\\\\windows\"",
-                 "{C}/windows"},
-        PathCase{"VerbatimStartIgnored", "\"\\\\\\\\?\\\\C:\\\\windows\"",
-                 "{C}/windows"},
+        PathCase{"DotsDoNotLeaveTheDrive", "\"C:\\\\..\\\\..\\\\windows\"", "{C}/windows"},
+        PathCase{"VerbatimStartIgnored", "\"\\\\\\\\?\\\\C:\\\\windows\"", "{C}/windows"},
         PathCase{"DriveRootAlone", "\"C:\\\\\"", "{C}/"},
         PathCase{"SecondDrive", "\"D:\\\\games\\\\The Sims 4\"",
                  "{T}/second disk/Games/The Sims 4"},
-        PathCase{"DriveZIsTheLinuxRoot", "\"Z:\\\\opt\\\\The Sims 4\"",
-                 "/opt/The Sims 4"},
+        PathCase{"DriveZIsTheLinuxRoot", "\"Z:\\\\opt\\\\The Sims 4\"", "/opt/The Sims 4"},
         PathCase{"NonAsciiFromEscapes", "\"C:\\\\Spi\\xe9le\\\\\\x30b2\\x30fc\\x30e0\"",
                  "{C}/Spi\xc3\xa9le/\xe3\x82\xb2\xe3\x83\xbc\xe3\x83\xa0"},
-        PathCase{"ExpandStringTakenAsItIs", "str(2):\"C:\\\\windows\"",
-                 "{C}/windows"},
-        PathCase{"BinaryTakenAsUtf16", "hex:43,00,3a,00,5c,00,77,00,00,00,ff,ff",
-                 "{C}/w"},
+        PathCase{"ExpandStringTakenAsItIs", "str(2):\"C:\\\\windows\"", "{C}/windows"},
+        PathCase{"BinaryTakenAsUtf16", "hex:43,00,3a,00,5c,00,77,00,00,00,ff,ff", "{C}/w"},
         PathCase{"DwordIsNoPath", "dword:00000001", "(nothing)"},
         PathCase{"DanglingDrive", "\"E:\\\\The Sims 4\"", "(nothing)"},
-        PathCase{"DriveThatDosdevicesLacks", "\"F:\\\\The Sims 4\"",
-                 "(nothing)"},
+        PathCase{"DriveThatDosdevicesLacks", "\"F:\\\\The Sims 4\"", "(nothing)"},
         PathCase{"RelativePath", "\"The Sims 4\"", "(nothing)"},
-        PathCase{"NetworkPath", "\"\\\\\\\\server\\\\share\\\\The Sims 4\"",
-                 "(nothing)"},
+        PathCase{"NetworkPath", "\"\\\\\\\\server\\\\share\\\\The Sims 4\"", "(nothing)"},
         PathCase{"EmptyText", "\"\"", "(nothing)"},
         PathCase{"UnpairedSurrogate", "\"C:\\\\\\xd834x\"", "(nothing)"}),
     [](const testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
@@ -111,7 +107,8 @@ TEST_F(WinePrefixTest, MissingKeyMalformedOrMissingFileGiveNothing) {
     const std::vector<std::pair<const char*, std::optional<std::string>>> files{
         {"missing key", SystemRegText("[Software\\\\Maxis]\n\"Install Dir\"=\"C:\\\\x\"\n")},
         {"malformed value", SystemRegText(InstallDirEntry("\"C:\\\\x"))},
-        {"not a registry file", std::string("[Software\\Maxis\\The Sims 4]\n\"Install Dir\"=\"C:\\\\x\"\n")},
+        {"not a registry file",
+         std::string("[Software\\Maxis\\The Sims 4]\n\"Install Dir\"=\"C:\\\\x\"\n")},
         {"no system.reg", std::nullopt},
     };
     for (const auto& [name, text] : files) {
@@ -141,8 +138,9 @@ TEST_F(WinePrefixTest, UserValuesComeFromUserReg) {
     EXPECT_FALSE(Prefix().ReadUserFolderValue(SteamKey, "SteamPath", BufferBytes))
         << "no user.reg: system.reg does not stand in";
     prefix.MakeFolder("Program Files (x86)/Steam");
-    prefix.WriteUserReg("[Software\\\\Valve\\\\Steam] 1797385656\n"
-                        "\"SteamPath\"=\"c:/program files (x86)/steam\"\n");
+    prefix.WriteUserReg(
+        "[Software\\\\Valve\\\\Steam] 1797385656\n"
+        "\"SteamPath\"=\"c:/program files (x86)/steam\"\n");
     const std::optional<std::string> found =
         Prefix().ReadUserFolderValue(SteamKey, "SteamPath", BufferBytes);
     ASSERT_TRUE(found);
@@ -192,7 +190,8 @@ TEST_F(WinePrefixTest, DocumentsAndSystemDirectoryAreFoldersOfDriveC) {
 TEST_F(WinePrefixTest, DocumentsLinkedToTheXdgFolderIsFollowed) {
     fs::remove_all(prefix.driveC() / "users/player/documents");
     fs::create_directories(temp / "home/Dokumente");
-    fs::create_directory_symlink(temp / "home/Dokumente", prefix.driveC() / "users/player/Documents");
+    fs::create_directory_symlink(temp / "home/Dokumente",
+                                 prefix.driveC() / "users/player/Documents");
     EXPECT_EQ(Prefix().DocumentsFolder(), prefix.driveC() / "users/player/Documents");
 
     fs::remove_all(temp / "home/Dokumente");
@@ -208,9 +207,11 @@ TEST_F(WinePrefixTest, WithoutDriveCThereIsNoSystemDirectoryAndNoDocuments) {
 
 TEST(WinePrefixUser, IsSteamuserInAProtonPrefixElseTheLoginName) {
     EXPECT_EQ(WinePrefix::At("/games/steamapps/compatdata/1222670/pfx").WindowsUser(), "steamuser");
-    EXPECT_EQ(WinePrefix::At("/games/steamapps/compatdata/1222670/pfx/").WindowsUser(), "steamuser");
+    EXPECT_EQ(WinePrefix::At("/games/steamapps/compatdata/1222670/pfx/").WindowsUser(),
+              "steamuser");
     EXPECT_EQ(WinePrefix::At("/home/player/.wine").WindowsUser(), wine::LoginName());
-    EXPECT_EQ(WinePrefix::At("/games/steamapps/compatdata/1222670").WindowsUser(), wine::LoginName());
+    EXPECT_EQ(WinePrefix::At("/games/steamapps/compatdata/1222670").WindowsUser(),
+              wine::LoginName());
 }
 
 // A Steam library with the game's Proton prefix.
@@ -294,14 +295,16 @@ TEST_F(LocatePrefixTest, ProtonPrefixInALibraryThatLibraryfoldersLists) {
     const fs::path library = temp / "mnt/Game Disk/SteamLibrary";
     WriteFile(home / ".local/share/Steam/steamapps/libraryfolders.vdf",
               "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" + PathText(home) +
-                  "/.local/share/Steam\"\n\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" + PathText(library) +
+                  "/.local/share/Steam\"\n\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" +
+                  PathText(library) +
                   "\"\n\t\t\"apps\"\n\t\t{\n\t\t\t\"1222670\"\t\t\"12345\"\n\t\t}\n\t}\n}\n");
     const fs::path pfx = MakeProtonPrefix(library);
     EXPECT_EQ(Located(), pfx);
 }
 
 TEST_F(LocatePrefixTest, ProtonPrefixOfFlatpakSteam) {
-    const fs::path pfx = MakeProtonPrefix(home / ".var/app/com.valvesoftware.Steam/.local/share/Steam");
+    const fs::path pfx =
+        MakeProtonPrefix(home / ".var/app/com.valvesoftware.Steam/.local/share/Steam");
     EXPECT_EQ(Located(), pfx);
 }
 

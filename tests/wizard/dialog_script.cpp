@@ -25,7 +25,8 @@ protected:
 
 class ExpectMessage : public wxExpectModalBase<wxMessageDialog, ExpectMessage> {
 public:
-    ExpectMessage(std::shared_ptr<std::vector<ShownDialog>> shown, int answer) : m_shown(std::move(shown)), m_answer(answer) {}
+    ExpectMessage(std::shared_ptr<std::vector<ShownDialog>> shown, int answer)
+        : m_shown(std::move(shown)), m_answer(answer) {}
 
 protected:
     int OnInvoked(wxMessageDialog* dialog) const override {

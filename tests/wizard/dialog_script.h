@@ -14,10 +14,10 @@ class wxModalExpectation;
 
 // One dialog as the player would have seen it.
 struct ShownDialog {
-    std::string kind;      // "message" (wxMessageDialog, also behind wxMessageBox) or "chooser"
-    std::string caption;   // a message's caption
-    std::string text;      // a message's text, or a chooser's prompt
-    long style = 0;        // the dialog's style bits as given by the code
+    std::string kind;        // "message" (wxMessageDialog, also behind wxMessageBox) or "chooser"
+    std::string caption;     // a message's caption
+    std::string text;        // a message's text, or a chooser's prompt
+    long style = 0;          // the dialog's style bits as given by the code
     bool hasParent = false;  // a chooser's; a message always finds the active window
     std::string yesLabel, noLabel, okLabel, cancelLabel;  // a message dialog's button labels
 };

@@ -91,15 +91,14 @@ TEST(DirectoriesPage, DetectionFillsWhatIsFoundAndNamesWhatIsNot) {
 struct DetectionErrorCase {
     const char* name;
     std::function<void(GameMachine&)> breakMachine;
-    bool installFails;  // else the documents detection fails
+    bool installFails;    // else the documents detection fails
     std::string message;  // empty: the file system's own wording
 };
 
 TEST(DirectoriesPage, DetectionErrorsAreShownAndTheWizardStaysUsable) {
     const DetectionErrorCase cases[] = {
-        {"documents folder unknown",
-         [](GameMachine& m) { m.platform().documentsFolder.reset(); }, false,
-         "Unable to determine current user's documents directory"},
+        {"documents folder unknown", [](GameMachine& m) { m.platform().documentsFolder.reset(); },
+         false, "Unable to determine current user's documents directory"},
         {"locale unknown", [](GameMachine& m) { m.platform().localeName.reset(); }, false,
          "Unable to get system locale?!"},
         {"a drive that cannot be queried",
@@ -175,7 +174,8 @@ TEST(DirectoriesPage, ChoosersTakeValidFoldersAndInvalidOnesOnlyOnYes) {
                 script.Choose(folder);
             }
             if (c.answerToWarning) script.Answer(c.answerToWarning);
-            script.Run([&] { Click(c.docsField ? open.docsDirButton() : open.installDirButton()); });
+            script.Run(
+                [&] { Click(c.docsField ? open.docsDirButton() : open.installDirButton()); });
 
             ASSERT_EQ(script.Shown().size(), c.answerToWarning ? 2u : 1u);
             const ShownDialog& chooser = script.Shown()[0];
@@ -256,7 +256,8 @@ TEST(DirectoriesPage, NextNeedsBothFieldsAndConsentWhileBackAsksNothing) {
                 EXPECT_EQ(shown.style & wxICON_MASK, wxICON_ERROR);
             }
             EXPECT_EQ(open.current(), c.movesOn ? open.logPage() : open.directoriesPage());
-            EXPECT_EQ(open.LogSource().find(TextsOf(kind).runStart) != std::string::npos, c.movesOn);
+            EXPECT_EQ(open.LogSource().find(TextsOf(kind).runStart) != std::string::npos,
+                      c.movesOn);
             EXPECT_EQ(machine.GameSnapshot(), before);
 
             if (!c.movesOn) {

@@ -20,7 +20,6 @@ public:
 
 class TestUninstallWizard : public UninstallWizard {
 public:
-    using UninstallWizard::UninstallWizard;
     using UI_UninstallWizard::m_docsDirButton;
     using UI_UninstallWizard::m_docsDirCtrl;
     using UI_UninstallWizard::m_installDirButton;
@@ -28,4 +27,5 @@ public:
     using UI_UninstallWizard::m_logWindow;
     using UI_UninstallWizard::m_pages;
     using UI_UninstallWizard::m_titleText;
+    using UninstallWizard::UninstallWizard;
 };

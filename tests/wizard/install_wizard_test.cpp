@@ -34,7 +34,9 @@ std::size_t Count(const std::string& text, const std::string& part) {
 // Replaces the program's ending for one test and counts the calls.
 class EndingWatch {
 public:
-    EndingWatch() { SetProgramEnding([this] { ++m_calls; }); }
+    EndingWatch() {
+        SetProgramEnding([this] { ++m_calls; });
+    }
     ~EndingWatch() { SetProgramEnding(nullptr); }
     int calls() const { return m_calls; }
 
@@ -106,7 +108,7 @@ TEST(InstallWizard, PageChainRunsWelcomeDisclaimerDirectoriesLog) {
         int answer;  // to the one dialog it shows; 0: none
     };
     const Step steps[] = {
-        {"Next", 1, 0}, {"Back", 0, 0}, {"Next", 1, 0}, {"Next", 2, 0},
+        {"Next", 1, 0}, {"Back", 0, 0}, {"Next", 1, 0},        {"Next", 2, 0},
         {"Back", 1, 0}, {"Next", 2, 0}, {"Next", 3, wxID_YES}, {"Back", 2, 0},
     };
     for (const Step& step : steps) {
@@ -176,15 +178,16 @@ TEST(InstallWizard, PassesTheCommandLineFlagsPlusTheConfigurationBit) {
         const auto before = machine.GameSnapshot();
         const std::string log = InstallThroughWizard(c.commandLine, c.modifyConfig);
 
-        EXPECT_TRUE(Contains(log, InfoLine("Installation complete. Looks like everything worked ok.")));
+        EXPECT_TRUE(
+            Contains(log, InfoLine("Installation complete. Looks like everything worked ok.")));
         EXPECT_EQ(Contains(log, NoticeLine("Simulate: This is the end of the simulated "
                                            "installation. Absolutely nothing was changed.")),
                   IsSimulated(c.passed));
         EXPECT_EQ(Contains(log, "Simulate: Modify Sims 4 configuration file"),
                   c.passed == (SimulateFlag | ModifyConfigFlag));
-        EXPECT_EQ(ReadFile(machine.optionsFile()),
-                  c.passed == ModifyConfigFlag ? "[options]\nforcedx9 = 0\n"
-                                               : "[options]\nforcedx9 = 1\n");
+        EXPECT_EQ(ReadFile(machine.optionsFile()), c.passed == ModifyConfigFlag
+                                                       ? "[options]\nforcedx9 = 0\n"
+                                                       : "[options]\nforcedx9 = 1\n");
         EXPECT_EQ(machine.GameSnapshot() == before, IsSimulated(c.passed));
         EXPECT_EQ(fs::exists(machine.installDir() / "Game" / "Bin" / "d3d11.dll"),
                   !IsSimulated(c.passed));

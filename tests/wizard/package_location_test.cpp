@@ -80,17 +80,41 @@ TEST(PackageSearchOrder, GivenElseWorkingFolderElseProgramFolder) {
     } cases[] = {
         {"working folder first", std::nullopt, complete, otherComplete, complete, {}},
         {"working folder decides when it holds it", std::nullopt, complete, noMod, complete, {}},
-        {"program folder when the working one lacks a part", std::nullopt, noMod, complete,
-         complete, {}},
-        {"neither", std::nullopt, noMod, noDll, std::nullopt,
+        {"program folder when the working one lacks a part",
+         std::nullopt,
+         noMod,
+         complete,
+         complete,
+         {}},
+        {"neither",
+         std::nullopt,
+         noMod,
+         noDll,
+         std::nullopt,
          {{noMod, "KWOB Mod"}, {noDll, "d3d11.dll"}}},
-        {"program folder unknown", std::nullopt, noDll, std::nullopt, std::nullopt,
+        {"program folder unknown",
+         std::nullopt,
+         noDll,
+         std::nullopt,
+         std::nullopt,
          {{noDll, "d3d11.dll"}}},
-        {"program folder is the working folder", std::nullopt, noMod, noMod / ".", std::nullopt,
+        {"program folder is the working folder",
+         std::nullopt,
+         noMod,
+         noMod / ".",
+         std::nullopt,
          {{noMod, "KWOB Mod"}}},
-        {"given wins over a complete working folder", otherComplete, complete, complete,
-         otherComplete, {}},
-        {"given is the only folder looked at", noDll, complete, otherComplete, std::nullopt,
+        {"given wins over a complete working folder",
+         otherComplete,
+         complete,
+         complete,
+         otherComplete,
+         {}},
+        {"given is the only folder looked at",
+         noDll,
+         complete,
+         otherComplete,
+         std::nullopt,
          {{noDll, "d3d11.dll"}}},
     };
     for (const auto& c : cases) {
@@ -245,7 +269,8 @@ TEST(UnattendedPackage, InstallsFromTheGivenFolderAndEndsWithTwoWithout) {
     std::ostringstream out, err;
     EXPECT_EQ(RunUnattended({InstallMode, 0, {}, std::nullopt, noMod}, out, err), UsageError);
     EXPECT_EQ(err.str(), "The KWOB mod's files (d3d11.dll, KWOB and KWOB Mod) were not found: \"" +
-                             PathText(noMod) + "\" lacks KWOB Mod. Give their folder with "
+                             PathText(noMod) +
+                             "\" lacks KWOB Mod. Give their folder with "
                              "--package DIR.\n");
     EXPECT_EQ(out.str(), "");
     EXPECT_EQ(machine.GameSnapshot(), before);

@@ -58,11 +58,20 @@ TEST(RunningGameWizard, NextWaitsForTheGameToCloseUnlessSimulating) {
     const WizardCase cases[] = {
         {"game closed", 0, Game::Closed, {wxID_YES}, 0, 1, true},
         {"game runs, Cancel", 0, Game::Running, {wxID_CANCEL}, 1, 1, false},
-        {"game runs, Retry while it runs, Cancel", 0, Game::Running, {wxID_OK, wxID_CANCEL}, 2,
-         2, false},
-        {"game closed, then Retry", 0, Game::ClosedAfterFirstLook, {wxID_OK, wxID_YES}, 1, 2,
-         true},
-        {"game closed, then Retry, No", 0, Game::ClosedAfterFirstLook, {wxID_OK, wxID_NO}, 1, 2,
+        {"game runs, Retry while it runs, Cancel",
+         0,
+         Game::Running,
+         {wxID_OK, wxID_CANCEL},
+         2,
+         2,
+         false},
+        {"game closed, then Retry", 0, Game::ClosedAfterFirstLook, {wxID_OK, wxID_YES}, 1, 2, true},
+        {"game closed, then Retry, No",
+         0,
+         Game::ClosedAfterFirstLook,
+         {wxID_OK, wxID_NO},
+         1,
+         2,
          false},
         {"simulate, game runs", SimulateFlag, Game::Running, {wxID_OK, wxID_YES}, 1, 1, true},
         {"simulate, game closed", SimulateFlag, Game::Closed, {wxID_YES}, 0, 1, true},
@@ -130,7 +139,8 @@ struct UnattendedCase {
 };
 
 TEST(RunningGameUnattended, StopsBeforeAnythingChangesOrOnlyWarnsWhenSimulating) {
-    const std::string refused = "error: The Sims 4 is running; close it and run the installer again.\n";
+    const std::string refused =
+        "error: The Sims 4 is running; close it and run the installer again.\n";
     const std::string warned =
         "warning: The Sims 4 is running; simulate mode changes nothing, so the run goes on. "
         "Close the game before a real run.\n";

@@ -58,14 +58,16 @@ public:
     std::map<std::string, std::string> GameSnapshot() const {
         std::map<std::string, std::string> snapshot;
         for (const fs::path& top : {m_root / "Games", m_root / "Documents"}) {
-            for (const auto& entry : SnapshotTree(top)) snapshot[PathText(top.filename() / entry.first)] = entry.second;
+            for (const auto& entry : SnapshotTree(top))
+                snapshot[PathText(top.filename() / entry.first)] = entry.second;
         }
         return snapshot;
     }
 
     // Runs `program` (the installer's build by default) with `arguments` in `workingDir` (the
     // package folder by default), with no display, and waits.
-    ProgramRun Run(const std::vector<std::string>& arguments, const fs::path& program = KWOB_PROGRAM,
+    ProgramRun Run(const std::vector<std::string>& arguments,
+                   const fs::path& program = KWOB_PROGRAM,
                    std::optional<fs::path> workingDir = std::nullopt) const {
         ProgramRun run;
         const fs::path out = m_root / "stdout";
@@ -84,8 +86,10 @@ public:
 
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
         const fs::path cwd = workingDir.value_or(package());
         posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
         pid_t pid = 0;
@@ -126,11 +130,15 @@ private:
 enum class Step { Install, SimulatedInstall, Uninstall };
 
 std::vector<std::string> ArgumentsOf(Step step, const WineGame& game) {
-    std::vector<std::string> arguments{"--unattended", "--mode",
+    std::vector<std::string> arguments{"--unattended",
+                                       "--mode",
                                        step == Step::Uninstall ? "uninstall" : "install",
-                                       "--install-dir", PathText(game.installDir()),
-                                       "--docs-dir", PathText(game.docsDir()),
-                                       "--log", PathText(game.logFile())};
+                                       "--install-dir",
+                                       PathText(game.installDir()),
+                                       "--docs-dir",
+                                       PathText(game.docsDir()),
+                                       "--log",
+                                       PathText(game.logFile())};
     if (step == Step::SimulatedInstall) arguments.push_back("-s");
     return arguments;
 }
@@ -145,15 +153,16 @@ void RunAsTheWizard(Step step, const WineGame& game, HtmlLog& log) {
         }
         return;
     }
-    const InstallFlags flags = ModifyConfigFlag | (step == Step::SimulatedInstall ? SimulateFlag : 0);
+    const InstallFlags flags =
+        ModifyConfigFlag | (step == Step::SimulatedInstall ? SimulateFlag : 0);
     InstallMod(game.installDir(), game.docsDir(), flags, log);
 }
 
 // The page that the wizard shows for the last of `steps`, each run on the machine as the
 // ones before it left it: the machine is made again and the earlier steps replayed.
 std::string WizardPageOf(const std::vector<Step>& steps, WineGame& game) {
-    ScopedEnvironment environment({{"WINEPREFIX", PathText(game.prefix()).c_str()},
-                                   {"HOME", PathText(game.home()).c_str()}});
+    ScopedEnvironment environment(
+        {{"WINEPREFIX", PathText(game.prefix()).c_str()}, {"HOME", PathText(game.home()).c_str()}});
     game.Recreate();
     for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
         std::ostringstream ignored;
@@ -196,27 +205,44 @@ TEST(UnattendedProgram, InstallsUninstallsAndSaysWhatHappened) {
         bool installed;  // the mod's three parts are in place afterwards
         const char* options;
     };
-    const std::string uninstallFailure = "Uninstaller failed!: Unable to remove file: file doesn't exist";
+    const std::string uninstallFailure =
+        "Uninstaller failed!: Unable to remove file: file doesn't exist";
     const Expected steps[] = {
-        {Step::SimulatedInstall, 0,
-         {"Sims 4 Install Dir: " + PathText(game.installDir()), "note: Simulate: std::filesystem::copy_file",
-          "Installation complete. Looks like everything worked ok.",
-          "note: Simulate: This is the end of the simulated installation. Absolutely nothing was changed."},
-         "", false, "[options]\nforcedx9 = 1\n"},
-        {Step::Install, 0,
+        {Step::SimulatedInstall,
+         0,
          {"Sims 4 Install Dir: " + PathText(game.installDir()),
-          "System DLL found. Using " + Q(game.system32() / "user32.dll") + " for library \"user32.dll\"",
+          "note: Simulate: std::filesystem::copy_file",
+          "Installation complete. Looks like everything worked ok.",
+          "note: Simulate: This is the end of the simulated installation. Absolutely nothing was "
+          "changed."},
+         "",
+         false,
+         "[options]\nforcedx9 = 1\n"},
+        {Step::Install,
+         0,
+         {"Sims 4 Install Dir: " + PathText(game.installDir()),
+          "System DLL found. Using " + Q(game.system32() / "user32.dll") +
+              " for library \"user32.dll\"",
           "warning: Backup failed. Source file doesn't exist.",
           "Installation complete. Looks like everything worked ok.",
           "note: Wine and Proton load their own d3d11.dll"},
-         "", true, "[options]\nforcedx9 = 0\n"},
-        {Step::Uninstall, 0,
+         "",
+         true,
+         "[options]\nforcedx9 = 0\n"},
+        {Step::Uninstall,
+         0,
          {"Uninstalling KWOB...", "warning: Deleting " + Q(installedDll),
           "Uninstallation complete. Thanks for trying KWOB."},
-         "", false, "[options]\nforcedx9 = 0\n"},
-        {Step::Uninstall, 1,
-         {"Uninstalling KWOB...", "warning: Deleting " + Q(installedDll), "error: " + uninstallFailure},
-         uninstallFailure + "\n", false, "[options]\nforcedx9 = 0\n"},
+         "",
+         false,
+         "[options]\nforcedx9 = 0\n"},
+        {Step::Uninstall,
+         1,
+         {"Uninstalling KWOB...", "warning: Deleting " + Q(installedDll),
+          "error: " + uninstallFailure},
+         uninstallFailure + "\n",
+         false,
+         "[options]\nforcedx9 = 0\n"},
     };
     std::vector<Step> done;
     for (const Expected& expected : steps) {
@@ -308,7 +334,8 @@ TEST(UnattendedProgram, RefusesWhileTheGameRunsAndInstallsOnceItEnded) {
             fs::remove(game.logFile());
         } else {
             EXPECT_EQ(run.status, 1);
-            EXPECT_EQ(run.err, "error: The Sims 4 is running; close it and run the installer again.\n");
+            EXPECT_EQ(run.err,
+                      "error: The Sims 4 is running; close it and run the installer again.\n");
             EXPECT_EQ(run.out, "");
         }
         EXPECT_EQ(game.GameSnapshot(), before);
@@ -333,8 +360,12 @@ TEST(UnattendedProgram, TakesThePackageBesideItselfWhenTheWorkingFolderLacksIt) 
     const fs::path elsewhere = game.home() / "elsewhere";
     fs::create_directories(elsewhere);
     const fs::path installedDll = game.installDir() / Layout().GameBinFolder / "d3d11.dll";
-    const std::vector<std::string> install = {"-u", "-m", "install", "--install-dir",
-                                              PathText(game.installDir()), "--docs-dir",
+    const std::vector<std::string> install = {"-u",
+                                              "-m",
+                                              "install",
+                                              "--install-dir",
+                                              PathText(game.installDir()),
+                                              "--docs-dir",
                                               PathText(game.docsDir())};
 
     // Without the package beside it either, nothing is done, and the message says why.

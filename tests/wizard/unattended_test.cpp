@@ -55,7 +55,8 @@ TEST(UnattendedCommandLine, GivesModeFlagsDirectoriesAndLogFile) {
         DeclareCommandLine(parser);
         ASSERT_EQ(parser.Parse(false), 0);
         std::ostringstream err;
-        const std::optional<UnattendedRequest> request = UnattendedRequestFromCommandLine(parser, err);
+        const std::optional<UnattendedRequest> request =
+            UnattendedRequestFromCommandLine(parser, err);
         ASSERT_EQ(request.has_value(), c.valid);
         if (!c.valid) {
             EXPECT_TRUE(Contains(err.str(), "--mode install or --mode uninstall")) << err.str();
@@ -157,7 +158,8 @@ TEST(UnattendedRun, UsesGivenElseFoundDirectoriesAndStopsWhenOneIsMissing) {
             EXPECT_EQ(outcome.out.rfind(firstLine, 0), 0u) << outcome.out;
             // With detection the documents line of a run names the found directory.
             if (mode == InstallMode) {
-                EXPECT_TRUE(Contains(outcome.out, "Sims 4 Documents Dir: " + PathText(machine.docsDir())));
+                EXPECT_TRUE(
+                    Contains(outcome.out, "Sims 4 Documents Dir: " + PathText(machine.docsDir())));
             }
         }
     }
@@ -177,11 +179,23 @@ TEST(UnattendedRun, WarnsAboutDoubtsAndGoesOn) {
         {"all well", InstallMode, true, true, true, {}},
         {"no Direct3D 11", InstallMode, true, true, false, {"does not support Direct3D 11"}},
         {"no Direct3D 11, uninstall", UninstallMode, true, true, false, {}},
-        {"odd installation directory", InstallMode, false, true, true,
+        {"odd installation directory",
+         InstallMode,
+         false,
+         true,
+         true,
          {"valid Sims 4 installation directory"}},
-        {"odd documents directory, uninstall", UninstallMode, true, false, true,
+        {"odd documents directory, uninstall",
+         UninstallMode,
+         true,
+         false,
+         true,
          {"valid Sims 4 documents directory"}},
-        {"everything odd", InstallMode, false, false, false,
+        {"everything odd",
+         InstallMode,
+         false,
+         false,
+         false,
          {"valid Sims 4 installation directory", "valid Sims 4 documents directory",
           "does not support Direct3D 11"}},
     };
@@ -202,9 +216,8 @@ TEST(UnattendedRun, WarnsAboutDoubtsAndGoesOn) {
             EXPECT_TRUE(Contains(lines[i], c.warnings[i])) << lines[i];
         }
         // The run itself still went to its end.
-        EXPECT_TRUE(Contains(outcome.out, c.mode == InstallMode
-                                              ? "Installation complete."
-                                              : "Uninstallation complete."));
+        EXPECT_TRUE(Contains(outcome.out, c.mode == InstallMode ? "Installation complete."
+                                                                : "Uninstallation complete."));
     }
 }
 

@@ -42,9 +42,9 @@ TEST(UninstallWizard, ShowsItsTitleAndStartsEmpty) {
     TestUninstallWizard wizard(0);
     EXPECT_EQ(Utf8FromWx(wizard.GetTitle()), "Uninstall Wizard");
     EXPECT_EQ(Utf8FromWx(wizard.m_titleText->GetLabel()), "KWOB Uninstallation Wizard");
-    EXPECT_EQ(wizard.GetWindowStyleFlag() & (wxRESIZE_BORDER | wxCLOSE_BOX | wxCAPTION |
-                                             wxSYSTEM_MENU),
-              wxCLOSE_BOX | wxCAPTION | wxSYSTEM_MENU);
+    EXPECT_EQ(
+        wizard.GetWindowStyleFlag() & (wxRESIZE_BORDER | wxCLOSE_BOX | wxCAPTION | wxSYSTEM_MENU),
+        wxCLOSE_BOX | wxCAPTION | wxSYSTEM_MENU);
     EXPECT_TRUE(wizard.m_installDirCtrl->IsEmpty());
     EXPECT_TRUE(wizard.m_docsDirCtrl->IsEmpty());
     ASSERT_EQ(wizard.m_pages.size(), 3u);
@@ -67,8 +67,8 @@ TEST(UninstallWizard, RemovesTheModAndFinishes) {
     EXPECT_TRUE(fs::exists(machine.optionsFile()));
     EXPECT_TRUE(fs::exists(machine.optionsFile().string() + ".backup"));
     const std::string log = open.LogSource();
-    EXPECT_TRUE(Contains(log, InfoLine("Uninstallation complete. Thanks for trying KWOB.") +
-                                  "\n</body></html>\n"));
+    EXPECT_TRUE(Contains(
+        log, InfoLine("Uninstallation complete. Thanks for trying KWOB.") + "\n</body></html>\n"));
 
     EXPECT_EQ(WizardButtonLabel(open.wizard(), wxID_FORWARD), "&Finish");
     RunExpectingNoDialog([&] { open.Next(); });
@@ -120,8 +120,8 @@ TEST(UninstallWizard, AFailingRunIsLoggedAndShownAndTheWizardStaysUsable) {
         EXPECT_EQ(script.Shown()[1].text, message);
         EXPECT_EQ(script.Shown()[1].style & wxICON_MASK, wxICON_ERROR);
         const std::string run = open.LogSource().substr(before.size());
-        EXPECT_TRUE(Contains(run, ErrorLine("Uninstaller failed!: " + message) +
-                                      "\n</body></html>\n"))
+        EXPECT_TRUE(
+            Contains(run, ErrorLine("Uninstaller failed!: " + message) + "\n</body></html>\n"))
             << run;
         EXPECT_FALSE(Contains(run, "Uninstallation complete"));
 

@@ -41,19 +41,21 @@ const WizardTexts& TextsOf(WizardKind kind) {
     return kind == WizardKind::Install ? install : uninstall;
 }
 
-std::string NameOf(WizardKind kind) { return kind == WizardKind::Install ? "Install" : "Uninstall"; }
+std::string NameOf(WizardKind kind) {
+    return kind == WizardKind::Install ? "Install" : "Uninstall";
+}
 
 OpenWizard::OpenWizard(WizardKind kind, InstallFlags flags, const GivenDirectories& given) {
     if (kind == WizardKind::Install) {
         auto* wizard = new TestInstallWizard(flags, given);
         m_wizard.reset(wizard);
-        Expose(*wizard, m_pages, m_installDir, m_docsDir, m_installDirButton,
-                              m_docsDirButton, m_log);
+        Expose(*wizard, m_pages, m_installDir, m_docsDir, m_installDirButton, m_docsDirButton,
+               m_log);
     } else {
         auto* wizard = new TestUninstallWizard(flags, given);
         m_wizard.reset(wizard);
-        Expose(*wizard, m_pages, m_installDir, m_docsDir, m_installDirButton,
-                                m_docsDirButton, m_log);
+        Expose(*wizard, m_pages, m_installDir, m_docsDir, m_installDirButton, m_docsDirButton,
+               m_log);
     }
     StartWizard(*m_wizard, m_pages.front());
 }

@@ -19,14 +19,14 @@ enum class WizardKind { Install, Uninstall };
 
 // What a wizard says where the two differ.
 struct WizardTexts {
-    std::string tool;               // "installer" or "uninstaller"
+    std::string tool;  // "installer" or "uninstaller"
     std::string docsNotFound;
     std::string incomplete;
     std::string confirmCaption;
     std::string confirmText;
     std::string installDirWarning;
     std::string docsDirWarning;
-    std::string runStart;           // text of the first line a run writes into the log
+    std::string runStart;  // text of the first line a run writes into the log
 };
 
 const WizardTexts& TextsOf(WizardKind kind);
