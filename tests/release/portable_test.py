@@ -62,6 +62,12 @@ def make_package(folder):
         mod.write("mod")
 
 
+def package_files(package):
+    """The files of the package folder `package`, as paths relative to it with "/"."""
+    return sorted(os.path.relpath(os.path.join(folder, name), package).replace(os.sep, "/")
+                  for folder, _, names in os.walk(package) for name in names)
+
+
 def make_prefix(root, user):
     """A Wine prefix as a Linux player's game has it: the game registered in system.reg,
     its documents folder with Options.ini, and the libraries the mod needs in system32.
@@ -167,8 +173,7 @@ class PortableRelease(unittest.TestCase):
         self.assertEqual(names[0], TOP)
         self.assertTrue(all(name.startswith(TOP + "/") for name in names[1:]), names)
         for expected in ("kwob-installer", "kwob-installer.desktop", "kwob-installer.png",
-                         "install-desktop-entry.sh", "README.txt", "d3d11.dll",
-                         "KWOB/Settings.ini", "KWOB Mod/Größe/KWOB.package"):
+                         "install-desktop-entry.sh", "README.txt", *package_files(self.package)):
             self.assertIn(TOP + "/" + expected, names)
         executables = {TOP + "/kwob-installer", TOP + "/install-desktop-entry.sh"}
         for member in members:
@@ -256,9 +261,11 @@ class PortableRelease(unittest.TestCase):
         self.assertTrue(filecmp.cmp(os.path.join(self.package, "d3d11.dll"),
                                     os.path.join(game, "Game", "Bin", "d3d11.dll"),
                                     shallow=False))
-        self.assertTrue(os.path.isfile(os.path.join(documents, "Mods", "KWOB Mod", "Größe",
-                                                    "KWOB.package")))
-        self.assertTrue(os.path.isfile(os.path.join(documents, "KWOB", "Settings.ini")))
+        for name in package_files(self.package):
+            if name.startswith("KWOB Mod/"):
+                self.assertTrue(os.path.isfile(os.path.join(documents, "Mods", name)), name)
+            elif name.startswith("KWOB/"):
+                self.assertTrue(os.path.isfile(os.path.join(documents, name)), name)
 
     def test_wizard_window_under_xvfb(self):
         home = self.fresh_folder("home")
