@@ -12,7 +12,9 @@
 #include "install_types.h"
 #include "platform/platform.h"
 #include "steam_library_folders.h"
-#include "text.h"
+#include "path_text.h"
+#include "registry_text.h"
+#include "unicode.h"
 #include "whole_file.h"
 
 namespace fs = std::filesystem;
@@ -234,7 +236,8 @@ std::optional<fs::path> FindSteamLibraryInstallDirectory() {
     const std::optional<fs::path> steam = ReadSteamFolder();
     if (!steam) return std::nullopt;
     static const fs::path gameInLibrary = RelativeFolder({"steamapps", "common", "The Sims 4"});
-    const std::string list = ReadWholeFile(*steam / "steamapps" / "libraryfolders.vdf");
+    const std::string list =
+        ReadWholeFile(*steam / "steamapps" / "libraryfolders.vdf").value_or(std::string());
     for (const fs::path& listed : ParseLibraryFolders(list)) {
         const std::optional<fs::path> library = LocalLibraryFolder(listed);
         if (!library) continue;

@@ -2,7 +2,7 @@
 
 #include "game_directories.h"
 #include "platform/platform.h"
-#include "text.h"
+#include "path_text.h"
 
 namespace fs = std::filesystem;
 

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <optional>
 
-#include "text.h"
+#include "path_text.h"
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,6 @@
 #include "platform/platform.h"
 
-#include "text.h"
+#include "path_text.h"
 
 namespace platform {
 namespace {

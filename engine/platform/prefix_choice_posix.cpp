@@ -2,7 +2,7 @@
 #include "platform/prefix_choice.h"
 
 #include "wine/posix_system.h"
-#include "text.h"
+#include "path_text.h"
 
 namespace fs = std::filesystem;
 

@@ -22,8 +22,8 @@ const char* const SteamRoots[] = {
 // The libraries of one Steam installation: its own folder, then those it lists.
 std::vector<fs::path> LibrariesOf(const fs::path& steamRoot) {
     std::vector<fs::path> libraries{steamRoot};
-    const std::vector<fs::path> listed =
-        ParseLibraryFolders(ReadWholeFile(steamRoot / "steamapps" / "libraryfolders.vdf"));
+    const std::vector<fs::path> listed = ParseLibraryFolders(
+        ReadWholeFile(steamRoot / "steamapps" / "libraryfolders.vdf").value_or(std::string()));
     libraries.insert(libraries.end(), listed.begin(), listed.end());
     return libraries;
 }

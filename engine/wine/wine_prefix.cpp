@@ -12,7 +12,8 @@
 #include "wine/posix_system.h"
 #include "wine/steam_libraries.h"
 #include "wine/wine_registry.h"
-#include "text.h"
+#include "path_text.h"
+#include "registry_text.h"
 #include "whole_file.h"
 
 namespace fs = std::filesystem;
@@ -94,7 +95,8 @@ std::shared_ptr<const RegistryIndex> IndexOf(const fs::path& file) {
     if (sizeError || timeError) return std::make_shared<const RegistryIndex>(std::string());
     auto cached = cache.find(file);
     if (cached == cache.end() || cached->second.size != size || cached->second.time != time) {
-        auto index = std::make_shared<const RegistryIndex>(ReadWholeFile(file));
+        auto index =
+            std::make_shared<const RegistryIndex>(ReadWholeFile(file).value_or(std::string()));
         cached = cache.insert_or_assign(file, Entry{size, time, std::move(index)}).first;
     }
     return cached->second.index;

@@ -10,7 +10,7 @@
 #include "platform/platform.h"
 #include "prefix_fixture.h"
 #include "temp_dir.h"
-#include "text.h"
+#include "path_text.h"
 #include "wine/posix_system.h"
 
 namespace fs = std::filesystem;

@@ -1,7 +1,7 @@
 #include "fake_platform.h"
 
 #include "game_directories.h"
-#include "text.h"
+#include "registry_text.h"
 
 namespace fs = std::filesystem;
 
