@@ -60,6 +60,7 @@ class Display:
     def close(self):
         self.process.terminate()
         self.process.wait()
+        self.process.stdout.close()
 
 
 class Debian11Release(unittest.TestCase):
