@@ -1,7 +1,7 @@
 // The prefixes of the player's launchers, from the environment's home and XDG folders.
 #include "platform/prefix_choice.h"
 
-#include "wine/posix_system.h"
+#include "platform/posix_system.h"
 #include "text.h"
 
 namespace fs = std::filesystem;
