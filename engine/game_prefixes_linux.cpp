@@ -1,21 +1,57 @@
-#include "game_prefixes.h"
+// On Linux the Windows machine is one of the player's Wine prefixes: the one the player
+// fixed, else the first that holds the game.
+#include <memory>
+#include <system_error>
 
 #include "game_directories.h"
+#include "game_prefixes.h"
 #include "platform/platform.h"
+#include "platform/posix_machine.h"
+#include "platform/posix_system.h"
 #include "text.h"
+#include "wine/prefix_machine.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Whether the player fixed the prefix for the run, so that no folder they pick moves it.
-bool& PrefixFixed() {
-    static bool fixed = false;
-    return fixed;
+// The run's choice beyond the machine in use: whether the player fixed the prefix
+// (--prefix, WINEPREFIX), so that no folder they pick moves it.
+struct PrefixChoice {
+    bool fixed = false;
+};
+
+PrefixChoice& Choice() {
+    static PrefixChoice choice;
+    return choice;
 }
 
-// Whether the platform, answering from the prefix in use, finds the game's folder.
-bool PrefixHoldsGame() {
+// The environment variable `name` as a path; empty when it is unset or not UTF-8.
+fs::path EnvironmentPath(const char* name) {
+    try {
+        return TextPath(platform::EnvironmentValue(name));
+    } catch (const std::exception&) {
+        return fs::path();
+    }
+}
+
+// `folder` made absolute against the working folder; as it is when that fails.
+fs::path Absolute(const fs::path& folder) {
+    std::error_code error;
+    fs::path absolute = fs::absolute(folder, error);
+    return error ? folder : absolute;
+}
+
+// The prefix that the player fixed: `given` (--prefix), else the one WINEPREFIX names.
+std::optional<fs::path> FixedPrefix(const std::optional<fs::path>& given) {
+    if (given) return Absolute(*given);
+    const fs::path named = EnvironmentPath("WINEPREFIX");
+    if (named.empty()) return std::nullopt;
+    return Absolute(named);
+}
+
+// Whether the machine in use finds the game's folder.
+bool MachineHoldsGame() {
     try {
         const std::optional<fs::path> found = FindInstallDirectory();
         return found && IsValidInstallDirectory(*found);
@@ -28,41 +64,56 @@ bool PrefixHoldsGame() {
 
 std::vector<wine::PrefixCandidate> ChooseGamePrefix(const std::optional<fs::path>& given,
                                                     const std::vector<fs::path>& namedFolders) {
-    PrefixFixed() = given || platform::Current().EnvironmentNamesPrefix();
-    std::optional<fs::path> givenRoot = given;
-    if (given) {
-        std::error_code error;
-        const fs::path absolute = fs::absolute(*given, error);
-        if (!error) givenRoot = absolute;
+    const std::optional<fs::path> fixed = FixedPrefix(given);
+    Choice().fixed = fixed.has_value();
+    if (fixed) {
+        UseGamePrefix(fixed);
+        return {};
     }
-    // Without --prefix the environment answers again, as it does before any choice.
-    UseGamePrefix(givenRoot);
-    if (PrefixFixed()) return {};
-    const std::vector<wine::PrefixCandidate> candidates =
-        platform::Current().CandidatePrefixes(platform::GameSteamAppId(), namedFolders);
-    if (candidates.empty()) return {};
+    const std::vector<wine::PrefixCandidate> candidates = GamePrefixCandidates(namedFolders);
+    if (candidates.empty()) {
+        const fs::path home = EnvironmentPath("HOME");
+        UseGamePrefix(home.empty() ? std::nullopt : wine::LoosePrefix(home, GameSteamAppId));
+        return {};
+    }
     std::vector<wine::PrefixCandidate> holding;
+    std::unique_ptr<wine::PrefixMachine> chosen;
     for (const wine::PrefixCandidate& candidate : candidates) {
-        platform::Current().UsePrefix(candidate.root);
-        if (PrefixHoldsGame()) holding.push_back(candidate);
+        std::unique_ptr<wine::PrefixMachine> machine = wine::PrefixMachine::At(candidate.root);
+        const platform::ScopedPlatform trial(*machine);
+        if (!MachineHoldsGame()) continue;
+        holding.push_back(candidate);
+        if (!chosen) chosen = std::move(machine);
     }
-    UseGamePrefix(holding.empty() ? candidates.front().root : holding.front().root);
+    platform::InstallMachine(chosen ? std::move(chosen)
+                                    : wine::PrefixMachine::At(candidates.front().root));
     return holding;
 }
 
 void UseGamePrefix(const std::optional<fs::path>& root) {
-    platform::Current().UsePrefix(root);
-    ForgetUserDocumentsDirectory();
+    if (root) {
+        platform::InstallMachine(wine::PrefixMachine::At(*root));
+    } else {
+        platform::InstallMachine(std::make_unique<platform::PosixMachine>());
+    }
+}
+
+std::vector<wine::PrefixCandidate> GamePrefixCandidates(const std::vector<fs::path>& namedFolders) {
+    const fs::path home = EnvironmentPath("HOME");
+    if (home.empty()) return {};
+    const wine::LauncherHome where{home, EnvironmentPath("XDG_DATA_HOME"),
+                                   EnvironmentPath("XDG_CONFIG_HOME")};
+    return wine::PrefixCandidates(where, GameSteamAppId, namedFolders);
+}
+
+bool IsPrefixInUse(const fs::path& root) {
+    const std::optional<fs::path> inUse = platform::Current().WinePrefixFolder();
+    return inUse && wine::SameRealFolder(*inUse, root);
 }
 
 std::optional<fs::path> OtherPrefixHolding(const fs::path& folder) {
-    if (PrefixFixed()) return std::nullopt;
-    const std::optional<fs::path> holder =
-        platform::Current().PrefixHolding(folder, platform::GameSteamAppId());
-    if (!holder || platform::Current().IsPrefixInUse(*holder)) return std::nullopt;
+    if (Choice().fixed) return std::nullopt;
+    const std::optional<fs::path> holder = wine::PrefixHoldingFolder(folder, GameSteamAppId);
+    if (!holder || IsPrefixInUse(*holder)) return std::nullopt;
     return holder;
-}
-
-std::string PrefixLabel(const wine::PrefixCandidate& prefix) {
-    return prefix.launcher + " \u2014 " + PathText(prefix.root);
 }

@@ -43,6 +43,10 @@ public:
     // whatever its data. Never throws beyond std::bad_alloc.
     bool HasMachineValue(const std::string& key, const std::string& value) const;
 
+    // As HasMachineValue, for user.reg and HKEY_CURRENT_USER. Never throws beyond
+    // std::bad_alloc.
+    bool HasUserValue(const std::string& key, const std::string& value) const;
+
     // As ReadMachineFolderValue, for a value under HKEY_CURRENT_USER, which the prefix keeps
     // in user.reg; nothing stands in for a missing value. Never throws beyond std::bad_alloc.
     std::optional<std::string> ReadUserFolderValue(const std::string& key, const std::string& value,
