@@ -19,6 +19,9 @@ struct GameLayout {
     std::filesystem::path OptionsFileName;                  // Options.ini
 };
 
+// Steam's id of the game, which names its Proton prefix and its uninstall entry.
+extern const char* const GameSteamAppId;
+
 // The layout constants. Never throws after program start.
 const GameLayout& Layout();
 
@@ -88,12 +91,14 @@ std::optional<std::filesystem::path> ScanDrivesForEpicInstallDirectory();
 // are not validated. Throws as the scans.
 std::optional<std::filesystem::path> FindInstallDirectory();
 
-// The user's documents folder, asked of the platform once and then cached for the life of
-// the process. Throws InstallError "Unable to determine current user's documents directory".
+// The user's documents folder, asked of the machine in use once and then kept with that
+// machine (platform::Platform::KeptUserDocumentsFolder); a machine installed later asks
+// anew. The reference stays valid until exit. Throws InstallError "Unable to determine
+// current user's documents directory".
 const std::filesystem::path& GetUserDocumentsDirectory();
 
-// Empties the documents cache, so the next GetUserDocumentsDirectory asks the platform
-// again. For tests that change the platform. Never throws.
+// Empties the documents cache of the machine in use, so the next GetUserDocumentsDirectory
+// asks it again. For tests that change what the machine answers. Never throws.
 void ForgetUserDocumentsDirectory();
 
 // The documents directory for the system language, if it passes IsValidDocumentsDirectory;

@@ -7,7 +7,7 @@
 #include "form_building.h"
 #include "game_directories.h"
 #include "handler_errors.h"
-#include "prefix_dialog.h"
+#include "prefix_choice.h"
 
 namespace {
 const wxString InstallDirPrompt = wxT("Choose Sims 4 installation directory.");

@@ -4,40 +4,47 @@
 
 namespace platform {
 namespace {
-const Platform* g_override = nullptr;
+
+// The machine of the innermost ScopedPlatform, which wins over an installed one.
+const Platform* g_scoped = nullptr;
+// The machine that InstallMachine installed last; nullptr for Native().
+const Platform* g_installed = nullptr;
+
+// Every machine that InstallMachine installed, kept until exit.
+std::vector<std::unique_ptr<Platform>>& InstalledMachines() {
+    static std::vector<std::unique_ptr<Platform>> machines;
+    return machines;
+}
+
 }  // namespace
 
 std::string Platform::WindowsPathText(const std::filesystem::path& path) const {
     return PathText(path);
 }
 
-std::optional<std::filesystem::path> Platform::ProtonSteamAppsLacking(const std::string&,
-                                                                      const std::string&) const {
-    return std::nullopt;
+std::optional<std::filesystem::path> Platform::WinePrefixFolder() const { return std::nullopt; }
+
+const std::optional<std::filesystem::path>& Platform::KeptUserDocumentsFolder() const {
+    if (!m_documentsFolder) m_documentsFolder = UserDocumentsFolder();
+    return m_documentsFolder;
 }
 
-bool Platform::EnvironmentNamesPrefix() const { return false; }
+void Platform::ForgetUserDocumentsFolder() const { m_documentsFolder.reset(); }
 
-std::vector<wine::PrefixCandidate> Platform::CandidatePrefixes(
-    const std::string&, const std::vector<std::filesystem::path>&) const {
-    return {};
+const Platform& Current() {
+    if (g_scoped) return *g_scoped;
+    return g_installed ? *g_installed : Native();
 }
 
-std::optional<std::filesystem::path> Platform::PrefixHolding(const std::filesystem::path&,
-                                                             const std::string&) const {
-    return std::nullopt;
+void InstallMachine(std::unique_ptr<Platform> machine) {
+    InstalledMachines().push_back(std::move(machine));
+    g_installed = InstalledMachines().back().get();
 }
 
-bool Platform::IsPrefixInUse(const std::filesystem::path&) const { return false; }
-
-void Platform::UsePrefix(const std::optional<std::filesystem::path>&) const {}
-
-const Platform& Current() { return g_override ? *g_override : Native(); }
-
-ScopedPlatform::ScopedPlatform(const Platform& replacement) : m_previous(g_override) {
-    g_override = &replacement;
+ScopedPlatform::ScopedPlatform(const Platform& replacement) : m_previous(g_scoped) {
+    g_scoped = &replacement;
 }
 
-ScopedPlatform::~ScopedPlatform() { g_override = m_previous; }
+ScopedPlatform::~ScopedPlatform() { g_scoped = m_previous; }
 
 }  // namespace platform
