@@ -19,7 +19,6 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from window_driver import start_until_window  # noqa: E402
 
 INSTALLER_TITLE = "KWOB Install Wizard"
-ATTEMPTS = 3
 
 
 def installer_commands(installer):
@@ -40,18 +39,17 @@ def end(process):
 
 
 def seconds_to_window(title, command):
-    """Seconds from the start until the window shows; the program is then ended. A start that
-    ends before its window (Xvfb refuses some connections under load) is started again, up to
-    three times. Raises RuntimeError when none shows a window."""
-    for attempt in range(1, ATTEMPTS + 1):
-        process, seconds = start_until_window(title, command)
-        if seconds is not None and process.poll() is None:
-            end(process)
-            return seconds
-        process.wait()
-        print("%s ended before its window showed (attempt %d)" % (" ".join(command), attempt),
-              file=sys.stderr)
-    raise RuntimeError("no window '%s' from %s" % (title, " ".join(command)))
+    """Seconds from the start until the window shows; the program is then ended. Raises
+    RuntimeError when the program ends before its window shows. (Starts that ended so under
+    load were the display resetting between two programs; scripts/bench's display runs with
+    -noreset.)"""
+    process, seconds = start_until_window(title, command)
+    if seconds is not None and process.poll() is None:
+        end(process)
+        return seconds
+    process.wait()
+    raise RuntimeError("%s ended with status %d before its window '%s' showed"
+                       % (" ".join(command), process.returncode, title))
 
 
 def startup(runs, installer, minimal):

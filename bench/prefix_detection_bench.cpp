@@ -6,10 +6,10 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 
 #include "game_directories.h"
 #include "game_prefixes.h"
+#include "prefix_builder.h"
 #include "temp_dir.h"
 #include "path_text.h"
 
@@ -19,55 +19,28 @@ namespace {
 
 constexpr int PrefixCount = 10;
 constexpr std::size_t RegistryBytes = 9 * 1024 * 1024;
+const std::string WowInstallDirEntry =
+    "[Software\\\\Wow6432Node\\\\Maxis\\\\The Sims 4] 1700000000\n"
+    "\"Install Dir\"=\"C:\\\\Program Files\\\\EA Games\\\\The Sims 4\"\n\n";
 
-// A system.reg of about `bytes` bytes, with COM classes as Wine and the EA app fill it, and the
-// game's "Install Dir" when `withGame`.
-std::string SystemReg(std::size_t bytes, bool withGame) {
-    std::string text =
-        "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n#arch=win64\n\n";
-    for (unsigned n = 0; text.size() < bytes; ++n) {
-        text +=
-            "[Software\\\\Classes\\\\CLSID\\\\{" + std::to_string(10000000 + n) +
-            "-0000-0000-C000-000000000046}\\\\InprocServer32] 1700000000\n#time=1d9c0e1b7e0a3b2\n"
-            "@=\"C:\\\\windows\\\\system32\\\\ole32.dll\"\n\"ThreadingModel\"=\"Both\"\n"
-            "\"Data\"=hex:01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10\n\n";
-    }
-    if (withGame) {
-        text +=
-            "[Software\\\\Wow6432Node\\\\Maxis\\\\The Sims 4] 1700000000\n"
-            "\"Install Dir\"=\"C:\\\\Program Files\\\\EA Games\\\\The Sims 4\"\n\n";
-    }
-    return text;
-}
-
-void Write(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-}
-
-// Ten bottles of Bottles; the game in the fifth and the tenth.
+// Ten bottles of Bottles, each with a system.reg of 9 MB and a user.reg of 64 kB; the game,
+// registered in the 32-bit view as the EA app writes it, in the fifth and the tenth.
 struct Home {
     TempDir temp;
     std::vector<fs::path> registries;
 
     Home() {
         for (int i = 1; i <= PrefixCount; ++i) {
-            const fs::path prefix =
-                temp / "home/.local/share/bottles/bottles" / ("bottle " + std::to_string(i));
+            const PrefixBuilder prefix(temp / "home/.local/share/bottles/bottles" /
+                                       ("bottle " + std::to_string(i)));
             const bool withGame = i % 5 == 0;
-            Write(prefix / "system.reg", SystemReg(RegistryBytes, withGame));
-            Write(prefix / "user.reg", SystemReg(64 * 1024, false));
-            fs::create_directories(prefix / "dosdevices");
-            fs::create_directory_symlink("../drive_c", prefix / "dosdevices/c:");
-            if (withGame)
-                Write(prefix / "drive_c/Program Files/EA Games/The Sims 4/Game/Bin/TS4_x64.exe",
-                      "MZ");
-            const fs::path docs =
-                prefix / "drive_c/users/bench/Documents/Electronic Arts/The Sims 4";
-            fs::create_directories(docs / "Mods");
-            Write(docs / "Options.ini", "forcedx9 = 1\r\n");
-            registries.push_back(prefix / "system.reg");
-            registries.push_back(prefix / "user.reg");
+            prefix.WriteSystemReg(RegistryFiller(RegistryBytes) +
+                                  (withGame ? WowInstallDirEntry : ""));
+            prefix.WriteUserReg(RegistryFiller(64 * 1024));
+            if (withGame) prefix.AddGame("Program Files/EA Games/The Sims 4");
+            prefix.AddDocuments("bench");
+            registries.push_back(prefix.root() / "system.reg");
+            registries.push_back(prefix.root() / "user.reg");
         }
     }
 

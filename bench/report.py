@@ -5,14 +5,17 @@
         checks scripts/bench's options; prints "QUICK PARTS", e.g. "1 startup,memory"
     report.py write --run DIR --work DIR --load-before TEXT [--quick] [--only PART,...]
         reads the run's figures (DIR/summary, key=value lines, the last value of a key
-        counts) and tables (DIR/install.md, DIR/log.md); rewrites docs/benchmarks.md with
-        the targets, their verdicts, bench/method.md and the tables, or, with --only, prints
-        the figures, verdicts and tables of those parts instead.
+        counts), the tools' own output in DIR (tool_figures()) and the tables
+        (DIR/install.md, DIR/log.md); rewrites docs/benchmarks.md with the targets, their
+        verdicts, bench/method.md and the tables, or, with --only, prints the figures,
+        verdicts and tables of those parts instead.
 
 Standard library only: it runs wherever the benchmarks are built."""
 
 import argparse
+import csv
 import datetime
+import glob
 import os
 import platform
 import re
@@ -98,6 +101,80 @@ class Figures(dict):
         if not found:
             raise Missing(pattern)
         return sorted(found)
+
+
+# --- The tools' output -------------------------------------------------------------------
+# scripts/bench leaves what the tools write in the run's folder; these read it.
+
+# The callgrind dumps that the log benchmark triggers (client requests), and their figures.
+CALLGRIND_DUMPS = {"log": "callgrind.log_ir", "one append": "callgrind.one_append_ir"}
+# Google Benchmark's time units, in seconds.
+BENCHMARK_UNITS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+
+
+def callgrind_dump(text):
+    """(the client request that triggered it, its total instructions) of a callgrind dump,
+    or None for a dump of another trigger or without totals."""
+    trigger = re.search(r"^desc: Trigger: Client Request: (.*)$", text, re.M)
+    totals = re.search(r"^totals: (\d+)", text, re.M)
+    return (trigger.group(1).strip(), int(totals.group(1))) if trigger and totals else None
+
+
+def peak_kilobytes(text):
+    """The peak resident set in kB that `/usr/bin/time -v` reports, or None."""
+    found = re.search(r"^\s*Maximum resident set size \(kbytes\): (\d+)$", text, re.M)
+    return int(found.group(1)) if found else None
+
+
+def benchmark_seconds(text, name):
+    """The real time in seconds of the benchmark `name` (its name up to the first "/") in
+    Google Benchmark's CSV output, or None when it is not there."""
+    lines = text[text.find("name,"):].splitlines() if "name," in text else []
+    for row in csv.DictReader(lines):
+        if (row["name"].split("/")[0] == name and row.get("real_time")
+                and row.get("error_occurred") != "true"):
+            return float(row["real_time"]) * BENCHMARK_UNITS[row["time_unit"]]
+    return None
+
+
+def log_lines(page):
+    """The log lines of a log page's text: each ends with a line break tag."""
+    return sum("<br />" in line for line in page.splitlines())
+
+
+def tool_figures(run):
+    """The figures in the tools' own output in the run's folder: callgrind's dumps
+    (callgrind/), the peak memory that /usr/bin/time -v wrote for a figure (time/<key>),
+    Google Benchmark's CSV of the prefixes' detection (prefixes.csv) and the log pages
+    (page-<files>.html). What is not there is not measured."""
+    figures = {}
+    for dump in glob.glob(os.path.join(run, "callgrind", "callgrind.out.*")):
+        found = callgrind_dump(read_text(dump))
+        if found and found[0] in CALLGRIND_DUMPS:
+            figures[CALLGRIND_DUMPS[found[0]]] = str(found[1])
+    for measured in glob.glob(os.path.join(run, "time", "*")):
+        peak = peak_kilobytes(read_text(measured))
+        if peak is not None:
+            figures[os.path.basename(measured)] = str(peak)
+    detection = benchmark_seconds(read_text(os.path.join(run, "prefixes.csv")),
+                                  "BM_DetectionOverTenPrefixes")
+    if detection is not None:
+        figures["prefixes.detection_s"] = "%g" % detection
+    for page in glob.glob(os.path.join(run, "page-*.html")):
+        files = re.fullmatch(r"page-(\d+)\.html", os.path.basename(page))
+        if files:
+            figures["memory.%s.log_lines" % files.group(1)] = str(log_lines(read_text(page)))
+            figures["memory.%s.page_bytes" % files.group(1)] = str(os.path.getsize(page))
+    return figures
+
+
+def read_text(path):
+    """The file's text, or "" when there is none."""
+    try:
+        with open(path, encoding="utf-8", errors="replace") as f:
+            return f.read()
+    except FileNotFoundError:
+        return ""
 
 
 def g6(value):
@@ -324,11 +401,7 @@ SECTIONS = (("install", "1. Installing", install_section),
 
 
 def read_lines(path):
-    try:
-        with open(path, encoding="utf-8") as f:
-            return f.read().splitlines()
-    except FileNotFoundError:
-        return []
+    return read_text(path).splitlines()
 
 
 # --- The report ---------------------------------------------------------------------------
@@ -408,8 +481,8 @@ def main(arguments):
     parser.add_argument("--work", required=True, help="the folder of packages and games")
     parser.add_argument("--load-before", required=True, help="the load average at the start")
     options = parse_options(arguments[1:], parser)
-    with open(os.path.join(options.run, "summary"), encoding="utf-8") as f:
-        figures = Figures.parse(f.read())
+    figures = Figures.parse(read_text(os.path.join(options.run, "summary")))
+    figures.update(tool_figures(options.run))
     if options.only:
         sys.stdout.write(partial_report(options, options.run, figures, options.load_before))
         return

@@ -15,6 +15,15 @@ as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
+# Runs a command that uses apt (apt-get update, install, source) while holding the lock of
+# these scripts' apt work: scripts that run side by side (scripts/test builds wxWidgets in the
+# background) take turns instead of failing on apt's own locks.
+with_apt_lock() {
+  local lock=${TMPDIR:-/tmp}/kwob-apt.lock
+  [ -e "$lock" ] || : >"$lock"
+  { flock 8 && "$@"; } 8<"$lock"
+}
+
 # Installs the Debian packages named that are not installed yet; does nothing when all are.
 ensure_packages() {
   local missing=()
@@ -26,8 +35,9 @@ ensure_packages() {
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing: ${missing[*]}"
-  as_root apt-get update -qq
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  with_apt_lock as_root apt-get update -qq
+  with_apt_lock as_root env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
 # Configures and builds the native program and tests (build/default).

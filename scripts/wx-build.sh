@@ -48,9 +48,9 @@ ensure_source_lists() {
     wanted=$(sed -e 's/^Types:.*/Types: deb-src/' "$binary")
     if [ ! -f "$source_list" ] || [ "$(cat "$source_list")" != "$wanted" ]; then
         printf '%s\n' "$wanted" | as_root tee "$source_list" >/dev/null
-        as_root apt-get update
+        with_apt_lock as_root apt-get update
     elif ! apt-cache showsrc wxwidgets3.2 >/dev/null 2>&1; then
-        as_root apt-get update
+        with_apt_lock as_root apt-get update
     fi
 }
 
@@ -59,7 +59,7 @@ build_wx() {
     ensure_packages dpkg-dev xz-utils make "${WX_PACKAGES[@]}"
     ensure_source_lists
     rm -rf "$work" && mkdir -p "$work"
-    (cd "$work" && apt-get source --only-source "wxwidgets3.2=$version")
+    (cd "$work" && with_apt_lock apt-get source --only-source "wxwidgets3.2=$version")
     local src
     src=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'wxwidgets3.2-*' | head -n1)
     mkdir -p "$work/build"
@@ -89,7 +89,7 @@ wx_build_main() {
     local version
     version=$(wx_source_version)
     if [ -z "$version" ]; then
-        as_root apt-get update
+        with_apt_lock as_root apt-get update
         version=$(wx_source_version)
     fi
     [ -n "$version" ] || { log "apt offers no wxwidgets3.2"; exit 1; }

@@ -34,10 +34,12 @@ std::optional<RunningProcess> ProcessIn(const fs::path& folder) {
 
 }  // namespace
 
-std::vector<RunningProcess> ListRunningProcesses() {
+std::vector<RunningProcess> ListRunningProcesses() { return ListProcessesIn("/proc"); }
+
+std::vector<RunningProcess> ListProcessesIn(const fs::path& procRoot) {
     std::vector<RunningProcess> processes;
     std::error_code error;
-    fs::directory_iterator entry("/proc", error);
+    fs::directory_iterator entry(procRoot, error);
     for (const fs::directory_iterator end; !error && entry != end; entry.increment(error)) {
         if (!IsProcessId(entry->path().filename().string())) continue;
         if (std::optional<RunningProcess> process = ProcessIn(entry->path())) {

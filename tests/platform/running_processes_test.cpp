@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/platform.h"
+#include "platform/processes.h"
 #include "running_game.h"
 #include "stand_in_process.h"
 #include "temp_dir.h"
@@ -97,14 +98,34 @@ TEST(RunningProcesses, AnotherUsersGameDoesNotCount) {
 }
 
 TEST(RunningProcesses, ProcessesThatEndWhileTheListIsReadAreLeftOutQuietly) {
-    // Short-lived processes end while the list is read; none of them may break it.
-    std::vector<std::unique_ptr<StandInProcess>> shortLived;
-    for (int round = 0; round < 40; ++round) {
-        shortLived.push_back(std::make_unique<StandInProcess>(std::vector<std::string>{"true"}));
-        const std::vector<platform::RunningProcess> processes = Listed();
-        EXPECT_FALSE(processes.empty());
-        for (const auto& process : processes) EXPECT_FALSE(process.programText.empty());
+    // A /proc as the reader finds it while processes end: every state that a process ending
+    // between the folder's listing and the reading of its entries leaves behind, beside two
+    // processes that keep running.
+    TempDir proc;
+    const std::string game = "C:\\Games\\The Sims 4\\Game\\Bin\\TS4_x64.exe";
+    WriteFile(proc / "100" / "cmdline", game + std::string("\0-dx11\0", 7));
+    // Listed, then gone before its folder is looked at.
+    fs::create_directory_symlink(proc / "ended", proc / "200");
+    // Gone after its folder was looked at, before its command line is read.
+    fs::create_directory(proc / "300");
+    // Ended, not yet reaped: a zombie shows an empty command line.
+    WriteFile(proc / "400" / "cmdline", "");
+    // Gone while its command line is read: the read fails.
+    fs::create_directories(proc / "500" / "cmdline");
+    WriteFile(proc / "600" / "cmdline", std::string("/usr/bin/bash\0", 14));
+    // Not a process: the link to the reader itself.
+    fs::create_directory_symlink(proc / "100", proc / "self");
+
+    std::vector<std::string> listed;
+    for (const platform::RunningProcess& process : platform::ListProcessesIn(proc.path())) {
+        listed.push_back(process.programText);
+        EXPECT_TRUE(process.ownedByCurrentUser) << process.programText;
     }
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<std::string>{"/usr/bin/bash", game}));
+
+    // The whole folder gone: nothing listed, nothing thrown.
+    EXPECT_TRUE(platform::ListProcessesIn(proc / "gone").empty());
 }
 
 // The path of `program` in PATH, or "" when there is none.

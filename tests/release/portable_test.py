@@ -10,6 +10,7 @@ namespace, so root; those cases skip and say why otherwise.
 Run: python3 -m unittest tests/release/portable_test.py"""
 
 import filecmp
+import functools
 import os
 import shutil
 import subprocess
@@ -19,10 +20,6 @@ import unittest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 WAIT_SECONDS = 60
-# The libraries that the installer checks before it installs, as Wine names them in system32.
-PREFIX_LIBRARIES = ("dbghelp.dll", "kernel32.dll", "msvcrt.dll", "shell32.dll", "user32.dll",
-                    "ws2_32.dll", "dwmapi.dll", "gdi32.dll", "ole32.dll", "windowscodecs.dll",
-                    "d3dcompiler_47.dll")
 # What the program may link: glibc, GTK 3 and its stack, the X11 libraries, zlib.
 FORBIDDEN_LIBRARIES = ("libwx", "libstdc++", "libgcc_s")
 
@@ -68,33 +65,24 @@ def package_files(package):
                   for folder, _, names in os.walk(package) for name in names)
 
 
+@functools.lru_cache(maxsize=None)
+def prefix_maker():
+    """kwob_make_prefix, the tests' prefix builder, built in build/default when needed."""
+    build = os.path.join(ROOT, "build", "default")
+    if not os.path.isfile(os.path.join(build, "build.ninja")):
+        run(["cmake", "--preset", "default"], check=True, cwd=ROOT, timeout=None)
+    run(["cmake", "--build", "--preset", "default", "--target", "kwob_make_prefix"], check=True,
+        cwd=ROOT, timeout=None)
+    return os.path.join(build, "tests", "prefix", "kwob_make_prefix")
+
+
 def make_prefix(root, user):
-    """A Wine prefix as a Linux player's game has it: the game registered in system.reg,
-    its documents folder with Options.ini, and the libraries the mod needs in system32.
-    Returns (prefix, installation folder, documents folder)."""
+    """A Wine prefix as a Linux player's game has it, made by the tests' prefix builder: the
+    game registered in system.reg, its documents folder with Options.ini, and the libraries
+    the mod needs in system32. Returns (prefix, installation folder, documents folder)."""
     prefix = os.path.join(root, "prefix")
-    drive_c = os.path.join(prefix, "drive_c")
-    game = os.path.join(drive_c, "Program Files", "EA Games", "The Sims 4")
-    documents = os.path.join(drive_c, "users", user, "Documents", "Electronic Arts",
-                             "The Sims 4")
-    system32 = os.path.join(drive_c, "windows", "system32")
-    for folder in (os.path.join(prefix, "dosdevices"), system32, os.path.join(game, "Game", "Bin"),
-                   os.path.join(documents, "Mods")):
-        os.makedirs(folder)
-    os.symlink("../drive_c", os.path.join(prefix, "dosdevices", "c:"))
-    os.symlink("/", os.path.join(prefix, "dosdevices", "z:"))
-    with open(os.path.join(prefix, "system.reg"), "w", newline="\n") as registry:
-        registry.write('WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n'
-                       '#arch=win64\n\n[Software\\\\Maxis\\\\The Sims 4] 1797385656\n'
-                       '"Install Dir"="C:\\\\Program Files\\\\EA Games\\\\The Sims 4"\n\n')
-    make_dll(os.path.join(system32, PREFIX_LIBRARIES[0]))
-    for library in PREFIX_LIBRARIES[1:]:
-        shutil.copy(os.path.join(system32, PREFIX_LIBRARIES[0]), os.path.join(system32, library))
-    with open(os.path.join(game, "Game", "Bin", "TS4_x64.exe"), "w") as exe:
-        exe.write("game")
-    with open(os.path.join(documents, "Options.ini"), "w", newline="") as options:
-        options.write("[options]\r\nforcedx9 = 1\r\n")
-    return prefix, game, documents
+    made = run([prefix_maker(), prefix, user], check=True).stdout.splitlines()
+    return prefix, made[0], made[1]
 
 
 def wx_library_files():

@@ -1,15 +1,19 @@
 """What the release tests share: the release that scripts/test-release built, its files, and
-the Wine prefix that the unpacked Windows program runs in, made once for all tests.
+the Wine prefix that the unpacked Windows program runs in.
 
 scripts/test-release sets KWOB_RELEASE_WORK, the folder that holds package/ (the mod's
 package the release was built with), dist/ (the release) and release-output (what
-scripts/release printed); the tests write their own files there too."""
+scripts/release printed). The tests write their own files into a fresh folder of this run
+inside it (session()); each fixture is made there on first use, so that every test sets up
+what it needs and runs alone or in any order."""
 
 import functools
 import os
 import re
+import shutil
 import subprocess
 import sys
+import tempfile
 import unittest
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
@@ -31,6 +35,16 @@ def work():
 
 def work_path(*parts):
     return os.path.join(work(), *parts)
+
+
+@functools.lru_cache(maxsize=None)
+def session():
+    """A fresh folder in the release's folder for this run's own files, made on first use."""
+    return tempfile.mkdtemp(prefix="session-", dir=work())
+
+
+def session_path(*parts):
+    return os.path.join(session(), *parts)
 
 
 @functools.lru_cache(maxsize=None)
@@ -88,8 +102,8 @@ def as_root(*command):
 @functools.lru_cache(maxsize=None)
 def unzipped():
     """The folder the zip unpacks to, in a fresh Downloads folder: as a player gets it."""
-    downloads = work_path("Downloads")
-    os.makedirs(downloads, exist_ok=True)
+    downloads = session_path("Downloads")
+    os.makedirs(downloads)
     run("unzip", "-q", dist(zip_name()), "-d", downloads)
     return os.path.join(downloads, "KWOB-Installer-%s-win64" % version())
 
@@ -118,8 +132,8 @@ def read(path):
 
 def wine_environment(**more):
     """The environment of Wine in the test's prefix, with a home of its own."""
-    return dict(os.environ, WINEPREFIX=work_path("prefix"), WINEDEBUG="-all",
-                HOME=work_path("home"), **more)
+    return dict(os.environ, WINEPREFIX=session_path("prefix"), WINEDEBUG="-all",
+                HOME=session_path("home"), **more)
 
 
 # The new prefix's set-up, and the usage run in it, want neither Mono nor Gecko.
@@ -129,11 +143,11 @@ BOOT_ENVIRONMENT = {"WINEARCH": "win64", "WINEDLLOVERRIDES": "mscoree,mshtml="}
 @functools.lru_cache(maxsize=None)
 def prefix():
     """A fresh 64-bit Wine prefix, made once; returns its folder."""
-    os.makedirs(work_path("home"), exist_ok=True)
+    os.makedirs(session_path("home"))
     env = wine_environment(**BOOT_ENVIRONMENT)
     run("wineboot", "-i", env=env)
     run("wineserver", "-w", env=env)
-    return work_path("prefix")
+    return session_path("prefix")
 
 
 def game_dir():
@@ -147,7 +161,8 @@ def docs_dir():
 @functools.lru_cache(maxsize=None)
 def windows_installation():
     """The game in the prefix, and the unpacked program's unattended installation of the
-    package beside it into that game, run once. Returns its exit status and output."""
+    package beside it into that game, run once. Returns its exit status and output. The
+    installation is left as it is: a test that changes it works on installed_copy()."""
     os.makedirs(os.path.join(game_dir(), "Game", "Bin"))
     os.makedirs(os.path.join(docs_dir(), "Mods"))
     open(os.path.join(game_dir(), "Game", "Bin", "TS4_x64.exe"), "w").close()
@@ -157,3 +172,13 @@ def windows_installation():
                "--install-dir", GAME_DIR_WINDOWS, "--docs-dir", DOCS_DIR_WINDOWS,
                check=False, cwd=unzipped(), env=wine_environment())
     return done.returncode, done.stdout
+
+
+def installed_copy(name):
+    """A copy of the game and documents folders after windows_installation(), in the folder
+    `name` of the prefix's drive C:, for a test that changes them. Returns (game, documents)."""
+    copy = os.path.join(prefix(), "drive_c", name)
+    game, docs = os.path.join(copy, "The Sims 4"), os.path.join(copy, "Documents", "The Sims 4")
+    shutil.copytree(game_dir(), game, symlinks=True)
+    shutil.copytree(docs_dir(), docs, symlinks=True)
+    return game, docs

@@ -2,13 +2,13 @@
 """The release as players get it, from the folder that scripts/test-release built: the
 release folder, the zip (its entries, times and files, the program inside, which runs under
 Wine from a fresh folder), the Debian package (its fields and files, then installed with
-apt-get, run and removed again) and the checksums. With CI set, also the release from two
-fresh clones in different folders, byte for byte. Run through scripts/test-release."""
+apt-get, run and removed again) and the checksums. With CI set, also the release from a
+fresh clone in another folder, byte for byte. Run through scripts/test-release. Each test
+sets up what it needs: they run alone (-k) and in any order."""
 
 import datetime
 import os
 import re
-import shutil
 import subprocess
 import unittest
 import zipfile
@@ -19,18 +19,6 @@ from window_driver import WindowDriver
 
 # The status of a Windows program's and a Linux program's usage (-1 as an 8-bit status).
 USAGE_STATUS = 255
-
-
-def load_tests(loader, tests, pattern):
-    """The tests in the order of this file: the later ones use the prefix and the
-    installation the earlier ones made."""
-    suite = unittest.TestSuite()
-    for case in (ReleaseFolder, WindowsZip, WindowsProgramUnderWine, DebianPackage,
-                 Reproducibility):
-        # The loader's names (it honours -k), in the order they are written.
-        names = sorted(loader.getTestCaseNames(case), key=list(vars(case)).index)
-        suite.addTests(case(name) for name in names)
-    return suite
 
 
 class ReleaseFolder(unittest.TestCase):
@@ -51,12 +39,12 @@ class ReleaseFolder(unittest.TestCase):
                                        release.deb_name()]))
 
     def test_a_package_folder_that_is_missing_or_lacks_a_part_is_refused_before_any_build(self):
-        broken = release.work_path("broken")
-        os.makedirs(os.path.join(broken, "KWOB"), exist_ok=True)
+        broken = release.session_path("broken")
+        os.makedirs(os.path.join(broken, "KWOB"))
         open(os.path.join(broken, "d3d11.dll"), "w").close()
-        refused = release.work_path("refused")
+        refused = release.session_path("refused")
         env = dict(os.environ, KWOB_DIST_DIR=refused)
-        for folder in (release.work_path("no-such-folder"), broken):
+        for folder in (release.session_path("no-such-folder"), broken):
             with self.subTest(folder=folder):
                 done = run(os.path.join(release.ROOT, "scripts", "release"), folder,
                            check=False, env=env)
@@ -133,7 +121,7 @@ class WindowsProgramUnderWine(unittest.TestCase):
         self.addCleanup(lambda: program.poll() is None and program.kill())
         driver = WindowDriver(wait_seconds=60)
         window = driver.window("Kwobinstaller")
-        picture = release.work_path("usage.png")
+        picture = release.session_path("usage.png")
         driver.picture(window, picture)
         driver.key("Return")
         self.assertEqual(program.wait(timeout=60), USAGE_STATUS)
@@ -175,7 +163,7 @@ class DebianPackage(unittest.TestCase):
         self.assertRegex(depends, r"(^|, )libc6( |,|$)")
 
     def test_the_package_holds_the_program_a_valid_desktop_entry_and_the_icons(self):
-        root = release.work_path("deb")
+        root = release.session_path("deb")
         run("dpkg-deb", "-x", release.dist(release.deb_name()), root)
         program = os.path.join(root, "usr", "bin", "kwob-installer")
         self.assertTrue(os.access(program, os.X_OK), "no /usr/bin/kwob-installer")
@@ -198,9 +186,11 @@ class DebianPackage(unittest.TestCase):
         installed = run("dpkg-query", "-W", "-f=${Status}", "kwob-installer", check=False)
         self.assertNotIn("ok installed", installed.stdout,
                          "kwob-installer is installed on this machine already; not touched")
-        # It takes the mod out of the prefix again that the Windows program installed it into.
+        # It takes the mod out of the prefix again that the Windows program installed it into:
+        # out of a copy of that installation, which other tests read as it is.
         status, output = release.windows_installation()
         self.assertEqual(status, 0, "the Windows program's installation failed: " + output)
+        game_dir, docs_dir = release.installed_copy("Uninstalled")
         apt = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
         run(*release.as_root("apt-get", "install", "-y", "-qq", release.dist(release.deb_name())),
             env=apt)
@@ -209,15 +199,14 @@ class DebianPackage(unittest.TestCase):
             environment = dict(os.environ, WINEPREFIX=release.prefix())
             environment.pop("DISPLAY", None)
             uninstall = run("kwob-installer", "--unattended", "--mode", "uninstall",
-                            "--install-dir", release.game_dir(), "--docs-dir", release.docs_dir(),
+                            "--install-dir", game_dir, "--docs-dir", docs_dir,
                             check=False, cwd="/", env=environment)
         finally:
             run(*release.as_root("apt-get", "remove", "-y", "-qq", "kwob-installer"), env=apt)
         self.assertEqual(usage.returncode, USAGE_STATUS, usage.stdout)
         self.assertEqual(uninstall.returncode, 0, uninstall.stdout)
-        for left in (os.path.join(release.game_dir(), "Game", "Bin", "d3d11.dll"),
-                     os.path.join(release.docs_dir(), "Mods", "KWOB Mod"),
-                     os.path.join(release.docs_dir(), "KWOB")):
+        for left in (os.path.join(game_dir, "Game", "Bin", "d3d11.dll"),
+                     os.path.join(docs_dir, "Mods", "KWOB Mod"), os.path.join(docs_dir, "KWOB")):
             self.assertFalse(os.path.exists(left), left + " left after the uninstallation")
         # The parser pads the option column to its widest entry.
         for line in (r"^Usage: kwob-installer \[-h\] \[--verbose\] \[-m <str>\] \[-s\]",
@@ -230,28 +219,31 @@ class DebianPackage(unittest.TestCase):
 
 @unittest.skipUnless(os.environ.get("CI"), "slow; runs when CI is set")
 class Reproducibility(unittest.TestCase):
-    def test_releases_from_two_clones_in_different_folders_are_byte_for_byte_the_same(self):
-        # Two fresh clones of this commit, in folders of different names and depths, each
-        # release built without the compiler cache and with the toolkit build of the first
-        # release.
+    def test_the_release_from_a_fresh_clone_in_another_folder_is_byte_for_byte_the_same(self):
+        # This checkout built the release under test; a fresh clone of its commit, in a folder
+        # of another name and depth, builds it again without the compiler cache and with the
+        # same toolkit builds. Both are clones of the commit only when this one has no changes.
+        changed = run("git", "-C", release.ROOT, "status", "--porcelain",
+                      "--untracked-files=no").stdout
+        self.assertEqual(changed, "", "the work tree has changes that a clone lacks")
         with open(os.path.join(release.ROOT, "build", "release-windows", "CMakeCache.txt"),
                   encoding="utf-8") as f:
             wx_config = re.search(r"^wxWidgets_CONFIG_EXECUTABLE:[A-Z]*=(.*)$", f.read(),
                                   re.M).group(1)
-        clones = [release.work_path("clones", "one", "kwob"),
-                  release.work_path("clones", "second-copy", "elsewhere", "installer")]
-        for clone in clones:
-            shutil.rmtree(clone, ignore_errors=True)
-            run("git", "clone", "-q", "--no-local", release.ROOT, clone)
-            run("scripts/release", release.package(), cwd=clone,
-                env=dict(os.environ, CCACHE_DISABLE="1", KWOB_DIST_DIR=os.path.join(clone, "dist"),
-                         KWOB_WX_CONFIG=wx_config), timeout=3600)
-        for path in ("dist/" + release.zip_name(), "build/release-windows/bin/KWOBInstaller.exe",
-                     "dist/" + release.deb_name(), "dist/" + release.tarball_name(),
-                     "dist/SHA256SUMS"):
+        clone = release.session_path("clones", "second-copy", "elsewhere", "installer")
+        run("git", "clone", "-q", "--no-local", release.ROOT, clone)
+        run("scripts/release", release.package(), cwd=clone,
+            env=dict(os.environ, CCACHE_DISABLE="1", KWOB_DIST_DIR=os.path.join(clone, "dist"),
+                     KWOB_WX_CONFIG=wx_config), timeout=3600)
+        built = {"dist/" + name: release.dist(name)
+                 for name in (release.zip_name(), release.deb_name(), release.tarball_name(),
+                              "SHA256SUMS")}
+        built["build/release-windows/bin/KWOBInstaller.exe"] = os.path.join(
+            release.ROOT, "build", "release-windows", "bin", "KWOBInstaller.exe")
+        for path, first in built.items():
             with self.subTest(file=path):
-                self.assertTrue(release.read(os.path.join(clones[0], path)) ==
-                                release.read(os.path.join(clones[1], path)), path + " differs")
+                self.assertTrue(release.read(first) == release.read(os.path.join(clone, path)),
+                                path + " differs")
 
 
 if __name__ == "__main__":

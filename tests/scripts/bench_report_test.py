@@ -6,6 +6,7 @@ import io
 import os
 import subprocess
 import sys
+import tempfile
 import unittest
 
 BENCH = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "bench")
@@ -141,6 +142,99 @@ class MemoryTable(unittest.TestCase):
                          "| 100 | 587 | 0.1 | **41.3** | 42.8 | -1.5 | 96.2 | 98.0 | -1.8 |")
         with self.assertRaises(report.Missing):
             report.memory_row(figures, 1000)
+
+
+def callgrind_dump(trigger, totals):
+    """A callgrind dump as callgrind 3.19 writes it, cut to its header and totals."""
+    return ("# callgrind format\nversion: 1\ncreator: callgrind-3.19.0\npid: 31534\n"
+            "cmd:  ./kwob_log_bench --instructions=200\npart: 1\n\n\ndesc: I1 cache: \n"
+            "desc: D1 cache: \ndesc: LL cache: \n\ndesc: Timerange: Basic block 0 - 29123\n"
+            "desc: Trigger: %s\n\npositions: line\nevents: Ir\nsummary: %d\n\n\n"
+            "ob=(1) /usr/lib/x86_64-linux-gnu/ld-linux-x86-64.so.2\nfl=(1) ???\nfn=(1) 0x1\n"
+            "0 7\n\ntotals: %d\n" % (trigger, totals, totals))
+
+
+# /usr/bin/time -v's report of a command, as GNU time 1.9 writes it.
+TIME_REPORT = """\tCommand being timed: "kwob_install_bench page --page empty.html"
+\tUser time (seconds): 0.21
+\tSystem time (seconds): 0.05
+\tPercent of CPU this job got: 96%
+\tElapsed (wall clock) time (h:mm:ss or m:ss): 0:00.28
+\tAverage shared text size (kbytes): 0
+\tMaximum resident set size (kbytes): 42291
+\tAverage resident set size (kbytes): 0
+\tExit status: 0
+"""
+
+CSV_HEADER = ("name,iterations,real_time,cpu_time,time_unit,bytes_per_second,items_per_second,"
+              "label,error_occurred,error_message\n")
+
+
+class ToolOutput(unittest.TestCase):
+    """The figures that report.py reads from what the tools wrote into a run's folder."""
+
+    def run_folder(self, files):
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        for name, text in files.items():
+            path = os.path.join(folder.name, name)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+        return folder.name
+
+    def test_callgrind_dumps_give_the_totals_of_their_client_requests(self):
+        run = self.run_folder({
+            "callgrind/callgrind.out.31534": callgrind_dump("Program termination", 1259),
+            "callgrind/callgrind.out.31534.1": callgrind_dump("Client Request: log", 128355),
+            "callgrind/callgrind.out.31534.2": callgrind_dump("Client Request: one append", 613),
+        })
+        self.assertEqual(report.tool_figures(run), {"callgrind.log_ir": "128355",
+                                                    "callgrind.one_append_ir": "613"})
+
+    def test_a_time_report_gives_its_peak_memory_as_the_figure_of_its_name(self):
+        run = self.run_folder({"time/memory.100.install_kb": TIME_REPORT,
+                               "time/memory.100.page_kb": "Command terminated by signal 9\n"})
+        self.assertEqual(report.tool_figures(run), {"memory.100.install_kb": "42291"})
+
+    def test_the_detection_is_the_benchmarks_real_time_in_seconds(self):
+        row = '"BM_DetectionOverTenPrefixes/iterations:5/real_time",5,%s,%s,%s,,,,%s,%s\n'
+        cases = [
+            ("ms", CSV_HEADER + row % ("234.5", "230.1", "ms", "", ""), "0.2345"),
+            ("us", CSV_HEADER + row % ("234500", "230100", "us", "", ""), "0.2345"),
+            ("other benchmarks first", CSV_HEADER + '"BM_Other",9,1,1,s,,,,,\n'
+             + row % ("12", "11", "ms", "", ""), "0.012"),
+            ("an error", CSV_HEADER + row % ("0", "0", "ms", "true",
+                                             '"the game was not found in both prefixes"'), None),
+            ("no output", "", None),
+        ]
+        for name, csv_text, seconds in cases:
+            with self.subTest(name):
+                figures = report.tool_figures(self.run_folder({"prefixes.csv": csv_text}))
+                self.assertEqual(figures.get("prefixes.detection_s"), seconds)
+
+    def test_a_log_page_gives_its_lines_and_bytes(self):
+        page = ("<html><body>\n<font>Installing\u2026</font><br />\n"
+                "Copied \"KWOB Mod\"<br />\n<b>done</b><br />\n</body></html>\n")
+        run = self.run_folder({"page-100.html": page, "page-x.html": "<br />\n"})
+        self.assertEqual(report.tool_figures(run), {
+            "memory.100.log_lines": "3", "memory.100.page_bytes": str(len(page.encode()))})
+
+    def test_a_partial_report_judges_the_figures_read_from_the_tools(self):
+        run = self.run_folder({
+            "summary": "callgrind.lines=200\n",
+            "callgrind/callgrind.out.1.1": callgrind_dump("Client Request: log", 300),
+            "callgrind/callgrind.out.1.2": callgrind_dump("Client Request: one append", 100),
+            "prefixes.csv": CSV_HEADER + '"BM_DetectionOverTenPrefixes/iterations:5/'
+                                         'real_time",5,234,230,ms,,,,,\n'})
+        done = subprocess.run([sys.executable, os.path.join(BENCH, "report.py"), "write",
+                               "--run", run, "--work", run, "--load-before", "0.1 0.2 0.3",
+                               "--only", "log,prefixes"],
+                              capture_output=True, text=True, check=True)
+        self.assertIn("callgrind.log_ir=300\n", done.stdout)
+        self.assertIn("| Log of 200 lines ≤ 2 × one append (instructions, callgrind) | 3 | **no** |",
+                      done.stdout)
+        self.assertIn("files < 0.5 s | 0.234 s | yes |", done.stdout)
 
 
 if __name__ == "__main__":

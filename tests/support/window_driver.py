@@ -18,6 +18,9 @@ import subprocess
 import sys
 import time
 
+# How often a search walks the window tree at most while windows keep going under it.
+SEARCH_WALKS = 100
+
 
 def exact(title):
     """The xdotool pattern (a POSIX extended regular expression) that matches only `title`."""
@@ -42,10 +45,17 @@ class WindowDriver:
 
     @staticmethod
     def search(pattern, only_visible=True):
-        """The ids of the windows whose title matches `pattern` now (no waiting)."""
+        """The ids of the windows whose title matches `pattern` now (no waiting). xdotool walks
+        the window tree, and a window that goes meanwhile (a dialog closing, a program ending)
+        ends the walk with an X error (BadWindow) and no answer: the walk is then made again,
+        on the tree as it is by then. Raises RuntimeError when no walk gets through."""
         visible = ["--onlyvisible"] if only_visible else []
-        return subprocess.run(["xdotool", "search", *visible, "--name", pattern],
-                              capture_output=True, text=True).stdout.split()
+        for _ in range(SEARCH_WALKS):
+            done = subprocess.run(["xdotool", "search", *visible, "--name", pattern],
+                                  capture_output=True, text=True)
+            if "X Error" not in done.stderr:
+                return done.stdout.split()
+        raise RuntimeError("xdotool search %s: %s" % (pattern, done.stderr.strip()))
 
     def shown(self, title):
         """Whether a window titled exactly `title` is viewable now."""
@@ -53,8 +63,15 @@ class WindowDriver:
 
     def window(self, title):
         """Waits for the window titled exactly `title`, gives it the keyboard and waits until
-        the screen has settled; returns its id."""
-        window = self.xdotool("search", "--sync", "--onlyvisible", "--name", exact(title))[-1]
+        the screen has settled; returns its id. Raises TimeoutError when it does not show."""
+        deadline = time.monotonic() + self.wait_seconds
+        found = self.search(exact(title))
+        while not found:
+            if time.monotonic() > deadline:
+                raise TimeoutError("no window '%s' within %d s" % (title, self.wait_seconds))
+            time.sleep(self.settle_seconds / 4)
+            found = self.search(exact(title))
+        window = found[-1]
         self.xdotool("windowfocus", "--sync", window)
         self.wait_for_paint()
         return window
@@ -175,5 +192,6 @@ def main(arguments):
 if __name__ == "__main__":
     try:
         main(sys.argv[1:])
-    except (subprocess.CalledProcessError, subprocess.TimeoutExpired) as error:
+    except (subprocess.CalledProcessError, subprocess.TimeoutExpired, TimeoutError,
+            RuntimeError) as error:
         sys.exit("window_driver.py: %s" % error)

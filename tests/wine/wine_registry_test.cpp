@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "wine/wine_registry.h"
+#include "prefix_builder.h"
 #include "registry_text.h"
+#include "wine/wine_registry.h"
 
 using wine::FindRegistryValue;
 using wine::RegistryValue;
@@ -11,8 +12,8 @@ namespace {
 const char* const Key = "SOFTWARE\\Maxis\\The Sims 4";
 const char* const Value = "Install Dir";
 
-const std::string Header = "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n";
-const std::string GameKey = "[Software\\\\Maxis\\\\The Sims 4] 1797385656\n#time=1dd8cff6d42e770\n";
+const std::string Header = RegistryHeader("Machine");
+const std::string GameKey = GameKeyLines();
 
 RegistryValue Text(std::uint32_t type, const std::u16string& text) {
     return RegistryValue{type, LeBytesFromUtf16(text + u'\0')};

@@ -179,14 +179,10 @@ class ProgramTest(unittest.TestCase):
                    "package-chooser", "Escape")
         status, _ = run.finish()
         self.assertEqual(status, EXIT_STATUS)
-        windows = subprocess.run(["xdotool", "search", "--name", "Wizard"],
-                                 capture_output=True, text=True).stdout.split()
-        self.assertEqual(windows, [])
+        self.assertEqual(run.search("Wizard", only_visible=False), [])
         run = self.start("--mode", "uninstall", cwd=empty)
         run.window("Uninstall Wizard")
-        choosers = subprocess.run(["xdotool", "search", "--name", "^Where are"],
-                                  capture_output=True, text=True).stdout.split()
-        self.assertEqual(choosers, [])
+        self.assertEqual(run.search("^Where are", only_visible=False), [])
 
     def test_simulated_installation_walks_every_page_and_changes_nothing(self):
         before = self.machine.game_state()
