@@ -16,6 +16,7 @@
 #include "game_directories.h"
 #include "html_log.h"
 #include "library_checks.h"
+#include "whole_file.h"
 
 namespace fs = std::filesystem;
 
@@ -87,11 +88,6 @@ std::string PackageStamp(int files, FileSizes sizes) {
            (sizes == FileSizes::Realistic ? " sizes=realistic\n" : " sizes=empty\n");
 }
 
-std::string ReadSmallFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 }  // namespace
 
 wxIMPLEMENT_APP_NO_MAIN(BenchApp);
@@ -150,7 +146,7 @@ std::string Fixed(double value, int decimals) {
 
 void GeneratePackage(const fs::path& root, int files, FileSizes sizes) {
     const fs::path stamp = root / ".complete";
-    if (fs::exists(stamp) && ReadSmallFile(stamp) == PackageStamp(files, sizes)) return;
+    if (fs::exists(stamp) && ReadWholeFile(stamp) == PackageStamp(files, sizes)) return;
     RemoveTree(root);
     fs::create_directories(root);
     fs::copy_file(FixtureDll(), root / Layout().ModDllName);

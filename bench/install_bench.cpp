@@ -26,8 +26,9 @@
 #include "game_directories.h"
 #include "html_log.h"
 #include "install.h"
-#include "text.h"
+#include "wx_text.h"
 #include "toolkit_environment.h"
+#include "whole_file.h"
 
 extern char** environ;
 
@@ -289,12 +290,7 @@ void InstallOnce(const Options& options) {
 
 // Holds the page text once, as the log does, while the window lays it out.
 void AppendPageOnly(const Options& options) {
-    wxString page;
-    {
-        std::ifstream in(options.page, std::ios::binary);
-        page = WxFromUtf8(
-            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
-    }
+    wxString page = WxFromUtf8(ReadWholeFile(options.page).value_or(std::string()));
     LogWindow window;
     page.erase(0, window.Source().length());
     window.window().AppendToPage(page);

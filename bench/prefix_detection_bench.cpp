@@ -11,7 +11,7 @@
 #include "game_directories.h"
 #include "game_prefixes.h"
 #include "temp_dir.h"
-#include "text.h"
+#include "path_text.h"
 
 namespace fs = std::filesystem;
 

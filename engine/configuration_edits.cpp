@@ -8,7 +8,8 @@
 #include "html_log.h"
 #include "platform/file_io.h"
 #include "platform/platform.h"
-#include "text.h"
+#include "quoting.h"
+#include "unicode.h"
 
 namespace fs = std::filesystem;
 

@@ -11,8 +11,10 @@
 #include "file_operations.h"
 #include "install_types.h"
 #include "platform/platform.h"
+#include "path_text.h"
+#include "registry_text.h"
 #include "steam.h"
-#include "text.h"
+#include "unicode.h"
 
 namespace fs = std::filesystem;
 

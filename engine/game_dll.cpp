@@ -8,7 +8,7 @@
 #include "file_operations.h"
 #include "game_directories.h"
 #include "html_log.h"
-#include "text.h"
+#include "quoting.h"
 
 namespace fs = std::filesystem;
 

@@ -8,7 +8,7 @@
 #include "platform/platform.h"
 #include "platform/posix_machine.h"
 #include "platform/posix_system.h"
-#include "text.h"
+#include "path_text.h"
 #include "wine/prefix_machine.h"
 
 namespace fs = std::filesystem;

@@ -8,7 +8,7 @@
 #include "html_log.h"
 #include "library_checks.h"
 #include "platform/platform.h"
-#include "text.h"
+#include "path_text.h"
 
 namespace fs = std::filesystem;
 
@@ -163,5 +163,15 @@ void UninstallMod(const fs::path& installDir, const fs::path& docsDir, InstallFl
         log.Notice(
             "Simulate: This is the end of the simulated uninstallation. Absolutely nothing was "
             "changed.");
+    }
+}
+
+void UninstallRecordingFailure(const fs::path& installDir, const fs::path& docsDir,
+                               InstallFlags flags, HtmlLog& log) {
+    try {
+        UninstallMod(installDir, docsDir, flags, log);
+    } catch (const std::exception& error) {
+        log.Error("Uninstaller failed!: ", error.what());
+        throw;
     }
 }

@@ -24,3 +24,10 @@ bool InstallMod(const std::filesystem::path& installDir, const std::filesystem::
 // other failures.
 void UninstallMod(const std::filesystem::path& installDir, const std::filesystem::path& docsDir,
                   InstallFlags flags, HtmlLog& log);
+
+// Runs UninstallMod with these arguments. A std::exception that leaves it is first written
+// into `log` as the error line "Uninstaller failed!: " + its message, since the log is where
+// the player looks for what happened, and then passes on unchanged.
+void UninstallRecordingFailure(const std::filesystem::path& installDir,
+                               const std::filesystem::path& docsDir, InstallFlags flags,
+                               HtmlLog& log);

@@ -4,7 +4,8 @@
 #include "game_directories.h"
 #include "html_log.h"
 #include "platform/platform.h"
-#include "text.h"
+#include "path_text.h"
+#include "quoting.h"
 
 namespace fs = std::filesystem;
 
@@ -19,18 +20,18 @@ std::optional<fs::path> LocateLibrary(const fs::path& localFolder, const fs::pat
     const platform::Platform& system = platform::Current();
     const fs::path localPath = localFolder / library;
     if (system.LibraryExists(localPath)) {
-        log.Info("A local DLL was found. Using \"" + PathText(localPath) + "\" for library \"" +
-                 library + "\"");
+        log.Info("A local DLL was found. Using " + QuotedPath(localPath) + " for library " +
+                 Quoted(library));
         return localPath;
     }
     const fs::path systemPath = systemFolder / library;
     if (!system.LibraryExists(systemPath)) {
-        log.Error("No local DLL found. No system DLL found. We can't find library \"" + library +
-                  "\", which KWOB needs in order to function.");
+        log.Error("No local DLL found. No system DLL found. We can't find library " +
+                  Quoted(library) + ", which KWOB needs in order to function.");
         return std::nullopt;
     }
-    log.Info("System DLL found. Using \"" + PathText(systemPath) + "\" for library \"" + library +
-             "\"");
+    log.Info("System DLL found. Using " + QuotedPath(systemPath) + " for library " +
+             Quoted(library));
     return systemPath;
 }
 
@@ -67,12 +68,12 @@ bool CheckRequisiteLibraries(const fs::path& installDir, HtmlLog& log) {
 }
 
 bool TestLoadLibrary(HtmlLog& log, const fs::path& path) {
-    const std::string text = PathText(path);
-    log.Info("Testing loading library \"" + text + "\"...");
+    const std::string quoted = QuotedPath(path);
+    log.Info("Testing loading library " + quoted + "...");
     const platform::LoadOutcome outcome = platform::Current().TestLoadLibrary(path);
     if (!outcome.loaded) {
-        log.Error("Unable to load library \"" + text +
-                  "\". Error code: " + std::to_string(outcome.errorCode));
+        log.Error("Unable to load library " + quoted +
+                  ". Error code: " + std::to_string(outcome.errorCode));
         return false;
     }
     log.Info("Loading succeeded.");

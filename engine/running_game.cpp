@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game_directories.h"
-#include "text.h"
+#include "path_text.h"
 
 namespace fs = std::filesystem;
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <system_error>
 
-#include "text.h"
+#include "path_text.h"
 #include "whole_file.h"
 
 namespace fs = std::filesystem;
@@ -154,7 +154,8 @@ std::vector<fs::path> ParseLibraryFolders(const std::string& vdfText) {
 }
 
 std::vector<fs::path> ListedLibraries(const fs::path& steamRoot) {
-    return ParseLibraryFolders(ReadWholeFile(steamRoot / "steamapps" / "libraryfolders.vdf"));
+    return ParseLibraryFolders(
+        ReadWholeFile(steamRoot / "steamapps" / "libraryfolders.vdf").value_or(std::string()));
 }
 
 std::vector<fs::path> LibrariesUnderHome(const fs::path& home) {

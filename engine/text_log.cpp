@@ -1,6 +1,6 @@
 #include "text_log.h"
 
-#include "text.h"
+#include "wx_text.h"
 
 const char* LevelWord(LogLevel level) {
     switch (level) {

@@ -9,6 +9,10 @@
 #   WX_CC, WX_CXX       the compilers
 #   WX_PACKAGES         (array) Debian packages the build needs
 #   CONFIGURE_OPTIONS   (array) the options of wx's configure, --prefix aside
+#   WX_RUN              (array, may be empty) a command that the compiler, configure and make
+#                       run under, such as the Debian 11 root's; the source is fetched on
+#                       the host all the same
+#   WX_KEY_EXTRA        what else the build depends on, for the cache key (may be empty)
 #
 # Standard output carries exactly one line, the path of the build's wx-config: callers take
 # the path from it. Everything else goes to standard error, and the build's own output to a
@@ -30,8 +34,8 @@ wx_source_version() {
 }
 
 options_hash() {
-    { printf '%s\n' "${CONFIGURE_OPTIONS[@]}" "file-prefix-map=$WX_SOURCE_NAME"
-      "$WX_CXX" --version | head -n1; } |
+    { printf '%s\n' "${CONFIGURE_OPTIONS[@]}" "file-prefix-map=$WX_SOURCE_NAME" ${WX_KEY_EXTRA:+"$WX_KEY_EXTRA"}
+      "${WX_RUN[@]}" "$WX_CXX" --version | head -n1; } |
         sha256sum | cut -c1-12
 }
 
@@ -59,12 +63,12 @@ build_wx() {
     local src
     src=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'wxwidgets3.2-*' | head -n1)
     mkdir -p "$work/build"
-    (cd "$work/build" &&
-        CC=$WX_CC CXX=$WX_CXX CFLAGS="-ffile-prefix-map=$work=$WX_SOURCE_NAME" \
+    "${WX_RUN[@]}" sh -c 'cd "$0" && exec "$@"' "$work/build" \
+        env CC="$WX_CC" CXX="$WX_CXX" CFLAGS="-ffile-prefix-map=$work=$WX_SOURCE_NAME" \
         CXXFLAGS="-ffile-prefix-map=$work=$WX_SOURCE_NAME" \
-        "$src/configure" --prefix="$prefix" "${CONFIGURE_OPTIONS[@]}")
-    make -C "$work/build" -j"$(nproc)"
-    make -C "$work/build" install
+        "$src/configure" --prefix="$prefix" "${CONFIGURE_OPTIONS[@]}"
+    "${WX_RUN[@]}" make -C "$work/build" -j"$(nproc)"
+    "${WX_RUN[@]}" make -C "$work/build" install
 }
 
 # Runs build_wx with all its output in the log file $1; on failure names the file, shows its

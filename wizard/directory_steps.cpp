@@ -11,7 +11,7 @@
 #include "form_building.h"
 #include "handler_errors.h"
 #include "running_game_check.h"
-#include "text.h"
+#include "wx_text.h"
 
 const wxString DetectionFailedCaption = wxT("Directory Detection Failed");
 const wxString DirectoryCheckFailedCaption = wxT("Directory Check Failed");

@@ -8,20 +8,14 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "directory_steps.h"
-#include "form_building.h"
-#include "game_directories.h"
-#include "handler_errors.h"
+#include "controller_behaviour.h"
 #include "html_log.h"
-#include "prefix_choice.h"
 #include "library_checks.h"
 #include "program_exit.h"
-#include "text.h"
+#include "wx_text.h"
 
 namespace {
 const long WizardStyle = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxDIALOG_NO_PARENT;
-
-const wxString InstallationFailedCaption = wxT("Installation Failed");
 
 const wxString D3D11Caption = wxT("D3D11 Unsupported");
 const wxString D3D11Question =
@@ -29,21 +23,6 @@ const wxString D3D11Question =
         "be run in DirectX 11 mode, which your system does not support. There is a DirectX 9 "
         "version of KWOB, but it has been depreciated and is no longer being updated. Find it on "
         "Quimbly or Vorrant.\n\nContinue with installation anyway?");
-
-const MessageBoxText InstallDirNotFound{
-    wxT("Can't Find Install Directory"),
-    wxT("Unable to Determine Sins 4 Directory.\n\nThe installer was unable to determine your "
-        "Sims 4 installation directory. Please choose your installation directory before "
-        "continuing."),
-    wxICON_INFORMATION};
-
-const MessageBoxText DocsDirNotFound{
-    wxT("No Docs Dir?"),
-    wxT("Unable to Determine Sims 4 Documents Directory.\n\nThe installer was unable to find "
-        "your Sims 4 documents directory. This is usually at \"[USER_NAME]\\Electronic "
-        "Arts\\The Sims 4\\\", but that location doesen't appear to exist.\n\nPlease choose "
-        "your Sims 4 documents directory before continuing."),
-    wxOK | wxCENTRE};
 
 const MessageBoxText FormIncomplete{
     wxT("Form Incomplete"),
@@ -57,16 +36,23 @@ const wxString ContinueQuestion =
         "involved in the development of KWOB is not liable for any damage done to your computer. "
         "Backup your save games and save early and often.\n\n");
 
-const wxString InstallDirCaption = wxT("Sims 4 Install Directory?");
 const wxString InstallDirWarning =
     wxT("Invalid Sims 4 Directory?\n\nThe directory you have chosen does not appear to be a valid "
         "Sims 4 installation directory.\n\nKWOB will NOT work if you don't put the files in the "
         "correct location.\n\nContinue anyway?");
 
-const wxString DocsDirCaption = wxT("What's up with the docs, doc?");
 const wxString DocsDirWarning =
     wxT("Invalid Documents Directory?\n\nThe directory you have chosen does not appear to be a "
         "valid Sims 4 documents directory.\n\nContinue anyway?");
+
+const ControllerTexts Texts{InstallDirNotFoundBox(wxT("installer")),
+                            DocsDirNotFoundBox(wxT("installer"), wxT("\n\n")),
+                            FormIncomplete,
+                            ContinueCaption,
+                            ContinueQuestion,
+                            InstallDirWarning,
+                            DocsDirWarning,
+                            wxT("Installation Failed")};
 
 // "Welcome to the KWOB Installation Wizard v0.2" for version 0.2.
 wxString VersionedTitle() {
@@ -85,10 +71,7 @@ InstallWizard::InstallWizard(InstallFlags flags, const GivenDirectories& given)
       m_logPage(m_pages[3]),
       m_flags(flags),
       m_given(given) {
-    SizePages(*this, *m_directoriesPage, m_pages);
-    Layout();
-    ShowGivenDirectory(m_given.installDir, *m_installDirCtrl);
-    ShowGivenDirectory(m_given.docsDir, *m_docsDirCtrl);
+    SetUpDirectoriesWizard(Parts(), m_pages);
     m_titleText->SetLabel(VersionedTitle());
     Bind(
         wxEVT_SIZE, [this](wxSizeEvent&) { Layout(); }, wxID_ANY);
@@ -97,49 +80,27 @@ InstallWizard::InstallWizard(InstallFlags flags, const GivenDirectories& given)
 InstallWizard::~InstallWizard() = default;
 
 void InstallWizard::OnPageChanging(wxWizardEvent& event) {
-    if (event.GetPage() == m_directoriesPage && event.GetDirection() && !ValidateDirectories()) {
-        event.Veto();
-    }
+    CheckLeavingDirectories(Parts(), event, [this] { return ValidateDirectories(); });
 }
 
 void InstallWizard::OnPageShown(wxWizardEvent& event) {
-    if (event.GetPage() == m_directoriesPage) {
-        PrepareDirectoriesPage();
-    } else if (event.GetPage() == m_logPage) {
-        ReportingErrors(InstallationFailedCaption, [this] { RunInstallation(); });
-        ShowLogEnd(*m_logWindow);
-    }
+    HandlePageShown(
+        Parts(), event, [this] { PrepareDirectoriesPage(); }, [this] { RunInstallation(); });
 }
 
-void InstallWizard::OnChooseInstallDir(wxCommandEvent&) {
-    const wxString before = m_installDirCtrl->GetValue();
-    ChooseDirectory(*this, wxT("Choose Sims 4 installation directory."), IsValidInstallDirectory,
-                    InstallDirCaption, InstallDirWarning, *m_installDirCtrl);
-    FollowPrefixOfInstallDir(before, *m_installDirCtrl, m_given.docsDir.has_value(), *m_docsDirCtrl,
-                             DocsDirNotFound);
-}
+void InstallWizard::OnChooseInstallDir(wxCommandEvent&) { ChooseInstallDirectory(Parts()); }
 
-void InstallWizard::OnChooseDocsDir(wxCommandEvent&) {
-    const wxString before = m_docsDirCtrl->GetValue();
-    ChooseDirectory(*this, wxT("Choose Sims 4 documents directory."), IsValidDocumentsDirectory,
-                    DocsDirCaption, DocsDirWarning, *m_docsDirCtrl);
-    MarkPickedDocuments(before, *m_docsDirCtrl);
-}
+void InstallWizard::OnChooseDocsDir(wxCommandEvent&) { ChooseDocumentsDirectory(Parts()); }
 
 void InstallWizard::PrepareDirectoriesPage() {
     if (!IsD3D11Supported() && AskYesNo(*this, D3D11Caption, D3D11Question) == wxID_NO) {
         EndProgram();
         return;
     }
-    FillUnlessGiven(m_given.installDir, FindInstallDirectory, *m_installDirCtrl,
-                    InstallDirNotFound);
-    FillUnlessGiven(m_given.docsDir, FindDocumentsDirectory, *m_docsDirCtrl, DocsDirNotFound);
+    FillDirectories(Parts());
 }
 
-bool InstallWizard::ValidateDirectories() {
-    return ConfirmDirectories(*this, *m_installDirCtrl, *m_docsDirCtrl, FormIncomplete,
-                              ContinueCaption, ContinueQuestion, m_flags);
-}
+bool InstallWizard::ValidateDirectories() { return ConfirmLeavingDirectories(Parts(), m_flags); }
 
 void InstallWizard::RunInstallation() {
     const InstallFlags flags = m_flags | (m_modifyConfigCheck->IsChecked() ? ModifyConfigFlag : 0);
@@ -147,4 +108,9 @@ void InstallWizard::RunInstallation() {
     const std::filesystem::path docsDir = PathFromWx(m_docsDirCtrl->GetValue());
     const std::filesystem::path installDir = PathFromWx(m_installDirCtrl->GetValue());
     InstallMod(installDir, docsDir, flags, log);
+}
+
+ControllerParts InstallWizard::Parts() {
+    return {*this,          m_directoriesPage, m_logPage, *m_installDirCtrl,
+            *m_docsDirCtrl, *m_logWindow,      m_given,   Texts};
 }

@@ -8,6 +8,8 @@
 #include "install.h"
 #include "ui_install_wizard.h"
 
+struct ControllerParts;
+
 class InstallWizard : public UI_InstallWizard {
 public:
     // The version the welcome title shows: the project's version, set by the build.
@@ -32,6 +34,9 @@ private:
     void PrepareDirectoriesPage();
     bool ValidateDirectories();
     void RunInstallation();
+
+    // This wizard's parts and texts, for the behaviour that both wizards share.
+    ControllerParts Parts();
 
     wxWizardPage* m_directoriesPage;
     wxWizardPage* m_logPage;

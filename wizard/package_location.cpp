@@ -3,7 +3,7 @@
 #include <system_error>
 
 #include "platform/program_folder.h"
-#include "text.h"
+#include "quoting.h"
 
 namespace fs = std::filesystem;
 
@@ -72,7 +72,7 @@ std::string PackageNotFoundText(const PackageSearch& search) {
     const char* separator = " ";
     for (const IncompleteFolder& looked : search.incomplete) {
         text += separator;
-        text += "\"" + PathText(looked.folder) + "\" lacks " + looked.missingPart;
+        text += QuotedPath(looked.folder) + " lacks " + looked.missingPart;
         separator = "; ";
     }
     return text + ". Give their folder with --package DIR.\n";

@@ -5,7 +5,7 @@
 #include "game_directories.h"
 #include "game_prefixes.h"
 #include "handler_errors.h"
-#include "text.h"
+#include "wx_text.h"
 
 namespace fs = std::filesystem;
 

@@ -3,7 +3,7 @@
 
 #include "game_prefixes.h"
 #include "prefix_choice.h"
-#include "text.h"
+#include "wx_text.h"
 
 std::optional<std::size_t> AskForPrefix(const std::vector<wine::PrefixCandidate>& holding) {
     wxArrayString entries;

@@ -14,9 +14,9 @@
 #include "library_checks.h"
 #include "package_location.h"
 #include "running_game_check.h"
-#include "text.h"
+#include "quoting.h"
+#include "wx_text.h"
 #include "text_log.h"
-#include "uninstall_wizard.h"
 
 namespace fs = std::filesystem;
 
@@ -55,7 +55,7 @@ std::optional<Directories> DirectoriesToUse(const GivenDirectories& given, std::
 void WarnUnlessValid(const fs::path& dir, DirectoryTest isValid, const char* what,
                      std::ostream& err) {
     if (!isValid(dir)) {
-        err << "warning: \"" << PathText(dir) << "\" does not appear to be a valid Sims 4 " << what
+        err << "warning: " << QuotedPath(dir) << " does not appear to be a valid Sims 4 " << what
             << " directory; going on.\n";
     }
 }
@@ -119,7 +119,7 @@ int RunChecked(const UnattendedRequest& request, std::ostream& out, std::ostream
     if (request.logFile) {
         logFile.open(*request.logFile, std::ios::out | std::ios::binary | std::ios::trunc);
         if (!logFile) {
-            err << "Cannot write the log file \"" << PathText(*request.logFile) << "\".\n";
+            err << "Cannot write the log file " << QuotedPath(*request.logFile) << ".\n";
             return UsageError;
         }
     }
@@ -128,8 +128,8 @@ int RunChecked(const UnattendedRequest& request, std::ostream& out, std::ostream
     TextLogPage page(out, request.logFile ? &logFile : nullptr);
     const int status = RunProcedure(request, *dirs, page, err);
     if (request.logFile && !logFile.flush()) {
-        err << "warning: The log file \"" << PathText(*request.logFile)
-            << "\" could not be written completely.\n";
+        err << "warning: The log file " << QuotedPath(*request.logFile)
+            << " could not be written completely.\n";
     }
     return status;
 }

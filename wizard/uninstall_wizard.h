@@ -6,14 +6,7 @@
 #include "install.h"
 #include "ui_uninstall_wizard.h"
 
-class HtmlLog;
-
-// Runs UninstallMod with these arguments. A std::exception that leaves it is first written
-// into `log` as the error line "Uninstaller failed!: " + its message, since the log is where
-// the player looks for what happened, and then passes on unchanged.
-void UninstallRecordingFailure(const std::filesystem::path& installDir,
-                               const std::filesystem::path& docsDir, InstallFlags flags,
-                               HtmlLog& log);
+struct ControllerParts;
 
 class UninstallWizard : public UI_UninstallWizard {
 public:
@@ -36,6 +29,9 @@ private:
     bool ValidateDirectories();
     // Throws what UninstallRecordingFailure throws.
     void RunUninstallation();
+
+    // This wizard's parts and texts, for the behaviour that both wizards share.
+    ControllerParts Parts();
 
     wxWizardPage* m_directoriesPage;
     wxWizardPage* m_logPage;

@@ -1,12 +1,14 @@
 #include "platform/platform.h"
 
-#include "text.h"
+#include "path_text.h"
 
 namespace platform {
 namespace {
 
-// The machine that Current() answers with; nullptr for Native().
-const Platform* g_current = nullptr;
+// The machine of the innermost ScopedPlatform, which wins over an installed one.
+const Platform* g_scoped = nullptr;
+// The machine that InstallMachine installed last; nullptr for Native().
+const Platform* g_installed = nullptr;
 
 // Every machine that InstallMachine installed, kept until exit.
 std::vector<std::unique_ptr<Platform>>& InstalledMachines() {
@@ -29,17 +31,20 @@ const std::optional<std::filesystem::path>& Platform::KeptUserDocumentsFolder() 
 
 void Platform::ForgetUserDocumentsFolder() const { m_documentsFolder.reset(); }
 
-const Platform& Current() { return g_current ? *g_current : Native(); }
+const Platform& Current() {
+    if (g_scoped) return *g_scoped;
+    return g_installed ? *g_installed : Native();
+}
 
 void InstallMachine(std::unique_ptr<Platform> machine) {
     InstalledMachines().push_back(std::move(machine));
-    g_current = InstalledMachines().back().get();
+    g_installed = InstalledMachines().back().get();
 }
 
-ScopedPlatform::ScopedPlatform(const Platform& replacement) : m_previous(g_current) {
-    g_current = &replacement;
+ScopedPlatform::ScopedPlatform(const Platform& replacement) : m_previous(g_scoped) {
+    g_scoped = &replacement;
 }
 
-ScopedPlatform::~ScopedPlatform() { g_current = m_previous; }
+ScopedPlatform::~ScopedPlatform() { g_scoped = m_previous; }
 
 }  // namespace platform

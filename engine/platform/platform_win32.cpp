@@ -11,7 +11,7 @@
 
 #include "platform/platform.h"
 #include "platform/processes.h"
-#include "text.h"
+#include "unicode.h"
 
 namespace fs = std::filesystem;
 

@@ -23,7 +23,7 @@ bool IsProcessId(const std::string& name) {
 std::optional<RunningProcess> ProcessIn(const fs::path& folder) {
     struct stat status {};
     if (::stat(folder.c_str(), &status) != 0) return std::nullopt;
-    const std::string commandLine = ReadWholeFile(folder / "cmdline");
+    const std::string commandLine = ReadWholeFile(folder / "cmdline").value_or(std::string());
     const std::string first = commandLine.substr(0, commandLine.find('\0'));
     if (first.empty()) return std::nullopt;
     RunningProcess process;

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/processes.h"
-#include "text.h"
+#include "unicode.h"
 
 namespace platform {
 namespace {

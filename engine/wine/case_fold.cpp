@@ -7,7 +7,8 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "text.h"
+#include "path_text.h"
+#include "unicode.h"
 
 namespace wine {
 namespace {

@@ -1,15 +1,15 @@
 #include "wine/prefix_candidates.h"
 
 #include <algorithm>
-#include <fstream>
 #include <set>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 #include <yaml-cpp/yaml.h>
 
+#include "path_text.h"
 #include "steam.h"
-#include "text.h"
+#include "whole_file.h"
 
 namespace fs = std::filesystem;
 
@@ -42,20 +42,6 @@ std::vector<fs::path> SubfoldersOf(const fs::path& folder) {
         std::error_code error;
         return fs::is_directory(entry, error);
     });
-}
-
-// The whole text of a launcher's file: nullopt for anything but a readable regular file of
-// at most MaxLauncherFileBytes (a pipe would block the read, a link loop fails the status).
-std::optional<std::string> LauncherFileText(const fs::path& file) {
-    std::error_code error;
-    if (!fs::is_regular_file(fs::status(file, error)) || error) return std::nullopt;
-    std::ifstream stream(file, std::ios::binary);
-    std::string text(MaxLauncherFileBytes + 1, '\0');
-    stream.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (stream.bad() || static_cast<std::uintmax_t>(stream.gcount()) > MaxLauncherFileBytes)
-        return std::nullopt;
-    text.resize(static_cast<std::size_t>(stream.gcount()));
-    return text;
 }
 
 // A launcher's path text as a folder: a leading "~" stands for `home`; nullopt for a path that
@@ -96,7 +82,7 @@ void AddLutrisPrefixes(std::vector<PrefixCandidate>& to, const LauncherHome& whe
           BaseFolder(where.configHome, where.home, ".config") / "lutris/games",
           flatpak / "data/lutris/games", flatpak / "config/lutris/games"}) {
         for (const fs::path& file : FilesEndingWith(folder, ".yml")) {
-            const std::optional<std::string> text = LauncherFileText(file);
+            const std::optional<std::string> text = ReadWholeFile(file, MaxLauncherFileBytes);
             if (!text) continue;
             if (std::optional<fs::path> prefix = LutrisGamePrefix(*text, where.home))
                 AddPrefix(to, "Lutris", *prefix);
@@ -109,7 +95,7 @@ void AddHeroicPrefixes(std::vector<PrefixCandidate>& to, const LauncherHome& whe
          {BaseFolder(where.configHome, where.home, ".config") / "heroic/GamesConfig",
           where.home / ".var/app/com.heroicgameslauncher.hgl/config/heroic/GamesConfig"}) {
         for (const fs::path& file : FilesEndingWith(folder, ".json")) {
-            const std::optional<std::string> text = LauncherFileText(file);
+            const std::optional<std::string> text = ReadWholeFile(file, MaxLauncherFileBytes);
             if (!text) continue;
             for (const fs::path& prefix : HeroicGamePrefixes(*text, where.home))
                 AddPrefix(to, "Heroic", prefix);

@@ -9,8 +9,9 @@
 #include "wine/case_fold.h"
 #include "platform/posix_system.h"
 #include "wine/wine_registry.h"
+#include "path_text.h"
+#include "registry_text.h"
 #include "steam.h"
-#include "text.h"
 #include "whole_file.h"
 
 namespace fs = std::filesystem;
@@ -188,7 +189,8 @@ std::optional<RegistryValue> WinePrefix::StoredValue(std::shared_ptr<const Regis
                                                      const std::string& key,
                                                      const std::string& value) const {
     // A missing or unreadable file is an empty registry.
-    if (!index) index = std::make_shared<const RegistryIndex>(ReadWholeFile(m_root / registryFile));
+    if (!index) index = std::make_shared<const RegistryIndex>(
+            ReadWholeFile(m_root / registryFile).value_or(std::string()));
     return index->Find(key, value);
 }
 

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "wine/case_fold.h"
-#include "text.h"
+#include "registry_text.h"
+#include "unicode.h"
 
 namespace wine {
 namespace {
@@ -46,48 +47,6 @@ char16_t LetterEscape(char c) {
         case 'v': return u'\v';
         default: return 0;
     }
-}
-
-void AppendCodePoint(std::u16string& out, char32_t codePoint) {
-    if (codePoint <= 0xffff) {
-        out.push_back(static_cast<char16_t>(codePoint));
-        return;
-    }
-    codePoint -= 0x10000;
-    out.push_back(static_cast<char16_t>(0xd800 | (codePoint >> 10)));
-    out.push_back(static_cast<char16_t>(0xdc00 | (codePoint & 0x3ff)));
-}
-
-// Reads the UTF-8 sequence that starts with the byte at `pos` (0x80 or above) and appends
-// its character. An invalid sequence is dropped: its lead byte and the continuation bytes
-// that fitted are skipped, as Wine skips them.
-void AppendUtf8Sequence(const std::string& text, std::size_t& pos, std::u16string& out) {
-    const auto lead = static_cast<unsigned char>(text[pos++]);
-    int extra = 0;
-    char32_t codePoint = 0;
-    char32_t smallest = 0;
-    if (lead >= 0xc0 && lead < 0xe0) {
-        extra = 1;
-        codePoint = lead & 0x1f;
-        smallest = 0x80;
-    } else if (lead >= 0xe0 && lead < 0xf0) {
-        extra = 2;
-        codePoint = lead & 0x0f;
-        smallest = 0x800;
-    } else if (lead >= 0xf0 && lead < 0xf8) {
-        extra = 3;
-        codePoint = lead & 0x07;
-        smallest = 0x10000;
-    } else return;
-    for (int i = 0; i < extra; ++i) {
-        if (pos >= text.size()) return;
-        const auto next = static_cast<unsigned char>(text[pos]);
-        if ((next & 0xc0) != 0x80) return;
-        codePoint = (codePoint << 6) | (next & 0x3f);
-        ++pos;
-    }
-    if (codePoint < smallest || codePoint > 0x10ffff) return;
-    AppendCodePoint(out, codePoint);
 }
 
 // Decodes the escape after a backslash at `pos` - 1. Returns false when the character at
@@ -338,11 +297,9 @@ std::optional<std::u16string> ParseEscapedString(const std::string& text, std::s
             if (at >= text.size() || text[at] == '\0') return std::nullopt;
             if (AppendEscape(text, at, out)) continue;
         }
-        if (static_cast<unsigned char>(text[at]) < 0x80) {
-            out.push_back(static_cast<char16_t>(text[at++]));
-        } else {
-            AppendUtf8Sequence(text, at, out);
-        }
+        // Wine passes over a malformed UTF-8 sequence.
+        if (const std::optional<char32_t> code = DecodeUtf8Sequence(text, at))
+            AppendUtf16(out, *code);
     }
     if (at >= text.size() || text[at] != endChar) return std::nullopt;
     pos = at + 1;

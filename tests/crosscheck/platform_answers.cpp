@@ -20,7 +20,8 @@
 #include "html_log.h"
 #include "library_checks.h"
 #include "platform/platform.h"
-#include "text.h"
+#include "path_text.h"
+#include "wx_text.h"
 
 namespace fs = std::filesystem;
 

@@ -5,7 +5,8 @@
 #include "html_log.h"
 #include "log_capture.h"
 #include "temp_dir.h"
-#include "text.h"
+#include "test_text.h"
+#include "path_text.h"
 #include "platform_traits.h"
 
 namespace fs = std::filesystem;
@@ -25,7 +26,6 @@ protected:
             EXPECT_EQ(ModifyOptionsIni(options, flags, log), expectedResult);
         });
     }
-    std::string Quoted() const { return "\"" + PathText(options) + "\""; }
 };
 
 TEST_F(ConfigurationEditsTest, TillwickSettingsQuoteTheDirectory) {
@@ -96,7 +96,7 @@ TEST_F(ConfigurationEditsTest, LineNotFoundLeavesTheFileUnchanged) {
         WriteFile(options, content);
         const Lines lines = Modify(ModifyConfigFlag, false);
         EXPECT_EQ(lines.size(), 2u);
-        EXPECT_EQ(lines.back(), WarningLine("Unable to modify configuration file " + Quoted() +
+        EXPECT_EQ(lines.back(), WarningLine("Unable to modify configuration file " + Q(options) +
                                             ": line not found."));
         EXPECT_EQ(ReadFile(options), content);
         EXPECT_EQ(ReadFile(temp / "Options.ini.backup"), content);
@@ -105,10 +105,10 @@ TEST_F(ConfigurationEditsTest, LineNotFoundLeavesTheFileUnchanged) {
 
 TEST_F(ConfigurationEditsTest, MissingFileIsReportedAfterTheBackupWarning) {
     EXPECT_EQ(Modify(ModifyConfigFlag, false),
-              (Lines{InfoLine("Backing up file " + Quoted() + " to \"" + PathText(options) +
+              (Lines{InfoLine("Backing up file " + Q(options) + " to \"" + PathText(options) +
                               ".backup\"..."),
                      WarningLine("Backup failed. Source file doesn't exist."),
-                     ErrorLine("Unable to modify configuration file " + Quoted() +
+                     ErrorLine("Unable to modify configuration file " + Q(options) +
                                ": unable to open file.")}));
     EXPECT_FALSE(fs::exists(options));
 }
@@ -118,7 +118,7 @@ TEST_F(ConfigurationEditsTest, WithoutTheBitOrSimulatedNothingIsTouched) {
     EXPECT_EQ(Modify(0, false), Lines{});
     EXPECT_EQ(Modify(SimulateFlag, false), Lines{});
     EXPECT_EQ(Modify(SimulateFlag | ModifyConfigFlag, false),
-              Lines{NoticeLine("Simulate: Modify Sims 4 configuration file " + Quoted())});
+              Lines{NoticeLine("Simulate: Modify Sims 4 configuration file " + Q(options))});
     EXPECT_EQ(ReadFile(options), "forcedx9 = 1\r\n");
     EXPECT_FALSE(fs::exists(temp / "Options.ini.backup"));
 }

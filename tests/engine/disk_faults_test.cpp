@@ -21,7 +21,9 @@
 #include "scoped_environment.h"
 #include "system_libraries.h"
 #include "temp_dir.h"
-#include "text.h"
+#include "test_text.h"
+#include "path_text.h"
+#include "unicode.h"
 #include "tree_snapshot.h"
 
 namespace fs = std::filesystem;
@@ -29,8 +31,6 @@ using Lines = std::vector<std::string>;
 using Tree = std::map<std::string, std::string>;
 
 namespace {
-
-std::string Q(const fs::path& path) { return "\"" + PathText(path) + "\""; }
 
 bool WriteFaultShimLoaded() {
     return dlsym(RTLD_DEFAULT, "kwob_write_fault_shim_loaded") != nullptr;

@@ -6,7 +6,8 @@
 #include "html_log.h"
 #include "log_capture.h"
 #include "temp_dir.h"
-#include "text.h"
+#include "test_text.h"
+#include "path_text.h"
 #include "tree_snapshot.h"
 #include "platform_traits.h"
 
@@ -14,8 +15,6 @@ namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
 namespace {
-
-std::string Q(const fs::path& path) { return "\"" + PathText(path) + "\""; }
 
 const std::string NoticeRemove = NoticeLine("Simulate: std::filesystem::remove");
 const std::string NoticeCopy = NoticeLine("Simulate: std::filesystem::copy_file");

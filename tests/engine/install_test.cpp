@@ -13,7 +13,8 @@
 #include "library_checks.h"
 #include "log_capture.h"
 #include "temp_dir.h"
-#include "text.h"
+#include "test_text.h"
+#include "path_text.h"
 #include "tree_snapshot.h"
 #include "platform_traits.h"
 
@@ -22,7 +23,6 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-std::string Q(const fs::path& path) { return "\"" + PathText(path) + "\""; }
 const std::string BuildLinePattern =
     "<font face=\"Courier New\">Using KWOB Install Library, built on [A-Z][a-z]{2} [ 1-3][0-9] "
     "[0-9]{4}</font><br />";

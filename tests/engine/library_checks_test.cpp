@@ -5,7 +5,8 @@
 #include "library_checks.h"
 #include "log_capture.h"
 #include "temp_dir.h"
-#include "text.h"
+#include "test_text.h"
+#include "path_text.h"
 
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
@@ -137,7 +138,7 @@ TEST_F(LibraryChecksTest, UnblockRemovesTheZoneIdentifierStream) {
               Lines{InfoLine("KWOB DLL is not blocked")});
 
     WriteFile(stream, "[ZoneTransfer]\r\nZoneId=3\r\n");
-    const std::string deleting = WarningLine("Deleting \"" + PathText(stream) + "\"");
+    const std::string deleting = WarningLine("Deleting " + Q(stream));
     const std::string unblocked = NoticeLine("KWOB DLL unblocked");
     EXPECT_EQ(LoggedLines([&](HtmlLog& log) { UnblockDll(dll, SimulateFlag, log); }),
               (Lines{deleting, NoticeLine("Simulate: std::filesystem::remove"), unblocked}));

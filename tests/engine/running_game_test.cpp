@@ -5,7 +5,7 @@
 #include "fake_platform.h"
 #include "running_game.h"
 #include "temp_dir.h"
-#include "text.h"
+#include "path_text.h"
 
 namespace fs = std::filesystem;
 

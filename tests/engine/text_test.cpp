@@ -2,7 +2,10 @@
 
 #include <wx/string.h>
 
-#include "text.h"
+#include "path_text.h"
+#include "registry_text.h"
+#include "unicode.h"
+#include "wx_text.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "platform/platform.h"
 #include "prefix_fixture.h"
 #include "temp_dir.h"
-#include "text.h"
+#include "path_text.h"
 #include "unattended.h"
 #include "platform/posix_system.h"
 #include "wine/prefix_candidates.h"

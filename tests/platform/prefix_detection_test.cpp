@@ -12,7 +12,7 @@
 #include "platform/platform.h"
 #include "prefix_fixture.h"
 #include "temp_dir.h"
-#include "text.h"
+#include "path_text.h"
 #include "platform/posix_system.h"
 
 namespace fs = std::filesystem;

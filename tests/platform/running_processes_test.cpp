@@ -16,7 +16,7 @@
 #include "running_game.h"
 #include "stand_in_process.h"
 #include "temp_dir.h"
-#include "text.h"
+#include "path_text.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;

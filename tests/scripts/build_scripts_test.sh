@@ -63,6 +63,20 @@ if [ "\$1" = --build ]; then
 fi
 EOS
 
+# The Linux toolkit is built in the Debian 11 root; here the root is the host, and its
+# answer a path like the real one's, after some output of its own on standard error.
+cat >"$work/root/scripts/debian11" <<'EOS'
+#!/usr/bin/env bash
+case "$1" in
+  root) echo "debian11: the Debian 11 root (stand-in)" >&2
+        echo "$XDG_CACHE_HOME/kwob/debian11-$2-standin" ;;
+  run) shift 2
+       while [ "$1" != -- ]; do shift; done
+       shift
+       exec "$@" ;;
+esac
+EOS
+
 export PATH="$work/bin:$PATH" XDG_CACHE_HOME="$work/cache" KWOB_APT_SOURCES_DIR="$work/apt"
 
 # Runs a script; its standard output goes to $work/out, its standard error to $work/err.
@@ -99,6 +113,33 @@ done
 # The program's build on top of the Windows toolkit.
 run "$work/root/scripts/build-windows" || fail "build-windows: exit status $? ($(tail -n 3 "$work/err"))"
 expect_one_line "build-windows" "$work/root/build/windows/bin/KWOBInstaller.exe"
+
+# A Debian 11 root that cannot be made: one line on standard error that says why, no path,
+# and nothing half-made taken for a root by the next run.
+cp "$root/scripts/debian11" "$work/root/scripts/debian11"
+rm -rf "$work/cache"
+stand_in id <<'EOS'
+echo 1000
+EOS
+run "$work/root/scripts/debian11" root build && fail "debian11 without root rights: exit status 0"
+[ ! -s "$work/out" ] || fail "debian11 without root rights: printed $(head -n 1 "$work/out")"
+[ "$(wc -l <"$work/err")" -eq 1 ] && grep -q "root rights" "$work/err" ||
+    fail "debian11 without root rights: said '$(cat "$work/err")'"
+stand_in id <<'EOS'
+echo 0
+EOS
+stand_in debootstrap <<'EOS'
+mkdir -p "$3/etc"
+echo "E: Failed getting release file $4/dists/$2/Release"
+exit 1
+EOS
+for attempt in first second; do
+  run "$work/root/scripts/debian11" root runtime && fail "debian11, $attempt run offline: exit status 0"
+  [ ! -s "$work/out" ] || fail "debian11, $attempt run offline: printed $(head -n 1 "$work/out")"
+  grep -v "^debian11: making the Debian 11 root" "$work/err" >"$work/said" || true
+  [ "$(wc -l <"$work/said")" -eq 1 ] && grep -q "Failed getting release file" "$work/said" ||
+      fail "debian11, $attempt run offline: said '$(cat "$work/said")'"
+done
 
 if [ "$failures" -eq 0 ]; then echo "build scripts: standard output holds only the path"; fi
 exit $((failures > 0))

@@ -5,9 +5,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
+
+#include "whole_file.h"
 
 extern char** environ;
 
@@ -56,8 +56,7 @@ int StandInProcess::Wait() {
 }
 
 std::string FirstCommandLineElement(pid_t pid) {
-    std::ifstream file("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
-    const std::string content((std::istreambuf_iterator<char>(file)),
-                              std::istreambuf_iterator<char>());
+    const std::string content =
+        ReadWholeFile("/proc/" + std::to_string(pid) + "/cmdline").value_or(std::string());
     return content.substr(0, content.find('\0'));
 }

@@ -3,9 +3,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <stdexcept>
 #include <system_error>
+
+#include "whole_file.h"
 
 namespace fs = std::filesystem;
 
@@ -35,11 +36,9 @@ void WriteFile(const fs::path& file, const std::string& content) {
 }
 
 std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + file.u8string());
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
+    std::optional<std::string> content = ReadWholeFile(file);
+    if (!content) throw std::runtime_error("cannot read " + file.u8string());
+    return *content;
 }
 
 fs::path FixtureDir() {

@@ -1,7 +1,7 @@
 #include "tree_snapshot.h"
 
 #include "temp_dir.h"
-#include "text.h"
+#include "path_text.h"
 
 namespace fs = std::filesystem;
 

@@ -10,7 +10,7 @@
 #include "log_capture.h"
 #include "temp_dir.h"
 #include "test_text.h"
-#include "text.h"
+#include "path_text.h"
 #include "wine_machine.h"
 #include "platform_traits.h"
 
@@ -91,8 +91,8 @@ TEST_F(WineInstallation, AnotherProgramsDllSurvivesACycle) {
     const fs::path backup = m_installDir / "Game" / "Bin" / "d3d11.dll.backup";
     const std::string players = "MZ another program's d3d11 proxy";
     const std::string package = ReadFile(FixtureDir() / "x64.dll");
-    const std::string quotedDll = "\"" + PathText(dll) + "\"";
-    const std::string quotedBackup = "\"" + PathText(backup) + "\"";
+    const std::string quotedDll = Q(dll);
+    const std::string quotedBackup = Q(backup);
     const std::string backingUp =
         InfoLine("Backing up file " + quotedDll + " to " + quotedBackup + "...");
     const std::string kept = NoticeLine("Your own d3d11.dll was kept as " + quotedBackup +

@@ -10,7 +10,8 @@
 #include <string>
 
 #include "game_directories.h"
-#include "text.h"
+#include "path_text.h"
+#include "unicode.h"
 #include "wine_machine.h"
 
 namespace {

@@ -12,7 +12,8 @@
 #include "log_capture.h"
 #include "platform/platform.h"
 #include "temp_dir.h"
-#include "text.h"
+#include "test_text.h"
+#include "path_text.h"
 
 namespace fs = std::filesystem;
 
@@ -57,10 +58,9 @@ TEST_F(WineZoneIdentifier, StatusOfAMissingStreamIsNotFound) {
 TEST_F(WineZoneIdentifier, WrittenStreamIsFoundAndRemoved) {
     Block(m_dll);
     ASSERT_EQ(platform::Native().LinkStatus(StreamOf(m_dll)), platform::EntryKind::File);
-    EXPECT_EQ(Unblock(0),
-              (std::vector<std::string>{
-                  "<html><body>", WarningLine("Deleting \"" + PathText(StreamOf(m_dll)) + "\""),
-                  NoticeLine("KWOB DLL unblocked"), "</body></html>"}));
+    EXPECT_EQ(Unblock(0), (std::vector<std::string>{
+                              "<html><body>", WarningLine("Deleting " + Q(StreamOf(m_dll))),
+                              NoticeLine("KWOB DLL unblocked"), "</body></html>"}));
     EXPECT_EQ(platform::Native().LinkStatus(StreamOf(m_dll)), platform::EntryKind::NotFound);
     EXPECT_EQ(ReadFile(m_dll), ReadFile(FixtureDir() / "x64.dll"));
 }

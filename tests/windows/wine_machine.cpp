@@ -5,7 +5,7 @@
 #include <process.h>
 #include <system_error>
 
-#include "text.h"
+#include "unicode.h"
 
 namespace fs = std::filesystem;
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "wine/case_fold.h"
-#include "text.h"
+#include "unicode.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "prefix_fixture.h"
 
 #include "temp_dir.h"
-#include "text.h"
+#include "registry_text.h"
 
 namespace fs = std::filesystem;
 

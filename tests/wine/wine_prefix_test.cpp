@@ -6,7 +6,7 @@
 #include "wine/wine_prefix.h"
 #include "prefix_fixture.h"
 #include "temp_dir.h"
-#include "text.h"
+#include "path_text.h"
 
 namespace fs = std::filesystem;
 using wine::WinePrefix;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "wine/wine_registry.h"
-#include "text.h"
+#include "registry_text.h"
 
 using wine::FindRegistryValue;
 using wine::RegistryValue;

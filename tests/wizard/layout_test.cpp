@@ -7,7 +7,7 @@
 
 #include "dialog_script.h"
 #include "game_machine.h"
-#include "text.h"
+#include "wx_text.h"
 #include "wizard_harness.h"
 
 namespace {

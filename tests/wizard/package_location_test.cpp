@@ -12,7 +12,9 @@
 #include "package_location.h"
 #include "platform/program_folder.h"
 #include "temp_dir.h"
-#include "text.h"
+#include "test_text.h"
+#include "path_text.h"
+#include "wx_text.h"
 #include "unattended.h"
 
 namespace fs = std::filesystem;
@@ -29,10 +31,6 @@ fs::path MakePackage(const fs::path& folder, unsigned parts) {
     if (parts & Docs) WriteFile(folder / "KWOB" / "Settings.ini", "[settings]\n");
     if (parts & Mod) WriteFile(folder / "KWOB Mod" / "kwob.package", "mod");
     return folder;
-}
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
 }
 
 TEST(PackageParts, TheFirstMissingPartIsNamed) {
@@ -183,7 +181,7 @@ TEST(PackageChooser, RefusesAFolderThatLacksAPartAndAsksAgain) {
               "Where are the KWOB mod's files (d3d11.dll, KWOB and KWOB Mod)?");
     EXPECT_EQ(script.Shown()[1].kind, "message");
     EXPECT_EQ(script.Shown()[1].caption, "KWOB Mod Files Missing");
-    EXPECT_TRUE(Contains(script.Shown()[1].text, "\"" + PathText(noDocs) + "\" lacks KWOB."))
+    EXPECT_TRUE(Contains(script.Shown()[1].text, Q(noDocs) + " lacks KWOB."))
         << script.Shown()[1].text;
     EXPECT_EQ(script.Shown()[2].text, script.Shown()[0].text);
 

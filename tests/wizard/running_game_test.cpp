@@ -10,7 +10,6 @@
 #include "dialog_script.h"
 #include "game_machine.h"
 #include "kwob_installer.h"
-#include "text.h"
 #include "unattended.h"
 #include "wizard_harness.h"
 

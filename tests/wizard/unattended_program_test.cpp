@@ -21,10 +21,9 @@
 #include "stand_in_process.h"
 #include "temp_dir.h"
 #include "test_text.h"
-#include "text.h"
+#include "path_text.h"
 #include "text_log.h"
 #include "tree_snapshot.h"
-#include "uninstall_wizard.h"
 #include "install.h"
 
 namespace fs = std::filesystem;
@@ -200,8 +199,6 @@ std::string TextOf(const std::string& page) {
     }
     return text;
 }
-
-std::string Q(const fs::path& path) { return "\"" + PathText(path) + "\""; }
 
 TEST(UnattendedProgram, InstallsUninstallsAndSaysWhatHappened) {
     WineGame game;

@@ -1,0 +1,12 @@
+// How log lines and messages name a path or a library: between double quotes, so that a name
+// with blanks reads as one.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+// `text` between double quotes, unchanged in between. Throws std::bad_alloc only.
+std::string Quoted(const std::string& text);
+
+// The UTF-8 text of `path` between double quotes. Throws as PathText.
+std::string QuotedPath(const std::filesystem::path& path);
