@@ -12,13 +12,14 @@
 #include "wine/prefix_candidates.h"
 
 // Makes the game's prefix the machine of this run (platform::InstallMachine). The prefix is
-// `given` (the player's --prefix) when set, else the one WINEPREFIX names; the player then
-// fixed it. Only when neither is set are the candidates looked at (GamePrefixCandidates): the
-// first where FindInstallDirectory finds a folder that IsValidInstallDirectory accepts is
-// used, or the first candidate when none holds the game; without candidates, the game's
-// Proton prefix folder in the Steam libraries, else ~/.wine when it holds a system.reg, else
-// no prefix. Returns every candidate that holds the game, in order (none when the prefix was
-// given or named). Never throws beyond std::bad_alloc.
+// the one `given` (the player's --prefix) stands for when set, else the one WINEPREFIX names
+// (wine::PrefixOfFolder: a folder holding pfx means that prefix); the player then fixed it. Only
+// when neither is set are the candidates looked at (GamePrefixCandidates): the first where
+// FindInstallDirectory finds a folder that IsValidInstallDirectory accepts is used, or the first
+// candidate when none holds the game; without candidates, the game's Proton prefix folder in the
+// Steam libraries, else ~/.wine when it holds a system.reg, else no prefix. Returns every candidate
+// that holds the game, in order (none when the prefix was given or named). Never throws beyond
+// std::bad_alloc.
 std::vector<wine::PrefixCandidate> ChooseGamePrefix(
     const std::optional<std::filesystem::path>& given,
     const std::vector<std::filesystem::path>& namedFolders);
@@ -33,6 +34,11 @@ void UseGamePrefix(const std::optional<std::filesystem::path>& root);
 // std::bad_alloc.
 std::vector<wine::PrefixCandidate> GamePrefixCandidates(
     const std::vector<std::filesystem::path>& namedFolders);
+
+// The prefix in use and the launcher that keeps it (wine::LauncherOf the candidates, as
+// GamePrefixCandidates finds them now); nullopt without a prefix, and always on Windows.
+// Never throws beyond std::bad_alloc.
+std::optional<wine::PrefixCandidate> PrefixInUse();
 
 // Whether the machine in use is the prefix at `root` (compared by real paths). Never throws
 // beyond std::bad_alloc.

@@ -42,12 +42,13 @@ fs::path Absolute(const fs::path& folder) {
     return error ? folder : absolute;
 }
 
-// The prefix that the player fixed: `given` (--prefix), else the one WINEPREFIX names.
+// The prefix that the player fixed: the one `given` (--prefix) stands for, else the one
+// WINEPREFIX names; a folder that stands for no prefix is taken as it is, as Wine would.
 std::optional<fs::path> FixedPrefix(const std::optional<fs::path>& given) {
-    if (given) return Absolute(*given);
-    const fs::path named = EnvironmentPath("WINEPREFIX");
+    fs::path named = given ? *given : EnvironmentPath("WINEPREFIX");
     if (named.empty()) return std::nullopt;
-    return Absolute(named);
+    named = Absolute(named);
+    return wine::PrefixOfFolder(named).value_or(named);
 }
 
 // Whether the machine in use finds the game's folder.
@@ -104,6 +105,12 @@ std::vector<wine::PrefixCandidate> GamePrefixCandidates(const std::vector<fs::pa
     const wine::LauncherHome where{home, EnvironmentPath("XDG_DATA_HOME"),
                                    EnvironmentPath("XDG_CONFIG_HOME")};
     return wine::PrefixCandidates(where, GameSteamAppId, namedFolders);
+}
+
+std::optional<wine::PrefixCandidate> PrefixInUse() {
+    const std::optional<fs::path> root = platform::Current().WinePrefixFolder();
+    if (!root) return std::nullopt;
+    return wine::PrefixCandidate{wine::LauncherOf(GamePrefixCandidates({}), *root), *root};
 }
 
 bool IsPrefixInUse(const fs::path& root) {

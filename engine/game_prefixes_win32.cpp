@@ -13,6 +13,8 @@ void UseGamePrefix(const std::optional<fs::path>&) {}
 
 std::vector<wine::PrefixCandidate> GamePrefixCandidates(const std::vector<fs::path>&) { return {}; }
 
+std::optional<wine::PrefixCandidate> PrefixInUse() { return std::nullopt; }
+
 bool IsPrefixInUse(const fs::path&) { return false; }
 
 std::optional<fs::path> OtherPrefixHolding(const fs::path&) { return std::nullopt; }

@@ -65,8 +65,8 @@ fs::path RealPath(const fs::path& path) {
     return error ? path.lexically_normal() : real;
 }
 
-void AddPrefix(std::vector<PrefixCandidate>& to, const char* launcher, const fs::path& root) {
-    if (IsPrefixFolder(root)) to.push_back({launcher, root});
+void AddPrefix(std::vector<PrefixCandidate>& to, const char* launcher, const fs::path& folder) {
+    if (std::optional<fs::path> root = PrefixOfFolder(folder)) to.push_back({launcher, *root});
 }
 
 void AddSteamPrefixes(std::vector<PrefixCandidate>& to, const LauncherHome& where,
@@ -101,8 +101,11 @@ void AddHeroicPrefixes(std::vector<PrefixCandidate>& to, const LauncherHome& whe
                 AddPrefix(to, "Heroic", prefix);
         }
     }
-    for (const fs::path& prefix : SubfoldersOf(where.home / "Games/Heroic/Prefixes/default"))
-        AddPrefix(to, "Heroic", prefix);
+    for (const fs::path& folder :
+         {where.home / "Games/Heroic/Prefixes/default",
+          where.home / ".var/app/com.heroicgameslauncher.hgl/Games/Heroic/Prefixes/default"}) {
+        for (const fs::path& prefix : SubfoldersOf(folder)) AddPrefix(to, "Heroic", prefix);
+    }
 }
 
 void AddBottlesPrefixes(std::vector<PrefixCandidate>& to, const LauncherHome& where) {
@@ -118,6 +121,14 @@ void AddBottlesPrefixes(std::vector<PrefixCandidate>& to, const LauncherHome& wh
 bool IsPrefixFolder(const fs::path& folder) {
     std::error_code error;
     return fs::exists(folder / "system.reg", error) && fs::is_directory(folder / "drive_c", error);
+}
+
+std::optional<fs::path> PrefixOfFolder(const fs::path& folder) {
+    // A prefix's own system.reg wins over a pfx folder below it.
+    if (IsPrefixFolder(folder)) return folder;
+    fs::path proton = folder / "pfx";
+    if (IsPrefixFolder(proton)) return proton;
+    return std::nullopt;
 }
 
 std::vector<PrefixCandidate> LauncherPrefixes(const LauncherHome& where,
@@ -138,15 +149,18 @@ std::vector<PrefixCandidate> PrefixCandidates(const LauncherHome& where,
     std::vector<PrefixCandidate> candidates;
     for (const fs::path& folder : namedFolders) {
         const std::optional<fs::path> root = PrefixHoldingFolder(folder, steamAppId);
-        if (!root) continue;
-        const auto kept = std::find_if(
-            launchers.begin(), launchers.end(),
-            [&](const auto& launcher) { return SameRealFolder(launcher.root, *root); });
-        const char* unlisted = steam::SteamAppsOfProtonPrefix(*root) ? "Steam" : "Wine";
-        candidates.push_back({kept == launchers.end() ? unlisted : kept->launcher, *root});
+        if (root) candidates.push_back({LauncherOf(launchers, *root), *root});
     }
     candidates.insert(candidates.end(), launchers.begin(), launchers.end());
     return WithoutRepeats(candidates);
+}
+
+std::string LauncherOf(const std::vector<PrefixCandidate>& launchers, const fs::path& root) {
+    const auto kept = std::find_if(launchers.begin(), launchers.end(), [&](const auto& launcher) {
+        return SameRealFolder(launcher.root, root);
+    });
+    if (kept != launchers.end()) return kept->launcher;
+    return steam::SteamAppsOfProtonPrefix(root) ? "Steam" : "Wine";
 }
 
 bool SameRealFolder(const fs::path& a, const fs::path& b) { return RealPath(a) == RealPath(b); }
@@ -156,6 +170,7 @@ std::optional<fs::path> PrefixHoldingFolder(const fs::path& folder, const std::s
     const fs::path absolute = fs::absolute(folder, error);
     if (error) return std::nullopt;
     const fs::path real = RealPath(absolute);
+    if (std::optional<fs::path> named = PrefixOfFolder(real)) return named;
     for (fs::path at = real; at.has_relative_path(); at = at.parent_path()) {
         const fs::path parent = at.parent_path();
         if (at.filename() == "drive_c" && IsPrefixFolder(parent)) return parent;

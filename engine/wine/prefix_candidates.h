@@ -28,29 +28,43 @@ struct LauncherHome {
 // Whether `folder` is a Wine prefix: it holds system.reg and drive_c. Never throws.
 bool IsPrefixFolder(const std::filesystem::path& folder);
 
+// The prefix that the folder `folder` stands for, wherever the folder comes from (a launcher,
+// the environment, the command line, the player's pick): the folder itself when it is a
+// prefix, else its pfx folder when that is one, where Proton keeps the prefix below the
+// folder that Steam's compatdata and Heroic call the prefix; nullopt when neither is. Never
+// throws beyond std::bad_alloc.
+std::optional<std::filesystem::path> PrefixOfFolder(const std::filesystem::path& folder);
+
 // The prefixes of the launchers, in this order: Steam's Proton prefixes of the app
 // `steamAppId` (compatdata/<id>/pfx in each Steam library); the "prefix" of each Lutris game
 // file; the "winePrefix" of each Heroic game setting, then each prefix in Heroic's default
 // prefixes folder; each Bottles bottle; ~/.wine. Native packages before Flatpak's, files and
-// folders in name order. Only prefix folders count, each once (by real path, the first place
-// keeps it). Launcher files that cannot be read, are not regular files, are larger than
-// MaxLauncherFileBytes or do not parse are passed over. Never throws beyond std::bad_alloc.
+// folders in name order. Each folder counts for the prefix it stands for (PrefixOfFolder),
+// each prefix once (by real path, the first place keeps it). Launcher files that cannot be read,
+// are not regular files, are larger than MaxLauncherFileBytes or do not parse are passed over.
+// Never throws beyond std::bad_alloc.
 std::vector<PrefixCandidate> LauncherPrefixes(const LauncherHome& where,
                                               const std::string& steamAppId);
 
-// The prefixes of `namedFolders` (PrefixHoldingFolder; each labelled with the launcher that
-// keeps it, else "Steam" for a Proton prefix and "Wine" for any other), then LauncherPrefixes, each
-// once. Never throws beyond std::bad_alloc.
+// The prefixes of `namedFolders` (PrefixHoldingFolder; each labelled LauncherOf), then
+// LauncherPrefixes, each once. Never throws beyond std::bad_alloc.
 std::vector<PrefixCandidate> PrefixCandidates(
     const LauncherHome& where, const std::string& steamAppId,
     const std::vector<std::filesystem::path>& namedFolders);
+
+// The launcher that keeps the prefix `root`: the one that `launchers` (LauncherPrefixes) list
+// it under, else "Steam" for a Proton prefix of Steam's and "Wine" for any other. Never
+// throws beyond std::bad_alloc.
+std::string LauncherOf(const std::vector<PrefixCandidate>& launchers,
+                       const std::filesystem::path& root);
 
 // Whether `a` and `b` are the same folder by their real paths. Never throws beyond
 // std::bad_alloc.
 bool SameRealFolder(const std::filesystem::path& a, const std::filesystem::path& b);
 
-// The prefix that holds `folder`: the prefix folder whose drive_c the folder lies in, or,
-// for a folder in a Steam library's steamapps/common, that library's Proton prefix of the app
+// The prefix that holds `folder`: the prefix that `folder` itself stands for
+// (PrefixOfFolder), else the prefix folder whose drive_c the folder lies in, or, for a folder
+// in a Steam library's steamapps/common, that library's Proton prefix of the app
 // `steamAppId`. A drive that maps the whole file system (z:) does not count. nullopt when no
 // prefix holds it. Never throws beyond std::bad_alloc.
 std::optional<std::filesystem::path> PrefixHoldingFolder(const std::filesystem::path& folder,

@@ -33,7 +33,7 @@ public:
     // The drives of dosdevices.
     std::uint32_t LogicalDriveMask() const override;
     std::filesystem::path DriveRoot(char letter) const override;
-    // C:\users\<user>\Documents.
+    // The player's documents folder by the prefix's own registry and users (WinePrefix).
     std::optional<std::filesystem::path> UserDocumentsFolder() const override;
     // C:\windows\system32.
     std::optional<std::filesystem::path> SystemDirectory() const override;

@@ -23,6 +23,17 @@ const char* const MachineRegistryFile = "system.reg";
 const char* const UserRegistryFile = "user.reg";
 // Proton names the player of every prefix so, whatever the login name.
 const char* const ProtonUser = "steamuser";
+// Where Windows keeps the player's folders: "User Shell Folders" as set, with variables;
+// "Shell Folders" as expanded for the user who last ran the prefix.
+const char* const UserShellFoldersKey =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+const char* const ShellFoldersKey =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+const char* const DocumentsValue = "Personal";
+const char* const UserProfileVariable = "%USERPROFILE%";
+// The folders under C:\users that belong to no one user: Wine's Public, and the profiles a
+// copied Windows installation brings.
+const char* const SharedProfiles[] = {"Public", "Default", "Default User", "All Users"};
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -73,14 +84,80 @@ std::optional<std::string> TextOfValue(const std::string& data) {
     }
 }
 
+// `text` with each %USERPROFILE% (in any case) replaced by `profile`, as Windows expands an
+// expandable value.
+std::string WithUserProfile(std::string text, const std::string& profile) {
+    const std::string variable = UserProfileVariable;
+    for (std::size_t at = 0; at + variable.size() <= text.size();) {
+        if (!SameNameIgnoringCase(text.substr(at, variable.size()), variable)) {
+            ++at;
+            continue;
+        }
+        text.replace(at, variable.size(), profile);
+        at += profile.size();
+    }
+    return text;
+}
+
+bool IsSharedProfile(const std::string& name) {
+    return std::any_of(std::begin(SharedProfiles), std::end(SharedProfiles),
+                       [&](const char* shared) { return SameNameIgnoringCase(name, shared); });
+}
+
+// The user whose folder C:\users\<user> holds the Windows path `windowsPath`; nullopt for a
+// path elsewhere or in a shared profile.
+std::optional<std::string> UserOfWindowsPath(const std::string& windowsPath) {
+    const std::string path = WithoutVerbatimStart(windowsPath);
+    if (path.size() < 2 || std::toupper(static_cast<unsigned char>(path[0])) != 'C' ||
+        path[1] != ':')
+        return std::nullopt;
+    const std::vector<std::string> parts = FolderParts(path.substr(2));
+    if (parts.size() < 2 || !SameNameIgnoringCase(parts[0], "users") || IsSharedProfile(parts[1]))
+        return std::nullopt;
+    return parts[1];
+}
+
+// The one folder in `users` that is no shared profile; nullopt when there is none or more.
+std::optional<std::string> OnlyUserFolderIn(const fs::path& users) {
+    std::optional<std::string> only;
+    std::error_code error;
+    for (fs::directory_iterator it(users, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = PathText(it->path().filename());
+        if (IsSharedProfile(name) || !platform::IsDirectory(it->path())) continue;
+        if (only) return std::nullopt;
+        only = name;
+    }
+    return only;
+}
+
 }  // namespace
 
 WinePrefix::WinePrefix(fs::path root, std::string windowsUser)
     : m_root(std::move(root)), m_windowsUser(std::move(windowsUser)) {}
 
 WinePrefix WinePrefix::At(const fs::path& root) {
-    return WinePrefix(root,
-                      steam::SteamAppsOfProtonPrefix(root) ? ProtonUser : platform::LoginName());
+    WinePrefix prefix(root, std::string());
+    prefix.m_windowsUser.reset();
+    return prefix;
+}
+
+const std::string& WinePrefix::WindowsUser() const {
+    if (!m_windowsUser) m_windowsUser = UserOfPrefix();
+    return *m_windowsUser;
+}
+
+std::string WinePrefix::UserOfPrefix() const {
+    const std::optional<RegistryValue> documents =
+        StoredValue(m_userIndex, UserRegistryFile, ShellFoldersKey, DocumentsValue);
+    if (documents && documents->type == RegSz) {
+        if (const std::optional<std::string> text = TextOfValue(documents->data)) {
+            if (std::optional<std::string> user = UserOfWindowsPath(*text)) return *user;
+        }
+    }
+    if (const std::optional<fs::path> users = UnixPathOf("C:\\users")) {
+        if (std::optional<std::string> user = OnlyUserFolderIn(*users)) return *user;
+    }
+    return steam::SteamAppsOfProtonPrefix(m_root) ? ProtonUser : platform::LoginName();
 }
 
 std::optional<std::string> WinePrefix::ReadMachineFolderValue(const std::string& key,
@@ -146,10 +223,24 @@ fs::path WinePrefix::DriveRoot(char letter) const {
 }
 
 std::optional<fs::path> WinePrefix::DocumentsFolder() const {
-    if (m_windowsUser.empty()) return std::nullopt;
-    std::optional<fs::path> folder = UnixPathOf("C:\\users\\" + m_windowsUser + "\\Documents");
+    // Windows' SHGetFolderPath reads "User Shell Folders" first; "Shell Folders" is the copy
+    // it keeps for older programs.
+    std::optional<fs::path> folder = PersonalFolderIn(UserShellFoldersKey);
+    if (!folder) folder = PersonalFolderIn(ShellFoldersKey);
+    if (!folder && !WindowsUser().empty())
+        folder = UnixPathOf("C:\\users\\" + WindowsUser() + "\\Documents");
     if (!folder || !platform::IsDirectory(*folder)) return std::nullopt;
     return folder;
+}
+
+std::optional<fs::path> WinePrefix::PersonalFolderIn(const std::string& key) const {
+    const std::optional<RegistryValue> stored =
+        StoredValue(m_userIndex, UserRegistryFile, key, DocumentsValue);
+    if (!stored || (stored->type != RegSz && stored->type != RegExpandSz)) return std::nullopt;
+    std::optional<std::string> text = TextOfValue(stored->data);
+    if (!text) return std::nullopt;
+    if (stored->type == RegExpandSz) text = WithUserProfile(*text, "C:\\users\\" + WindowsUser());
+    return UnixPathOf(*text);
 }
 
 std::optional<fs::path> WinePrefix::SystemDirectory() const {

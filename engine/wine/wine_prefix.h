@@ -22,12 +22,19 @@ public:
     // under C:\users). Never throws beyond std::bad_alloc.
     WinePrefix(std::filesystem::path root, std::string windowsUser);
 
-    // The prefix at `root` with the user Wine gives it: "steamuser" in a Proton prefix,
-    // else the login name. Never throws beyond std::bad_alloc.
+    // The prefix at `root` with the user that the prefix itself names (WindowsUser), found
+    // when first asked. Never throws beyond std::bad_alloc.
     static WinePrefix At(const std::filesystem::path& root);
 
     const std::filesystem::path& Root() const { return m_root; }
-    const std::string& WindowsUser() const { return m_windowsUser; }
+
+    // The Windows user of the prefix: the one given, else, in this order, the user folder
+    // (C:\users\<user>) that the player's documents folder lies in by user.reg's "Shell
+    // Folders", which Wine rewrites for the user it runs as; the one folder under C:\users
+    // other than Public and Windows' shared profiles; "steamuser" in a Proton prefix of
+    // Steam's (Proton's Wine names every user so); the login name. Never throws beyond
+    // std::bad_alloc.
+    const std::string& WindowsUser() const;
 
     // RegQueryValueExW's answer for a value under HKEY_LOCAL_MACHINE with a buffer of
     // `bufferBytes`, for a value that names a folder: nullopt when the value is missing or
@@ -60,8 +67,13 @@ public:
     // ending with a separator. Never throws beyond std::bad_alloc.
     std::filesystem::path DriveRoot(char letter) const;
 
-    // C:\users\<user>\Documents, when it is a folder (following links). Never throws beyond
-    // std::bad_alloc.
+    // The player's documents folder, as SHGetFolderPath(CSIDL_PERSONAL) finds it in the prefix:
+    // the "Personal" value of user.reg's "User Shell Folders" (with %USERPROFILE% expanded to
+    // C:\users\<WindowsUser> in an expandable value), which Windows reads first, else the one
+    // of "Shell Folders", else C:\users\<WindowsUser>\Documents; each through the prefix's
+    // drives, so it may lie on another drive or outside the prefix. A value that is no text,
+    // names no drive or a drive the prefix lacks is passed over. nullopt when the folder found
+    // is not a folder (following links). Never throws beyond std::bad_alloc.
     std::optional<std::filesystem::path> DocumentsFolder() const;
 
     // C:\windows\system32, or nullopt when the prefix has no drive C:. Never throws beyond
@@ -97,8 +109,16 @@ private:
     // The dosdevices entry of drive `letter`.
     std::filesystem::path DosDevice(char letter) const;
 
+    // The Windows user that the prefix's own files name, as WindowsUser describes it.
+    std::string UserOfPrefix() const;
+
+    // The Linux folder of the "Personal" value under the user.reg key `key`, %USERPROFILE%
+    // expanded in an expandable value; nullopt when the value is missing or unusable.
+    std::optional<std::filesystem::path> PersonalFolderIn(const std::string& key) const;
+
     std::filesystem::path m_root;
-    std::string m_windowsUser;
+    // Empty until first asked when the prefix names its user itself.
+    mutable std::optional<std::string> m_windowsUser;
     // system.reg and user.reg, indexed when first asked.
     mutable std::shared_ptr<const RegistryIndex> m_machineIndex;
     mutable std::shared_ptr<const RegistryIndex> m_userIndex;

@@ -64,14 +64,20 @@ public:
                       "\nsystem: {}\nwine:\n  version: lutris-GE-Proton8-26-x86_64\n");
     }
 
-    // A Heroic game setting in `folder` (relative to the home) that names `prefix`.
-    void HeroicGame(const fs::path& folder, const std::string& app, const fs::path& prefix) {
+    // A Heroic game setting in `folder` (relative to the home) that names `prefix`, run with
+    // the Wine build of the type `wineType` ("wine" or "proton").
+    void HeroicGame(const fs::path& folder, const std::string& app, const fs::path& prefix,
+                    const std::string& wineType = "wine") {
+        const std::string bin =
+            wineType == "proton"
+                ? PathText(home) + "/.config/heroic/tools/proton/GE-Proton9-5/proton"
+                : "/usr/bin/wine";
         WriteFile(home / folder / (app + ".json"),
                   "{\n  \"" + app +
                       "\": {\n    \"autoInstallDxvk\": true,\n    \"winePrefix\": \"" +
-                      PathText(prefix) +
-                      "\",\n    \"wineVersion\": {\"bin\": \"/usr/bin/wine\", \"name\": \"Wine "
-                      "Default\"}\n  },\n"
+                      PathText(prefix) + "\",\n    \"wineVersion\": {\"bin\": \"" + bin +
+                      "\", \"name\": \"Wine Default\", \"type\": \"" + wineType +
+                      "\"}\n  },\n"
                       "  \"version\": \"v0\",\n  \"explicit\": true\n}\n");
     }
 
@@ -353,6 +359,125 @@ TEST_F(LauncherTest, BrokenLauncherFilesArePassedOver) {
     }
     LutrisGame(".local/share/lutris/games", "zz good", good);
     EXPECT_EQ(LabelsOf(GamePrefixCandidates({})), (Labels{{"Lutris", good}}));
+}
+
+struct ProtonCase {
+    const char* name;
+    const char* launcher;
+    std::function<ProtonMade(LauncherTest&)> layOut;
+};
+
+void PrintTo(const ProtonCase& c, std::ostream* out) { *out << c.name; }
+
+class EachProtonLayout : public LauncherTest, public testing::WithParamInterface<ProtonCase> {};
+
+// The layout is found with nothing given, and means the same prefix whichever way the player
+// names it: its folder or the prefix in WINEPREFIX or --prefix, the game's or the documents'
+// folder alone, or a folder picked with Browse.
+TEST_P(EachProtonLayout, ItsOwnPrefixUserAndDocumentsWhateverNamesIt) {
+    const ProtonMade made = GetParam().layOut(*this);
+    const Labels expected{{GetParam().launcher, made.root}};
+    const auto expectFound = [&](const std::string& how) {
+        EXPECT_TRUE(IsPrefixInUse(made.root)) << how;
+        EXPECT_EQ(FindInstallDirectory(), made.game) << how;
+        EXPECT_EQ(FindDocumentsDirectory(), made.docs) << how;
+        const std::optional<wine::PrefixCandidate> used = PrefixInUse();
+        ASSERT_TRUE(used) << how;
+        EXPECT_EQ(LabelsOf({*used}), expected) << how;
+    };
+    EXPECT_EQ(LabelsOf(ChooseGamePrefix(std::nullopt, {})), expected);
+    expectFound("nothing given");
+    for (const fs::path& named : {made.folder, made.root}) {
+        EXPECT_TRUE(ChooseGamePrefix(named, {}).empty());
+        expectFound("--prefix " + PathText(named));
+        environment.Set("WINEPREFIX", PathText(named));
+        EXPECT_TRUE(ChooseGamePrefix(std::nullopt, {}).empty());
+        expectFound("WINEPREFIX=" + PathText(named));
+        environment.Unset("WINEPREFIX");
+    }
+    for (const fs::path& named : {made.game, made.docs, made.folder}) {
+        EXPECT_EQ(LabelsOf({ChooseGamePrefix(std::nullopt, {named}).front()}), expected);
+        expectFound("--install-dir or --docs-dir " + PathText(named));
+    }
+    UseGamePrefix(std::nullopt);
+    EXPECT_EQ(OtherPrefixHolding(made.folder), made.root) << "Browse";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ProtonOutsideSteam, EachProtonLayout,
+    testing::Values(
+        ProtonCase{"HeroicWithTheGameOutsideThePrefix", "Heroic",
+                   [](LauncherTest& t) {
+                       const ProtonMade made = MakeProtonPrefix(
+                           t.home, "Games/Heroic/Prefixes/default/The Sims 4", true,
+                           ProtonDocuments::InPrefix, "Games/Heroic/The Sims 4");
+                       t.HeroicGame(".config/heroic/GamesConfig", "Origin.OFR.50.0002694",
+                                    made.folder, "proton");
+                       return made;
+                   }},
+        ProtonCase{"HeroicDefaultPrefixesFolder", "Heroic",
+                   [](LauncherTest& t) {
+                       return MakeProtonPrefix(t.home, "Games/Heroic/Prefixes/default/Sims", true);
+                   }},
+        ProtonCase{
+            "HeroicFlatpakDefaultPrefixesFolder", "Heroic",
+            [](LauncherTest& t) {
+                return MakeProtonPrefix(
+                    t.home,
+                    ".var/app/com.heroicgameslauncher.hgl/Games/Heroic/Prefixes/default/Sims",
+                    true);
+            }},
+        ProtonCase{"HeroicFlatpakGameSettingWithWine", "Heroic",
+                   [](LauncherTest& t) {
+                       const ProtonMade made = MakeProtonPrefix(t.home, "Prefixes/sims", true);
+                       t.HeroicGame(
+                           ".var/app/com.heroicgameslauncher.hgl/config/heroic/GamesConfig", "sims",
+                           made.folder);
+                       return made;
+                   }},
+        ProtonCase{"LutrisSteamuserPrefix", "Lutris",
+                   [](LauncherTest& t) {
+                       const ProtonMade made = MakeProtonPrefix(t.home, "Games/ea-app", false);
+                       // umu's link from pfx to the prefix itself, which Proton expects.
+                       fs::create_directory_symlink(".", made.folder / "pfx");
+                       t.LutrisGame(".local/share/lutris/games", "ea-app", made.folder);
+                       return made;
+                   }},
+        ProtonCase{"DocumentsOnAnotherDrive", "Wine",
+                   [](LauncherTest& t) {
+                       return MakeProtonPrefix(t.home, ".wine", false, ProtonDocuments::OnDriveD);
+                   }},
+        ProtonCase{"DocumentsInALinuxFolder", "Heroic",
+                   [](LauncherTest& t) {
+                       const ProtonMade made = MakeProtonPrefix(
+                           t.home, "Games/Heroic/Prefixes/default/Sims", true,
+                           ProtonDocuments::InLinuxFolder, "Games/Heroic/The Sims 4");
+                       t.HeroicGame(".config/heroic/GamesConfig", "sims", made.folder, "proton");
+                       return made;
+                   }}),
+    [](const testing::TestParamInfo<ProtonCase>& info) { return std::string(info.param.name); });
+
+// A prefix's own system.reg wins over a prefix in a pfx folder below it.
+TEST_F(LauncherTest, APrefixWithAPfxFolderBelowStaysThePrefix) {
+    const fs::path outer = Prefix("Games/Heroic/Prefixes/default/Sims");
+    PrefixFixture inner(outer / "pfx");
+    inner.WriteSystemReg("");
+    EXPECT_EQ(wine::PrefixOfFolder(outer), outer);
+    EXPECT_EQ(wine::PrefixOfFolder(inner.root()), inner.root());
+    EXPECT_EQ(wine::PrefixOfFolder(home / "Games"), std::nullopt);
+    EXPECT_EQ(LabelsOf(ChooseGamePrefix(std::nullopt, {})), (Labels{{"Heroic", outer}}));
+    environment.Set("WINEPREFIX", PathText(outer));
+    ChooseGamePrefix(std::nullopt, {});
+    EXPECT_TRUE(IsPrefixInUse(outer));
+}
+
+// A WINEPREFIX that stands for no prefix yet is taken as it is, as Wine takes it.
+TEST_F(LauncherTest, ANamedFolderWithoutAPrefixIsTakenAsItIs) {
+    environment.Set("WINEPREFIX", PathText(home / "new prefix"));
+    ChooseGamePrefix(std::nullopt, {});
+    EXPECT_TRUE(IsPrefixInUse(home / "new prefix"));
+    ASSERT_TRUE(PrefixInUse());
+    EXPECT_EQ(LabelsOf({*PrefixInUse()}), (Labels{{"Wine", home / "new prefix"}}));
 }
 
 }  // namespace

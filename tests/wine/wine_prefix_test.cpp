@@ -213,6 +213,137 @@ TEST(WinePrefixUser, IsSteamuserInAProtonPrefixElseTheLoginName) {
               platform::LoginName());
 }
 
+// A prefix's user and documents folder, from its own user.reg and users folder. "{L}" stands
+// for the login name, "{C}" for drive_c and "{T}" for the temporary folder, which drive d:
+// ("{T}/second disk") and z: (the root) reach.
+struct UserCase {
+    const char* name;
+    std::vector<const char*> userFolders;  // under drive_c/users, each with a Documents folder
+    std::string userReg;                   // user.reg's body
+    const char* user;
+    const char* documents;  // "(none)" for nullopt
+};
+
+void PrintTo(const UserCase& c, std::ostream* out) { *out << c.name; }
+
+std::string Shell(const std::string& data) { return DocumentsFolderEntry("Shell Folders", data); }
+std::string UserShell(const std::string& data) {
+    return DocumentsFolderEntry("User Shell Folders", data);
+}
+std::string Quoted(const std::string& windowsPath) {
+    return "\"" + RegistryFilePath(windowsPath) + "\"";
+}
+const std::string SteamuserShell = Shell(Quoted("C:/users/steamuser/Documents"));
+
+class PrefixUserTest : public testing::TestWithParam<UserCase> {
+protected:
+    PrefixUserTest() : prefix(temp / "prefix") {
+        fs::create_directories(temp / "second disk/My Documents");
+        fs::create_directories(temp / "linux docs");
+        prefix.LinkDrive('d', temp / "second disk");
+    }
+
+    std::string Expanded(const char* pattern) const {
+        std::string text = Expand(pattern, PathText(prefix.driveC()), PathText(temp.path()));
+        const std::size_t at = text.find("{L}");
+        if (at != std::string::npos) text.replace(at, 3, platform::LoginName());
+        return text;
+    }
+
+    TempDir temp;
+    PrefixFixture prefix;
+};
+
+TEST_P(PrefixUserTest, TheUserAndDocumentsAreThePrefixsOwn) {
+    for (const char* folder : GetParam().userFolders)
+        prefix.MakeFolder(fs::path("users") / Expanded(folder) / "Documents");
+    if (!GetParam().userReg.empty()) prefix.WriteUserReg(Expanded(GetParam().userReg.c_str()));
+    const WinePrefix own = WinePrefix::At(prefix.root());
+    EXPECT_EQ(own.WindowsUser(), Expanded(GetParam().user));
+    const std::optional<fs::path> documents = own.DocumentsFolder();
+    EXPECT_EQ(documents ? PathText(*documents) : "(none)", Expanded(GetParam().documents));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Users, PrefixUserTest,
+    testing::Values(UserCase{"AsProtonWritesIt",
+                             {"Public", "steamuser"},
+                             SteamuserShell + UserShell("str(2):\"%UserProfile%\\\\Documents\""),
+                             "steamuser",
+                             "{C}/users/steamuser/Documents"},
+                    UserCase{"TheOneUserFolder",
+                             {"Public", "steamuser"},
+                             "",
+                             "steamuser",
+                             "{C}/users/steamuser/Documents"},
+                    UserCase{"SharedProfilesAreNoUsers",
+                             {"Public", "Default", "All Users", "steamuser"},
+                             "",
+                             "steamuser",
+                             "{C}/users/steamuser/Documents"},
+                    UserCase{"TwoUserFoldersLeaveTheLoginName",
+                             {"Public", "steamuser", "{L}"},
+                             "",
+                             "{L}",
+                             "{C}/users/{L}/Documents"},
+                    UserCase{"NoUserFolderLeavesTheLoginName", {"Public"}, "", "{L}", "(none)"},
+                    UserCase{"ShellFoldersNameTheUser",
+                             {"Public", "ann", "bob"},
+                             Shell(Quoted("C:/users/bob/Documents")),
+                             "bob",
+                             "{C}/users/bob/Documents"},
+                    UserCase{"UserShellFoldersWinOnAnotherDrive",
+                             {"Public", "steamuser"},
+                             SteamuserShell + UserShell(Quoted("D:/My Documents")),
+                             "steamuser",
+                             "{T}/second disk/My Documents"},
+                    UserCase{"ALinuxFolderThroughZ",
+                             {"Public", "steamuser"},
+                             UserShell(Quoted("Z:{T}/linux docs")),
+                             "steamuser",
+                             "{T}/linux docs"},
+                    UserCase{"ShellFoldersAlone",
+                             {"Public", "steamuser"},
+                             Shell(Quoted("D:/My Documents")),
+                             "steamuser",
+                             "{T}/second disk/My Documents"},
+                    UserCase{"ANumberIsPassedOver",
+                             {"Public", "steamuser"},
+                             UserShell("dword:00000001") + Shell(Quoted("D:/My Documents")),
+                             "steamuser",
+                             "{T}/second disk/My Documents"},
+                    UserCase{"AnUnpairedSurrogateIsPassedOver",
+                             {"Public", "steamuser"},
+                             UserShell("hex(2):00,d8,00,00") + Shell("hex(2):3a,00"),
+                             "steamuser",
+                             "{C}/users/steamuser/Documents"},
+                    UserCase{"AnotherVariableIsPassedOver",
+                             {"Public", "steamuser"},
+                             UserShell("str(2):\"%HOMEPATH%\\\\Documents\""),
+                             "steamuser",
+                             "{C}/users/steamuser/Documents"},
+                    UserCase{"UnexpandableTextKeepsItsVariable",
+                             {"Public", "steamuser"},
+                             UserShell(Quoted("%USERPROFILE%/Documents")),
+                             "steamuser",
+                             "{C}/users/steamuser/Documents"},
+                    UserCase{"ADriveThePrefixLacksIsPassedOver",
+                             {"Public", "steamuser"},
+                             UserShell(Quoted("Q:/Documents")),
+                             "steamuser",
+                             "{C}/users/steamuser/Documents"},
+                    UserCase{"AFolderThatIsNotThereIsNone",
+                             {"Public", "steamuser"},
+                             UserShell(Quoted("D:/Gone")) + SteamuserShell,
+                             "steamuser",
+                             "(none)"},
+                    UserCase{"AnEmptyOrBrokenFile",
+                             {"Public", "steamuser"},
+                             "\x01[\"Personal\"=\n[",
+                             "steamuser",
+                             "{C}/users/steamuser/Documents"}),
+    [](const testing::TestParamInfo<UserCase>& info) { return std::string(info.param.name); });
+
 // A Steam library with the game's Proton prefix.
 class ProtonPrefixTest : public testing::Test {
 protected:

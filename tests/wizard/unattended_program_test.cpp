@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <sstream>
 
 #include "game_directories.h"
@@ -15,6 +16,7 @@
 #include "html_log.h"
 #include "library_checks.h"
 #include "log_capture.h"
+#include "prefix_fixture.h"
 #include "scoped_environment.h"
 #include "stand_in_process.h"
 #include "temp_dir.h"
@@ -35,6 +37,40 @@ struct ProgramRun {
     std::string out;
     std::string err;
 };
+
+// Runs `program` with `arguments` and only the environment `environment` in `workingDir`,
+// with no display, its output in files in `outputFolder`, and waits.
+ProgramRun RunProgram(const fs::path& program, const std::vector<std::string>& arguments,
+                      std::vector<std::string> environment, const fs::path& workingDir,
+                      const fs::path& outputFolder) {
+    ProgramRun run;
+    const fs::path out = outputFolder / "stdout";
+    const fs::path err = outputFolder / "stderr";
+    std::vector<std::string> words{PathText(program)};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addchdir_np(&actions, workingDir.c_str());
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) throw std::runtime_error("cannot start " + words[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+    run.out = ReadFile(out);
+    run.err = ReadFile(err);
+    return run;
+}
 
 // A game under Wine: the prefix, the game's installation and documents folders, the package.
 class WineGame {
@@ -69,39 +105,10 @@ public:
     ProgramRun Run(const std::vector<std::string>& arguments,
                    const fs::path& program = KWOB_PROGRAM,
                    std::optional<fs::path> workingDir = std::nullopt) const {
-        ProgramRun run;
-        const fs::path out = m_root / "stdout";
-        const fs::path err = m_root / "stderr";
-        std::vector<std::string> words{PathText(program)};
-        words.insert(words.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& word : words) argv.push_back(word.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> environment{"PATH=/usr/bin:/bin", "LANG=C.UTF-8",
-                                             "WINEPREFIX=" + PathText(prefix()),
-                                             "HOME=" + PathText(home()), "USER=player"};
-        std::vector<char*> envp;
-        for (std::string& entry : environment) envp.push_back(entry.data());
-        envp.push_back(nullptr);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        const fs::path cwd = workingDir.value_or(package());
-        posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) throw std::runtime_error("cannot start " + words[0]);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
-        run.out = ReadFile(out);
-        run.err = ReadFile(err);
-        return run;
+        return RunProgram(program, arguments,
+                          {"PATH=/usr/bin:/bin", "LANG=C.UTF-8", "WINEPREFIX=" + PathText(prefix()),
+                           "HOME=" + PathText(home()), "USER=player"},
+                          workingDir.value_or(package()), m_root.path());
     }
 
 private:
@@ -402,6 +409,99 @@ TEST(UnattendedProgram, HelpPrintsTheUsageAndEndsWithZero) {
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(Contains(run.err, "-u, --unattended")) << run.err;
     EXPECT_TRUE(Contains(run.err, "--install-dir=<str>")) << run.err;
+}
+
+// A player's home with one launcher's prefix that a Proton build made, the game's
+// libraries in its system32 and the package beside the home.
+struct ProtonHomeCase {
+    const char* name;
+    const char* launcher;
+    std::function<ProtonMade(const fs::path& home)> layOut;
+};
+
+// The ways the player may point the run at the prefix.
+struct NamingWay {
+    const char* name;
+    bool prefixInEnvironment;
+    bool folderNotPrefix;  // WINEPREFIX names the launcher's folder, not the prefix in it
+    bool installDirOnly;
+};
+
+TEST(UnattendedProgram, InstallsIntoTheProtonPrefixsOwnDocumentsWhateverNamesIt) {
+    const ProtonHomeCase layouts[] = {
+        {"Heroic with Proton, the game outside", "Heroic",
+         [](const fs::path& home) {
+             const ProtonMade made =
+                 MakeProtonPrefix(home, "Games/Heroic/Prefixes/default/The Sims 4", true,
+                                  ProtonDocuments::InPrefix, "Games/Heroic/The Sims 4");
+             WriteFile(home / ".config/heroic/GamesConfig/sims.json",
+                       "{\"sims\": {\"winePrefix\": \"" + PathText(made.folder) +
+                           "\", \"wineVersion\": {\"type\": \"proton\"}}}");
+             return made;
+         }},
+        {"Lutris with steamuser", "Lutris",
+         [](const fs::path& home) {
+             const ProtonMade made = MakeProtonPrefix(home, "Games/ea-app", false);
+             WriteFile(home / ".local/share/lutris/games/ea-app.yml",
+                       "game:\n  prefix: " + PathText(made.folder) + "\n");
+             return made;
+         }},
+        {"documents on drive D:", "Wine",
+         [](const fs::path& home) {
+             return MakeProtonPrefix(home, ".wine", false, ProtonDocuments::OnDriveD);
+         }},
+        {"documents in a Linux folder", "Heroic",
+         [](const fs::path& home) {
+             return MakeProtonPrefix(home, "Games/Heroic/Prefixes/default/Sims", true,
+                                     ProtonDocuments::InLinuxFolder);
+         }},
+    };
+    const NamingWay ways[] = {
+        {"nothing given", false, false, false},
+        {"WINEPREFIX naming the launcher's folder", true, true, false},
+        {"WINEPREFIX naming the prefix", true, false, false},
+        {"--install-dir only", false, false, true},
+    };
+    for (const ProtonHomeCase& layout : layouts) {
+        for (const NamingWay& way : ways) {
+            SCOPED_TRACE(std::string(layout.name) + ", " + way.name);
+            TempDir root;
+            const fs::path home = root / "home";
+            const ProtonMade made = layout.layOut(home);
+            for (const char* library : RequisiteLibraries())
+                WriteFile(made.root / "drive_c/windows/system32" / library,
+                          ReadFile(FixtureDir() / "x64.dll"));
+            const fs::path package = root / "package";
+            WriteFile(package / "d3d11.dll", ReadFile(FixtureDir() / "x64.dll"));
+            WriteFile(package / "KWOB/Settings.ini", "[settings]\n");
+            WriteFile(package / "KWOB Mod/kwob.package", "mod");
+            std::vector<std::string> environment{"PATH=/usr/bin:/bin", "LANG=C.UTF-8",
+                                                 "HOME=" + PathText(home), "USER=player"};
+            if (way.prefixInEnvironment) {
+                environment.push_back("WINEPREFIX=" +
+                                      PathText(way.folderNotPrefix ? made.folder : made.root));
+            }
+            std::vector<std::string> arguments{"-u", "-m", "install"};
+            if (way.installDirOnly) {
+                arguments.insert(arguments.end(), {"--install-dir", PathText(made.game)});
+            }
+            const ProgramRun run =
+                RunProgram(KWOB_PROGRAM, arguments, environment, package, root.path());
+            EXPECT_EQ(run.status, 0) << run.out << run.err;
+            EXPECT_EQ(run.err, "");
+            EXPECT_TRUE(Contains(run.out, "Sims 4 Documents Dir: " + PathText(made.docs)))
+                << run.out;
+            EXPECT_TRUE(Contains(run.out,
+                                 "in the game's environment. Set it for the game in the "
+                                 "Wine prefix of " +
+                                     std::string(layout.launcher) + ": " + PathText(made.root) +
+                                     "\n"))
+                << run.out;
+            EXPECT_TRUE(fs::exists(made.game / Layout().GameBinFolder / "d3d11.dll"));
+            EXPECT_TRUE(fs::exists(made.docs / "Mods/KWOB Mod/kwob.package"));
+            EXPECT_TRUE(fs::exists(made.docs / "KWOB/Settings.ini"));
+        }
+    }
 }
 
 }  // namespace
