@@ -11,6 +11,7 @@
 #include "file_operations.h"
 #include "install_types.h"
 #include "platform/platform.h"
+#include "served_user.h"
 #include "steam_library_folders.h"
 #include "text.h"
 #include "whole_file.h"
@@ -44,19 +45,24 @@ fs::path RelativeFolder(std::initializer_list<const char*> parts) {
     return folder / "";
 }
 
-// The text value `value` of `key` as a path, unchanged; nullopt when the platform has none
-// or its text is not UTF-16, which cannot name a folder. Never throws.
-std::optional<fs::path> ReadRegistryPath(platform::RegistryHive hive, platform::RegistryView view,
-                                         const char* key, const char* value,
-                                         std::size_t bufferBytes) {
+// The text of registry data `bytes` as a path, unchanged; nullopt for no data or text that
+// is not UTF-16, which cannot name a folder. Never throws.
+std::optional<fs::path> PathFromRegistryData(const std::optional<std::string>& bytes) {
     try {
-        const std::optional<std::string> bytes =
-            platform::Current().ReadRegistryValue(hive, view, key, value, bufferBytes);
         if (!bytes) return std::nullopt;
         return TextPath(Utf8FromRegistryText(*bytes));
     } catch (const std::exception&) {
         return std::nullopt;
     }
+}
+
+// The text value `value` of `key` under `hive` as a path, as PathFromRegistryData. Never
+// throws.
+std::optional<fs::path> ReadRegistryPath(platform::RegistryHive hive, platform::RegistryView view,
+                                         const char* key, const char* value,
+                                         std::size_t bufferBytes) {
+    return PathFromRegistryData(
+        platform::Current().ReadRegistryValue(hive, view, key, value, bufferBytes));
 }
 
 // The first of `candidates` (relative folders) on the drives C: to Z:, drive order first,
@@ -226,8 +232,8 @@ std::optional<fs::path> ReadSteamFolder() {
                              SteamMachineKey, SteamMachineValue, SteamBufferBytes)) {
         return machine;
     }
-    return ReadRegistryPath(platform::RegistryHive::CurrentUser, platform::RegistryView::Own,
-                            SteamUserKey, SteamUserValue, SteamBufferBytes);
+    return PathFromRegistryData(ReadServedUserRegistryValue(
+        platform::RegistryView::Own, SteamUserKey, SteamUserValue, SteamBufferBytes));
 }
 
 std::optional<fs::path> FindSteamLibraryInstallDirectory() {
@@ -288,7 +294,7 @@ std::optional<fs::path> FindInstallDirectory() {
 const fs::path& GetUserDocumentsDirectory() {
     std::optional<fs::path>& cache = DocumentsCache();
     if (!cache) {
-        cache = platform::Current().UserDocumentsFolder();
+        cache = ServedUserDocumentsFolder();
         if (!cache) throw InstallError("Unable to determine current user's documents directory");
     }
     return *cache;

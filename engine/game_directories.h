@@ -56,7 +56,8 @@ std::optional<std::filesystem::path> ScanDrivesForInstallDirectory();
 std::optional<std::filesystem::path> Read32BitRegistryInstallDirectory();
 
 // Steam's own folder, unvalidated: its "InstallPath" under HKEY_LOCAL_MACHINE, else its
-// "SteamPath" under HKEY_CURRENT_USER; nullopt when neither names one. Never throws.
+// "SteamPath" of the user served (served_user.h); nullopt when neither names one. Never
+// throws.
 std::optional<std::filesystem::path> ReadSteamFolder();
 
 // The game's folder in the first Steam library, in the order Steam's
@@ -88,8 +89,10 @@ std::optional<std::filesystem::path> ScanDrivesForEpicInstallDirectory();
 // are not validated. Throws as the scans.
 std::optional<std::filesystem::path> FindInstallDirectory();
 
-// The user's documents folder, asked of the platform once and then cached for the life of
-// the process. Throws InstallError "Unable to determine current user's documents directory".
+// The documents folder of the user served (served_user.h): the user whose desktop started
+// the program when another account runs it, else the process's own. Asked of the platform
+// once and then cached for the life of the process. Throws InstallError "Unable to determine
+// current user's documents directory".
 const std::filesystem::path& GetUserDocumentsDirectory();
 
 // Empties the documents cache, so the next GetUserDocumentsDirectory asks the platform

@@ -16,6 +16,8 @@ std::optional<std::filesystem::path> Platform::ProtonSteamAppsLacking(const std:
     return std::nullopt;
 }
 
+std::optional<DesktopUser> Platform::DesktopUserOfSession() const { return std::nullopt; }
+
 bool Platform::EnvironmentNamesPrefix() const { return false; }
 
 std::vector<wine::PrefixCandidate> Platform::CandidatePrefixes(

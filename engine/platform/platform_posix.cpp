@@ -110,7 +110,9 @@ public:
                                                  const std::string& key, const std::string& value,
                                                  std::size_t bufferBytes) const override {
         const std::optional<WinePrefix> prefix = GamePrefix();
-        if (!prefix) return std::nullopt;
+        // A prefix has one user, whose hive is HKEY_CURRENT_USER: no desktop user of another
+        // account ever asks for a hive under HKEY_USERS.
+        if (!prefix || hive == RegistryHive::Users) return std::nullopt;
         // The user's hive has no key of its own for 32-bit programs.
         if (hive == RegistryHive::CurrentUser)
             return prefix->ReadUserFolderValue(key, value, bufferBytes);

@@ -6,56 +6,18 @@
 #include <shlobj.h>
 
 #include <system_error>
-#include <utility>
 #include <vector>
 
+#include "platform/desktop_user.h"
 #include "platform/platform.h"
 #include "platform/processes.h"
+#include "platform/unique_handle.h"
 #include "text.h"
 
 namespace fs = std::filesystem;
 
 namespace platform {
 namespace {
-
-// Owns one OS handle and closes it through `Traits`; moves, never copies.
-template <typename Traits>
-class UniqueHandle {
-public:
-    using Handle = typename Traits::Handle;
-
-    UniqueHandle() = default;
-    explicit UniqueHandle(Handle handle) : m_handle(handle) {}
-    ~UniqueHandle() { Reset(); }
-    UniqueHandle(UniqueHandle&& other) noexcept
-        : m_handle(std::exchange(other.m_handle, Traits::Empty())) {}
-    UniqueHandle& operator=(UniqueHandle&& other) noexcept {
-        if (this != &other) {
-            Reset();
-            m_handle = std::exchange(other.m_handle, Traits::Empty());
-        }
-        return *this;
-    }
-    UniqueHandle(const UniqueHandle&) = delete;
-    UniqueHandle& operator=(const UniqueHandle&) = delete;
-
-    Handle get() const { return m_handle; }
-    explicit operator bool() const { return m_handle != Traits::Empty(); }
-
-    // The address to receive a new handle; closes the one held.
-    Handle* Receive() {
-        Reset();
-        return &m_handle;
-    }
-
-private:
-    void Reset() {
-        if (m_handle != Traits::Empty()) Traits::Close(m_handle);
-        m_handle = Traits::Empty();
-    }
-
-    Handle m_handle = Traits::Empty();
-};
 
 struct RegistryKeyTraits {
     using Handle = HKEY;
@@ -76,6 +38,15 @@ struct FindTraits {
 using RegistryKey = UniqueHandle<RegistryKeyTraits>;
 using Module = UniqueHandle<ModuleTraits>;
 using FindHandle = UniqueHandle<FindTraits>;
+
+HKEY RootKey(RegistryHive hive) {
+    switch (hive) {
+        case RegistryHive::LocalMachine: return HKEY_LOCAL_MACHINE;
+        case RegistryHive::CurrentUser: return HKEY_CURRENT_USER;
+        case RegistryHive::Users: return HKEY_USERS;
+    }
+    return HKEY_LOCAL_MACHINE;
+}
 
 // The wide form that the file and loader calls take; path's native form on Windows.
 const wchar_t* WideName(const fs::path& path) { return path.c_str(); }
@@ -176,8 +147,7 @@ public:
                                                  const std::string& key, const std::string& value,
                                                  std::size_t bufferBytes) const override {
         try {
-            const HKEY root =
-                hive == RegistryHive::CurrentUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
+            const HKEY root = RootKey(hive);
             const REGSAM access = KEY_READ | (view == RegistryView::Bits32 ? KEY_WOW64_32KEY : 0);
             RegistryKey opened;
             if (RegOpenKeyExW(root, WideFromUtf8(key).c_str(), 0, access, opened.Receive()) !=
@@ -204,12 +174,7 @@ public:
     }
 
     std::optional<fs::path> UserDocumentsFolder() const override {
-        wchar_t buffer[MAX_PATH] = {};
-        if (SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, buffer) !=
-            S_OK) {
-            return std::nullopt;
-        }
-        return fs::path(std::wstring(buffer));
+        return DocumentsFolderOf(nullptr);
     }
 
     std::optional<std::string> SystemDefaultLocaleName() const override {
@@ -271,6 +236,8 @@ public:
     }
 
     std::vector<RunningProcess> RunningProcesses() const override { return ListRunningProcesses(); }
+
+    std::optional<DesktopUser> DesktopUserOfSession() const override { return FindDesktopUser(); }
 };
 
 }  // namespace
