@@ -22,9 +22,9 @@
 //
 // Every failure falls back to the answer that the program gave before it looked at the
 // desktop's user, the process's own user:
-// - no shell window (a session without Explorer, a service's session), or the shell's
-//   process or token cannot be opened: no desktop user, and the engine keeps the process's
-//   own user;
+// - no shell window (a session without Explorer, a service's session, Wine, whose desktop
+//   runs no shell), or the shell's process or token cannot be opened: no desktop user, and
+//   the engine keeps the process's own user;
 // - a token's user or a SID's text cannot be read: no desktop user, likewise;
 // - an account's name cannot be looked up: its SID's text stands for the name, which only
 //   the log shows;
@@ -77,7 +77,8 @@ private:
         LUID debug{};
         if (!OpenThreadToken(GetCurrentThread(), TOKEN_ADJUST_PRIVILEGES, TRUE, &opened)) return;
         const KernelHandle token(opened);
-        if (!LookupPrivilegeValueW(nullptr, SE_DEBUG_NAME, &debug)) return;
+        // SE_DEBUG_NAME, in its wide form.
+        if (!LookupPrivilegeValueW(nullptr, L"SeDebugPrivilege", &debug)) return;
         TOKEN_PRIVILEGES privileges{};
         privileges.PrivilegeCount = 1;
         privileges.Privileges[0].Luid = debug;
@@ -100,15 +101,15 @@ KernelHandle ProcessToken(DWORD id) {
     return KernelHandle(token);
 }
 
-// The access token of the shell of the process's session; empty when the session has no
-// shell window or its process cannot be opened.
-KernelHandle ShellToken() {
+// The id of the process of the shell of the process's session; nullopt when the session has
+// no shell window.
+std::optional<DWORD> ShellProcessId() {
     const HWND shell = GetShellWindow();
-    if (!shell) return KernelHandle();
+    if (!shell) return std::nullopt;
     DWORD id = 0;
     GetWindowThreadProcessId(shell, &id);
-    if (id == 0) return KernelHandle();
-    return ProcessToken(id);
+    if (id == 0) return std::nullopt;
+    return id;
 }
 
 // The process's own access token; empty when it cannot be opened.
@@ -187,20 +188,26 @@ std::optional<fs::path> DocumentsFolderOf(void* token) {
     return fs::path(std::wstring(buffer));
 }
 
-std::optional<DesktopUser> FindDesktopUser() {
-    const KernelHandle shellToken = ShellToken();
+std::optional<DesktopUser> UserOfProcess(std::uint32_t processId) {
+    const KernelHandle userToken = ProcessToken(processId);
     const KernelHandle ownToken = OwnToken();
-    if (!shellToken || !ownToken) return std::nullopt;
-    const TokenAccount desktop(shellToken.get());
+    if (!userToken || !ownToken) return std::nullopt;
+    const TokenAccount account(userToken.get());
     const TokenAccount process(ownToken.get());
-    if (!desktop.Valid() || !process.Valid()) return std::nullopt;
+    if (!account.Valid() || !process.Valid()) return std::nullopt;
     DesktopUser user;
-    user.sid = desktop.SidText();
-    user.name = desktop.Name();
-    user.runsTheProcess = EqualSid(desktop.Sid(), process.Sid()) != FALSE;
+    user.sid = account.SidText();
+    user.name = account.Name();
+    user.runsTheProcess = EqualSid(account.Sid(), process.Sid()) != FALSE;
     user.processUserName = process.Name();
-    user.documentsFolder = DocumentsFolderOf(shellToken.get());
+    user.documentsFolder = DocumentsFolderOf(userToken.get());
     return user;
+}
+
+std::optional<DesktopUser> FindDesktopUser() {
+    const std::optional<DWORD> shell = ShellProcessId();
+    if (!shell) return std::nullopt;
+    return UserOfProcess(*shell);
 }
 
 }  // namespace platform
