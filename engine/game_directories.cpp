@@ -12,9 +12,8 @@
 #include "install_types.h"
 #include "platform/platform.h"
 #include "served_user.h"
-#include "steam_library_folders.h"
+#include "steam.h"
 #include "text.h"
-#include "whole_file.h"
 
 namespace fs = std::filesystem;
 
@@ -23,19 +22,10 @@ namespace {
 constexpr const char* RegistryKey = "SOFTWARE\\Maxis\\The Sims 4";
 constexpr const char* RegistryValue = "Install Dir";
 constexpr std::size_t RegistryBufferBytes = 260;
-// Steam's id of the game, which names its Proton prefix (steamapps/compatdata/<id>/pfx).
-constexpr const char* SteamAppId = "1222670";
-// Steam's installer is a 32-bit program: its machine key lies where 32-bit programs write.
-constexpr const char* SteamMachineKey = "SOFTWARE\\WOW6432Node\\Valve\\Steam";
-constexpr const char* SteamMachineValue = "InstallPath";
-constexpr const char* SteamUserKey = "Software\\Valve\\Steam";
-constexpr const char* SteamUserValue = "SteamPath";
+// The game's folder in a Steam library (steamapps/common/<folder>).
+constexpr const char* SteamGameFolder = "The Sims 4";
 // MAX_PATH UTF-16 units: room for any folder that Steam installs into.
 constexpr std::size_t SteamBufferBytes = 520;
-// Steam's entry for the game in the list of installed programs, which its 32-bit client
-// writes.
-const std::string SteamUninstallKey =
-    std::string("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Steam App ") + SteamAppId;
 constexpr const char* SteamUninstallValue = "InstallLocation";
 
 // A folder path relative to a drive's root, from its parts, ending with a separator.
@@ -112,21 +102,22 @@ std::optional<fs::path> LocalLibraryFolder(const fs::path& listed) {
 // cannot be a registry value's text and gives nullopt too. Never throws.
 std::optional<fs::path> ProtonInstallDirectory() {
     try {
-        const std::optional<fs::path> steamApps =
-            platform::Current().ProtonSteamAppsLacking(RegistryKey, RegistryValue);
-        if (!steamApps) return std::nullopt;
-        fs::path folder = *steamApps / "common" / "The Sims 4";
+        const platform::Platform& machine = platform::Current();
+        const std::optional<fs::path> prefix = machine.WinePrefixFolder();
+        if (!prefix) return std::nullopt;
+        const std::optional<fs::path> steamApps = steam::SteamAppsOfProtonPrefix(*prefix);
+        if (!steamApps ||
+            machine.RegistryValueExists(platform::RegistryHive::LocalMachine,
+                                        platform::RegistryView::Own, RegistryKey, RegistryValue)) {
+            return std::nullopt;
+        }
+        fs::path folder = steam::AppFolder(steamApps->parent_path(), SteamGameFolder);
         std::error_code error;
         if (!fs::is_directory(folder, error) || !IsValidUtf8(PathText(folder))) return std::nullopt;
         return folder;
     } catch (const std::exception&) {
         return std::nullopt;
     }
-}
-
-std::optional<fs::path>& DocumentsCache() {
-    static std::optional<fs::path> cache;
-    return cache;
 }
 
 // Windows names the system locale with its region ("de-DE"): its language part is the text
@@ -161,7 +152,7 @@ std::vector<const char*> GameFolderNamesFrom(const char* chosen) {
 
 const char* const DefaultGameFolder = "The Sims 4";
 
-const char* platform::GameSteamAppId() { return SteamAppId; }
+const char* const GameSteamAppId = "1222670";
 
 const GameLayout& Layout() {
     static const GameLayout layout{
@@ -229,22 +220,20 @@ std::optional<fs::path> ScanDrivesForInstallDirectory() {
 std::optional<fs::path> ReadSteamFolder() {
     if (std::optional<fs::path> machine =
             ReadRegistryPath(platform::RegistryHive::LocalMachine, platform::RegistryView::Own,
-                             SteamMachineKey, SteamMachineValue, SteamBufferBytes)) {
+                             steam::MachineKey, steam::MachineFolderValue, SteamBufferBytes)) {
         return machine;
     }
     return PathFromRegistryData(ReadServedUserRegistryValue(
-        platform::RegistryView::Own, SteamUserKey, SteamUserValue, SteamBufferBytes));
+        platform::RegistryView::Own, steam::UserKey, steam::UserFolderValue, SteamBufferBytes));
 }
 
 std::optional<fs::path> FindSteamLibraryInstallDirectory() {
     const std::optional<fs::path> steam = ReadSteamFolder();
     if (!steam) return std::nullopt;
-    static const fs::path gameInLibrary = RelativeFolder({"steamapps", "common", "The Sims 4"});
-    const std::string list = ReadWholeFile(*steam / "steamapps" / "libraryfolders.vdf");
-    for (const fs::path& listed : ParseLibraryFolders(list)) {
+    for (const fs::path& listed : steam::ListedLibraries(*steam)) {
         const std::optional<fs::path> library = LocalLibraryFolder(listed);
         if (!library) continue;
-        fs::path folder = *library / gameInLibrary;
+        fs::path folder = steam::AppFolder(*library, SteamGameFolder) / "";
         if (IsValidInstallDirectory(folder)) return folder;
     }
     return std::nullopt;
@@ -264,10 +253,11 @@ std::optional<fs::path> ScanDrivesForLibraryInstallDirectory() {
 }
 
 std::optional<fs::path> ReadSteamUninstallInstallDirectory() {
+    const std::string key = steam::UninstallKey(GameSteamAppId);
     for (platform::RegistryView view :
          {platform::RegistryView::Bits32, platform::RegistryView::Own}) {
         std::optional<fs::path> folder =
-            ReadRegistryPath(platform::RegistryHive::LocalMachine, view, SteamUninstallKey.c_str(),
+            ReadRegistryPath(platform::RegistryHive::LocalMachine, view, key.c_str(),
                              SteamUninstallValue, SteamBufferBytes);
         if (folder && IsValidInstallDirectory(*folder)) return folder;
     }
@@ -292,15 +282,15 @@ std::optional<fs::path> FindInstallDirectory() {
 }
 
 const fs::path& GetUserDocumentsDirectory() {
-    std::optional<fs::path>& cache = DocumentsCache();
-    if (!cache) {
-        cache = ServedUserDocumentsFolder();
-        if (!cache) throw InstallError("Unable to determine current user's documents directory");
+    if (const platform::DesktopUser* other = OtherDesktopUserServed()) {
+        return *other->documentsFolder;
     }
-    return *cache;
+    const std::optional<fs::path>& folder = platform::Current().KeptUserDocumentsFolder();
+    if (!folder) throw InstallError("Unable to determine current user's documents directory");
+    return *folder;
 }
 
-void ForgetUserDocumentsDirectory() { DocumentsCache().reset(); }
+void ForgetUserDocumentsDirectory() { platform::Current().ForgetUserDocumentsFolder(); }
 
 std::optional<fs::path> FindDocumentsDirectory() {
     const std::optional<std::string> locale = platform::Current().SystemDefaultLocaleName();

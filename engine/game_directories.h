@@ -19,6 +19,9 @@ struct GameLayout {
     std::filesystem::path OptionsFileName;                  // Options.ini
 };
 
+// Steam's id of the game, which names its Proton prefix and its uninstall entry.
+extern const char* const GameSteamAppId;
+
 // The layout constants. Never throws after program start.
 const GameLayout& Layout();
 
@@ -90,13 +93,14 @@ std::optional<std::filesystem::path> ScanDrivesForEpicInstallDirectory();
 std::optional<std::filesystem::path> FindInstallDirectory();
 
 // The documents folder of the user served (served_user.h): the user whose desktop started
-// the program when another account runs it, else the process's own. Asked of the platform
-// once and then cached for the life of the process. Throws InstallError "Unable to determine
-// current user's documents directory".
+// the program when another account runs it, else the process's own. Asked of the machine in
+// use once and then kept with that machine (platform::Platform::KeptDesktopUser and
+// KeptUserDocumentsFolder); a machine installed later asks anew. The reference stays valid
+// until exit. Throws InstallError "Unable to determine current user's documents directory".
 const std::filesystem::path& GetUserDocumentsDirectory();
 
-// Empties the documents cache, so the next GetUserDocumentsDirectory asks the platform
-// again. For tests that change the platform. Never throws.
+// Empties the documents cache of the machine in use, so the next GetUserDocumentsDirectory
+// asks it again. For tests that change what the machine answers. Never throws.
 void ForgetUserDocumentsDirectory();
 
 // The documents directory for the system language, if it passes IsValidDocumentsDirectory;

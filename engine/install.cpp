@@ -143,7 +143,7 @@ bool InstallMod(const fs::path& installDir, const fs::path& docsDir, InstallFlag
         log.Notice(
             "Simulate: This is the end of the simulated installation. Absolutely nothing was "
             "changed.");
-    } else if (platform::Current().GameRunsUnderWine()) {
+    } else if (platform::Current().IsWine()) {
         log.Notice(WineLoadOrderNotice);
     }
     return true;

@@ -1,20 +1,11 @@
 #include "served_user.h"
 
-namespace fs = std::filesystem;
-
-std::optional<platform::DesktopUser> OtherDesktopUserServed() {
-    std::optional<platform::DesktopUser> desktop = platform::Current().DesktopUserOfSession();
+const platform::DesktopUser* OtherDesktopUserServed() {
+    const std::optional<platform::DesktopUser>& desktop = platform::Current().KeptDesktopUser();
     // The same account, or one whose documents folder Windows does not give: the process's
     // own user, whose folders the process can always ask for.
-    if (!desktop || desktop->runsTheProcess || !desktop->documentsFolder) return std::nullopt;
-    return desktop;
-}
-
-std::optional<fs::path> ServedUserDocumentsFolder() {
-    if (std::optional<platform::DesktopUser> other = OtherDesktopUserServed()) {
-        return other->documentsFolder;
-    }
-    return platform::Current().UserDocumentsFolder();
+    if (!desktop || desktop->runsTheProcess || !desktop->documentsFolder) return nullptr;
+    return &*desktop;
 }
 
 std::optional<std::string> ReadServedUserRegistryValue(platform::RegistryView view,
@@ -22,23 +13,23 @@ std::optional<std::string> ReadServedUserRegistryValue(platform::RegistryView vi
                                                        const std::string& value,
                                                        std::size_t bufferBytes) {
     try {
-        const platform::Platform& system = platform::Current();
-        if (std::optional<platform::DesktopUser> other = OtherDesktopUserServed()) {
+        const platform::Platform& machine = platform::Current();
+        if (const platform::DesktopUser* other = OtherDesktopUserServed()) {
             if (std::optional<std::string> bytes =
-                    system.ReadRegistryValue(platform::RegistryHive::Users, view,
-                                             other->sid + "\\" + key, value, bufferBytes)) {
+                    machine.ReadRegistryValue(platform::RegistryHive::Users, view,
+                                              other->sid + "\\" + key, value, bufferBytes)) {
                 return bytes;
             }
         }
-        return system.ReadRegistryValue(platform::RegistryHive::CurrentUser, view, key, value,
-                                        bufferBytes);
+        return machine.ReadRegistryValue(platform::RegistryHive::CurrentUser, view, key, value,
+                                         bufferBytes);
     } catch (const std::exception&) {
         return std::nullopt;
     }
 }
 
 std::optional<std::string> ServedUserLogLine() {
-    const std::optional<platform::DesktopUser> other = OtherDesktopUserServed();
+    const platform::DesktopUser* other = OtherDesktopUserServed();
     if (!other) return std::nullopt;
     return "Using the documents folder of " + other->name +
            ", who started the installer; it runs as " + other->processUserName + ".";

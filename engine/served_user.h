@@ -10,20 +10,16 @@
 // user, as before. Every per-user answer of the engine follows the one user served.
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string>
 
 #include "platform/platform.h"
 
-// The desktop user when the engine serves another user than the process's own; nullopt when
-// it serves the process's own user. Never throws beyond std::bad_alloc.
-std::optional<platform::DesktopUser> OtherDesktopUserServed();
-
-// The documents folder of the user served: the other desktop user's, else the process's own
-// (Platform::UserDocumentsFolder); nullopt when the platform cannot tell. Never throws beyond
+// The desktop user that the machine in use keeps (Platform::KeptDesktopUser), when the
+// engine serves another user than the process's own; nullptr when it serves the process's
+// own user. The pointer stays valid as long as that machine. Never throws beyond
 // std::bad_alloc.
-std::optional<std::filesystem::path> ServedUserDocumentsFolder();
+const platform::DesktopUser* OtherDesktopUserServed();
 
 // The bytes of the per-user registry value `value` of `key` (under HKEY_CURRENT_USER), as
 // Platform::ReadRegistryValue reads them, from the hive of the user served: for another

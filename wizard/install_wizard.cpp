@@ -13,7 +13,7 @@
 #include "game_directories.h"
 #include "handler_errors.h"
 #include "html_log.h"
-#include "prefix_dialog.h"
+#include "prefix_choice.h"
 #include "library_checks.h"
 #include "program_exit.h"
 #include "text.h"

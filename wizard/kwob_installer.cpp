@@ -5,7 +5,7 @@
 #include "install_wizard.h"
 #include "package_chooser.h"
 #include "platform/platform.h"
-#include "prefix_dialog.h"
+#include "prefix_choice.h"
 #include "text.h"
 #include "uninstall_wizard.h"
 

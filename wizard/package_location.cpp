@@ -20,8 +20,9 @@ const PackagePart PackageParts[] = {
     {"KWOB Mod", fs::file_type::directory},
 };
 
-// Whether `first` and `second` are the same folder; false when either cannot be looked at.
-bool SameFolder(const fs::path& first, const fs::path& second) {
+// Whether `first` and `second` are the same entry on disk (one folder under two names too); false
+// when either cannot be looked at.
+bool SameEntryOnDisk(const fs::path& first, const fs::path& second) {
     std::error_code error;
     return fs::equivalent(first, second, error) && !error;
 }
@@ -43,7 +44,7 @@ PackageSearch FindPackage(const std::optional<fs::path>& given, const fs::path& 
         candidates.push_back(*given);
     } else {
         candidates.push_back(workingFolder);
-        if (programFolder && !SameFolder(*programFolder, workingFolder)) {
+        if (programFolder && !SameEntryOnDisk(*programFolder, workingFolder)) {
             candidates.push_back(*programFolder);
         }
     }
@@ -79,7 +80,7 @@ std::string PackageNotFoundText(const PackageSearch& search) {
 
 void EnterFolder(const fs::path& folder, const std::vector<fs::path*>& paths) {
     const fs::path old = fs::current_path();
-    if (SameFolder(folder, old)) return;
+    if (SameEntryOnDisk(folder, old)) return;
     std::vector<fs::path> absolute;
     for (const fs::path* path : paths) absolute.push_back(fs::absolute(*path));
     fs::current_path(folder);

@@ -10,7 +10,7 @@
 #include "game_prefixes.h"
 #include "html_log.h"
 #include "kwob_installer.h"
-#include "prefix_dialog.h"
+#include "prefix_choice.h"
 #include "library_checks.h"
 #include "package_location.h"
 #include "running_game_check.h"

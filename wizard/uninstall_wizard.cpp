@@ -10,7 +10,7 @@
 #include "game_directories.h"
 #include "handler_errors.h"
 #include "html_log.h"
-#include "prefix_dialog.h"
+#include "prefix_choice.h"
 #include "text.h"
 
 namespace {

@@ -4,42 +4,52 @@
 
 namespace platform {
 namespace {
-const Platform* g_override = nullptr;
+
+// The machine that Current() answers with; nullptr for Native().
+const Platform* g_current = nullptr;
+
+// Every machine that InstallMachine installed, kept until exit.
+std::vector<std::unique_ptr<Platform>>& InstalledMachines() {
+    static std::vector<std::unique_ptr<Platform>> machines;
+    return machines;
+}
+
 }  // namespace
 
 std::string Platform::WindowsPathText(const std::filesystem::path& path) const {
     return PathText(path);
 }
 
-std::optional<std::filesystem::path> Platform::ProtonSteamAppsLacking(const std::string&,
-                                                                      const std::string&) const {
-    return std::nullopt;
+std::optional<std::filesystem::path> Platform::WinePrefixFolder() const { return std::nullopt; }
+
+const std::optional<std::filesystem::path>& Platform::KeptUserDocumentsFolder() const {
+    if (!m_documentsFolder) m_documentsFolder = UserDocumentsFolder();
+    return m_documentsFolder;
 }
 
 std::optional<DesktopUser> Platform::DesktopUserOfSession() const { return std::nullopt; }
 
-bool Platform::EnvironmentNamesPrefix() const { return false; }
-
-std::vector<wine::PrefixCandidate> Platform::CandidatePrefixes(
-    const std::string&, const std::vector<std::filesystem::path>&) const {
-    return {};
+const std::optional<DesktopUser>& Platform::KeptDesktopUser() const {
+    if (!m_desktopUser) m_desktopUser = DesktopUserOfSession();
+    return m_desktopUser;
 }
 
-std::optional<std::filesystem::path> Platform::PrefixHolding(const std::filesystem::path&,
-                                                             const std::string&) const {
-    return std::nullopt;
+void Platform::ForgetUserDocumentsFolder() const {
+    m_documentsFolder.reset();
+    m_desktopUser.reset();
 }
 
-bool Platform::IsPrefixInUse(const std::filesystem::path&) const { return false; }
+const Platform& Current() { return g_current ? *g_current : Native(); }
 
-void Platform::UsePrefix(const std::optional<std::filesystem::path>&) const {}
-
-const Platform& Current() { return g_override ? *g_override : Native(); }
-
-ScopedPlatform::ScopedPlatform(const Platform& replacement) : m_previous(g_override) {
-    g_override = &replacement;
+void InstallMachine(std::unique_ptr<Platform> machine) {
+    InstalledMachines().push_back(std::move(machine));
+    g_current = InstalledMachines().back().get();
 }
 
-ScopedPlatform::~ScopedPlatform() { g_override = m_previous; }
+ScopedPlatform::ScopedPlatform(const Platform& replacement) : m_previous(g_current) {
+    g_current = &replacement;
+}
+
+ScopedPlatform::~ScopedPlatform() { g_current = m_previous; }
 
 }  // namespace platform

@@ -5,11 +5,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "wine/prefix_candidates.h"
 
 namespace platform {
 
@@ -63,8 +62,9 @@ struct DesktopUser {
     std::optional<std::filesystem::path> documentsFolder;
 };
 
-// The operating system as the engine sees it. The real implementation is chosen by the
-// build (Win32 or POSIX); tests install a fake with ScopedPlatform.
+// The Windows machine as the engine sees it: Windows itself (Win32), or on Linux a Wine
+// prefix read from its files (wine::PrefixMachine), or the POSIX system without one, where
+// no Windows machine answers. Tests install a fake with ScopedPlatform.
 class Platform {
 public:
     virtual ~Platform() = default;
@@ -79,6 +79,12 @@ public:
                                                          const std::string& key,
                                                          const std::string& value,
                                                          std::size_t bufferBytes) const = 0;
+
+    // Whether the registry holds the value `value` under the key `key` of `hive` in the view
+    // `view`, whatever its type, data or size. `key` and `value` are UTF-8. Never throws beyond
+    // std::bad_alloc.
+    virtual bool RegistryValueExists(RegistryHive hive, RegistryView view, const std::string& key,
+                                     const std::string& value) const = 0;
 
     // Bit mask of the present drives: bit n stands for drive letter 'A' + n. Never throws.
     virtual std::uint32_t LogicalDriveMask() const = 0;
@@ -135,48 +141,53 @@ public:
     // Throws as PathText.
     virtual std::string WindowsPathText(const std::filesystem::path& path) const;
 
-    // True when the game runs under Wine or Proton on this machine, so the player has to
-    // tell Wine to prefer the mod's d3d11.dll over its own. Never throws.
-    virtual bool GameRunsUnderWine() const = 0;
+    // True when this machine is Wine or Proton answering as Windows, so that a program that
+    // wants its own d3d11.dll has to tell Wine to prefer it over Wine's. Never throws.
+    virtual bool IsWine() const = 0;
 
-    // When this machine is a Proton prefix whose registry lacks the value `value` under the
-    // HKEY_LOCAL_MACHINE key `key` (UTF-8): the steamapps folder of the Steam library that
-    // holds the prefix. Proton starts a game without the installer that writes such values,
-    // so the game's folder in that library stands in for them. nullopt on Windows, in other
-    // prefixes and when the value is there. Never throws beyond std::bad_alloc.
-    virtual std::optional<std::filesystem::path> ProtonSteamAppsLacking(
-        const std::string& key, const std::string& value) const;
+    // The Linux folder of the Wine prefix that this machine is read from, when the program
+    // reads the prefix from outside (the Linux program); nullopt on Windows, inside Wine and
+    // on a Linux system without a prefix. Never throws beyond std::bad_alloc.
+    virtual std::optional<std::filesystem::path> WinePrefixFolder() const;
 
     // The processes running now, in no particular order. A process that ends or cannot be
     // read while they are listed is left out. Never throws beyond std::bad_alloc.
     virtual std::vector<RunningProcess> RunningProcesses() const = 0;
 
-    // Where the machine is one of the player's Wine prefixes, the choice among them; a
-    // platform without prefixes (Windows) has none to offer and ignores the choice. Each
-    // throws only std::bad_alloc.
-    // Whether the environment names the prefix (WINEPREFIX).
-    virtual bool EnvironmentNamesPrefix() const;
-    // The prefixes that may hold the game (wine::PrefixCandidates), for the player whose
-    // home and XDG folders the environment names.
-    virtual std::vector<wine::PrefixCandidate> CandidatePrefixes(
-        const std::string& steamAppId,
-        const std::vector<std::filesystem::path>& namedFolders) const;
-    // The prefix that holds `folder` (wine::PrefixHoldingFolder), or nullopt.
-    virtual std::optional<std::filesystem::path> PrefixHolding(const std::filesystem::path& folder,
-                                                               const std::string& steamAppId) const;
-    // Whether the platform answers from the prefix at `root` now.
-    virtual bool IsPrefixInUse(const std::filesystem::path& root) const;
-    // Makes the platform answer from the prefix at `root` from now on; nullopt goes back to
-    // the prefix that the environment gives.
-    virtual void UsePrefix(const std::optional<std::filesystem::path>& root) const;
+    // UserDocumentsFolder(), asked once per machine: the first answer that names a folder is
+    // kept and answered from then on; nullopt is not kept, so the next call asks again. The
+    // reference stays valid as long as this machine. Never throws beyond std::bad_alloc.
+    const std::optional<std::filesystem::path>& KeptUserDocumentsFolder() const;
+
+    // DesktopUserOfSession(), asked once per machine, so that the documents folder, the
+    // per-user registry values and the log of a run follow the same answer: the first answer
+    // that finds a user is kept; nullopt is not kept. The reference stays valid as long as
+    // this machine. Never throws beyond std::bad_alloc.
+    const std::optional<DesktopUser>& KeptDesktopUser() const;
+
+    // Forgets the kept documents folder and desktop user, so the next KeptUserDocumentsFolder
+    // and KeptDesktopUser ask again. For tests that change what the machine answers. Never
+    // throws.
+    void ForgetUserDocumentsFolder() const;
+
+private:
+    mutable std::optional<std::filesystem::path> m_documentsFolder;
+    mutable std::optional<DesktopUser> m_desktopUser;
 };
 
-// The platform that the engine uses: the installed override, else the build's real one.
-// Never throws.
+// The machine that the engine asks now: the one a ScopedPlatform installed, else the last one
+// InstallMachine installed, else Native(). Never throws.
 const Platform& Current();
 
-// Installs `replacement` as Current() for the lifetime of this object, then restores the
-// previous platform. For tests; not thread-safe, like the rest of the engine.
+// Makes `machine` Current() from now on: the program's choice of the Windows machine, such
+// as the game's Wine prefix. Every machine installed is kept until exit, so that references
+// into one (its kept documents folder) stay valid. Inside a ScopedPlatform's lifetime the
+// scope ends the installation too. Throws std::bad_alloc only.
+void InstallMachine(std::unique_ptr<Platform> machine);
+
+// Makes `replacement` Current() for the lifetime of this object, then restores the machine
+// that was current before. For tests and for questions to a machine on trial; not
+// thread-safe, like the rest of the engine.
 class ScopedPlatform {
 public:
     explicit ScopedPlatform(const Platform& replacement);
@@ -188,12 +199,8 @@ private:
     const Platform* m_previous;
 };
 
-// The build's real platform (Win32 or POSIX). Defined in the platform's own .cpp file.
+// The build's own machine, without any Wine prefix: Windows (Win32), or the POSIX system
+// itself. Defined in the platform's own .cpp file. Never throws.
 const Platform& Native();
-
-// The Steam app id of the game that the engine serves, as Steam names the game's Proton
-// prefix (steamapps/compatdata/<app id>/pfx); the POSIX platform finds the Windows machine by
-// it. The platform knows no game: the engine's game module defines this. Never throws.
-const char* GameSteamAppId();
 
 }  // namespace platform

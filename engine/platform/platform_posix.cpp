@@ -1,8 +1,6 @@
-// The platform on Linux and other POSIX systems. When the game runs under Wine or Proton,
-// its prefix is the Windows machine and answers the registry, the drives and the folders.
-// Without a prefix no Windows machine answers: there is no registry and there are no
-// drives. Either way a library "loads" when it is a DLL that Windows' loader would accept
-// on an x86-64 machine.
+// The POSIX system itself as the machine: without a prefix no Windows machine answers, so
+// there is no registry and there are no drives. A library "loads" when it is a DLL that
+// Windows' loader would accept on an x86-64 machine.
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -11,28 +9,15 @@
 #include <sstream>
 #include <system_error>
 
-#include "platform/platform.h"
-#include "platform/prefix_choice.h"
+#include "platform/pe_image.h"
+#include "platform/posix_machine.h"
+#include "platform/posix_system.h"
 #include "platform/processes.h"
-#include "wine/case_fold.h"
-#include "wine/pe_image.h"
-#include "wine/posix_system.h"
-#include "wine/prefix_candidates.h"
-#include "wine/steam_libraries.h"
-#include "wine/wine_prefix.h"
-#include "wine/wine_registry.h"
 
 namespace fs = std::filesystem;
 
 namespace platform {
 namespace {
-
-using wine::EnvironmentValue;
-using wine::WinePrefix;
-
-// The game's Wine prefix: the one the run chose (UsePrefix), else the one the environment
-// names now. Never throws beyond std::bad_alloc.
-std::optional<WinePrefix> GamePrefix() { return WinePrefix::Locate(GameSteamAppId()); }
 
 // The Windows error codes that Wine's loader gives for the same files.
 constexpr std::uint32_t ErrorModNotFound = 126;
@@ -98,130 +83,74 @@ bool IsMountPoint(const fs::path& path) {
     return folder.st_dev != parent.st_dev;
 }
 
-// The library file that Windows' loader would open for `path`: in a prefix Wine matches the
-// file name without regard to case; outside one the name is taken as it is.
-fs::path LibraryFile(const fs::path& path) {
-    return GamePrefix() ? wine::WithFinalNameIgnoringCase(path) : path;
-}
-
-class PosixPlatform : public Platform {
-public:
-    std::optional<std::string> ReadRegistryValue(RegistryHive hive, RegistryView view,
-                                                 const std::string& key, const std::string& value,
-                                                 std::size_t bufferBytes) const override {
-        const std::optional<WinePrefix> prefix = GamePrefix();
-        // A prefix has one user, whose hive is HKEY_CURRENT_USER: no desktop user of another
-        // account ever asks for a hive under HKEY_USERS.
-        if (!prefix || hive == RegistryHive::Users) return std::nullopt;
-        // The user's hive has no key of its own for 32-bit programs.
-        if (hive == RegistryHive::CurrentUser)
-            return prefix->ReadUserFolderValue(key, value, bufferBytes);
-        const std::string viewKey =
-            view == RegistryView::Bits32 ? wine::MachineKeyIn32BitView(key) : key;
-        return prefix->ReadMachineFolderValue(viewKey, value, bufferBytes);
-    }
-
-    std::uint32_t LogicalDriveMask() const override {
-        const std::optional<WinePrefix> prefix = GamePrefix();
-        return prefix ? prefix->DriveMask() : 0;
-    }
-
-    fs::path DriveRoot(char letter) const override {
-        const std::optional<WinePrefix> prefix = GamePrefix();
-        return prefix ? prefix->DriveRoot(letter) : fs::path("/");
-    }
-
-    std::optional<fs::path> UserDocumentsFolder() const override {
-        if (const std::optional<WinePrefix> prefix = GamePrefix()) return prefix->DocumentsFolder();
-        const std::string home = EnvironmentValue("HOME");
-        if (home.empty()) return std::nullopt;
-        if (auto configured = ConfiguredDocumentsDir(home)) return configured;
-        return fs::path(home) / "Documents";
-    }
-
-    std::optional<std::string> SystemDefaultLocaleName() const override {
-        for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-            const std::string value = EnvironmentValue(variable);
-            if (!value.empty()) return WindowsLocaleName(value);
-        }
-        return WindowsLocaleName("");
-    }
-
-    std::optional<fs::path> SystemDirectory() const override {
-        const std::optional<WinePrefix> prefix = GamePrefix();
-        if (!prefix) return std::nullopt;
-        return prefix->SystemDirectory();
-    }
-
-    EntryKind LinkStatus(const fs::path& path) const override {
-        const EntryKind kind = KindOf(fs::symlink_status(path));
-        if (kind == EntryKind::Directory && IsMountPoint(path)) return EntryKind::Link;
-        return kind;
-    }
-
-    bool RemoveEntry(const fs::path& path) const override { return fs::remove(path); }
-
-    bool LibraryExists(const fs::path& path) const override {
-        return LinkStatus(LibraryFile(path)) != EntryKind::NotFound;
-    }
-
-    LoadOutcome TestLoadLibrary(const fs::path& path) const override {
-        const fs::path file = LibraryFile(path);
-        std::error_code error;
-        const fs::file_status status = fs::status(file, error);
-        // Wine's loader, like Windows', is denied a folder.
-        if (fs::is_directory(status)) return {false, ErrorAccessDenied};
-        if (!fs::is_regular_file(status)) return {false, ErrorModNotFound};
-        std::ifstream image(file, std::ios::binary);
-        if (!image) return {false, errno == EACCES ? ErrorAccessDenied : ErrorModNotFound};
-        if (!wine::IsX64DllImage(image)) return {false, ErrorBadExeFormat};
-        return {true, 0};
-    }
-
-    bool CanCreateD3D11Device() const override { return true; }
-
-    bool GameRunsUnderWine() const override { return GamePrefix().has_value(); }
-
-    std::optional<fs::path> ProtonSteamAppsLacking(const std::string& key,
-                                                   const std::string& value) const override {
-        const std::optional<WinePrefix> prefix = GamePrefix();
-        if (!prefix || prefix->HasMachineValue(key, value)) return std::nullopt;
-        return wine::SteamAppsOfProtonPrefix(prefix->Root());
-    }
-
-    std::vector<RunningProcess> RunningProcesses() const override { return ListRunningProcesses(); }
-
-    bool EnvironmentNamesPrefix() const override { return EnvironmentPrefix().has_value(); }
-
-    std::vector<wine::PrefixCandidate> CandidatePrefixes(
-        const std::string& steamAppId, const std::vector<fs::path>& namedFolders) const override {
-        return platform::CandidatePrefixes(steamAppId, namedFolders);
-    }
-
-    std::optional<fs::path> PrefixHolding(const fs::path& folder,
-                                          const std::string& steamAppId) const override {
-        return wine::PrefixHoldingFolder(folder, steamAppId);
-    }
-
-    bool IsPrefixInUse(const fs::path& root) const override {
-        const std::optional<WinePrefix> prefix = GamePrefix();
-        return prefix && wine::SameFolder(prefix->Root(), root);
-    }
-
-    void UsePrefix(const std::optional<fs::path>& root) const override { WinePrefix::Use(root); }
-
-    std::string WindowsPathText(const fs::path& path) const override {
-        const std::optional<WinePrefix> prefix = GamePrefix();
-        std::optional<std::string> windowsPath =
-            prefix ? prefix->WindowsPathOf(path) : std::nullopt;
-        return windowsPath ? *windowsPath : Platform::WindowsPathText(path);
-    }
-};
-
 }  // namespace
 
+std::optional<std::string> PosixMachine::ReadRegistryValue(RegistryHive, RegistryView,
+                                                           const std::string&, const std::string&,
+                                                           std::size_t) const {
+    return std::nullopt;
+}
+
+bool PosixMachine::RegistryValueExists(RegistryHive, RegistryView, const std::string&,
+                                       const std::string&) const {
+    return false;
+}
+
+std::uint32_t PosixMachine::LogicalDriveMask() const { return 0; }
+
+fs::path PosixMachine::DriveRoot(char) const { return fs::path("/"); }
+
+std::optional<fs::path> PosixMachine::UserDocumentsFolder() const {
+    const std::string home = EnvironmentValue("HOME");
+    if (home.empty()) return std::nullopt;
+    if (auto configured = ConfiguredDocumentsDir(home)) return configured;
+    return fs::path(home) / "Documents";
+}
+
+std::optional<std::string> PosixMachine::SystemDefaultLocaleName() const {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const std::string value = EnvironmentValue(variable);
+        if (!value.empty()) return WindowsLocaleName(value);
+    }
+    return WindowsLocaleName("");
+}
+
+std::optional<fs::path> PosixMachine::SystemDirectory() const { return std::nullopt; }
+
+EntryKind PosixMachine::LinkStatus(const fs::path& path) const {
+    const EntryKind kind = KindOf(fs::symlink_status(path));
+    if (kind == EntryKind::Directory && IsMountPoint(path)) return EntryKind::Link;
+    return kind;
+}
+
+bool PosixMachine::RemoveEntry(const fs::path& path) const { return fs::remove(path); }
+
+bool PosixMachine::LibraryExists(const fs::path& path) const {
+    return LinkStatus(path) != EntryKind::NotFound;
+}
+
+LoadOutcome PosixMachine::TestLoadLibrary(const fs::path& path) const {
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    // Wine's loader, like Windows', is denied a folder.
+    if (fs::is_directory(status)) return {false, ErrorAccessDenied};
+    if (!fs::is_regular_file(status)) return {false, ErrorModNotFound};
+    std::ifstream image(path, std::ios::binary);
+    if (!image) return {false, errno == EACCES ? ErrorAccessDenied : ErrorModNotFound};
+    if (!IsX64DllImage(image)) return {false, ErrorBadExeFormat};
+    return {true, 0};
+}
+
+bool PosixMachine::CanCreateD3D11Device() const { return true; }
+
+bool PosixMachine::IsWine() const { return false; }
+
+std::vector<RunningProcess> PosixMachine::RunningProcesses() const {
+    return ListRunningProcesses();
+}
+
 const Platform& Native() {
-    static const PosixPlatform posix;
+    static const PosixMachine posix;
     return posix;
 }
 

@@ -141,19 +141,27 @@ bool CreateHardwareD3D11Device() {
     return result == S_OK;
 }
 
+// The key `key` of `hive` in the registry view `view`, opened for reading; empty when it
+// cannot be opened. Throws as WideFromUtf8.
+RegistryKey OpenKey(RegistryHive hive, RegistryView view, const std::string& key) {
+    const HKEY root = RootKey(hive);
+    const REGSAM access = KEY_READ | (view == RegistryView::Bits32 ? KEY_WOW64_32KEY : 0);
+    RegistryKey opened;
+    if (RegOpenKeyExW(root, WideFromUtf8(key).c_str(), 0, access, opened.Receive()) !=
+        ERROR_SUCCESS) {
+        return RegistryKey();
+    }
+    return opened;
+}
+
 class Win32Platform : public Platform {
 public:
     std::optional<std::string> ReadRegistryValue(RegistryHive hive, RegistryView view,
                                                  const std::string& key, const std::string& value,
                                                  std::size_t bufferBytes) const override {
         try {
-            const HKEY root = RootKey(hive);
-            const REGSAM access = KEY_READ | (view == RegistryView::Bits32 ? KEY_WOW64_32KEY : 0);
-            RegistryKey opened;
-            if (RegOpenKeyExW(root, WideFromUtf8(key).c_str(), 0, access, opened.Receive()) !=
-                ERROR_SUCCESS) {
-                return std::nullopt;
-            }
+            const RegistryKey opened = OpenKey(hive, view, key);
+            if (!opened) return std::nullopt;
             std::string bytes(bufferBytes, '\0');
             DWORD size = static_cast<DWORD>(bufferBytes);
             if (RegQueryValueExW(opened.get(), WideFromUtf8(value).c_str(), nullptr, nullptr,
@@ -164,6 +172,18 @@ public:
             return bytes;
         } catch (const std::exception&) {
             return std::nullopt;
+        }
+    }
+
+    bool RegistryValueExists(RegistryHive hive, RegistryView view, const std::string& key,
+                             const std::string& value) const override {
+        try {
+            const RegistryKey opened = OpenKey(hive, view, key);
+            // Without a buffer the query only answers whether the value is there.
+            return opened && RegQueryValueExW(opened.get(), WideFromUtf8(value).c_str(), nullptr,
+                                              nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+        } catch (const std::exception&) {
+            return false;
         }
     }
 
@@ -230,7 +250,7 @@ public:
 
     bool CanCreateD3D11Device() const override { return CreateHardwareD3D11Device(); }
 
-    bool GameRunsUnderWine() const override {
+    bool IsWine() const override {
         const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
         return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
     }

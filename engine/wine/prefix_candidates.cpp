@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <yaml-cpp/yaml.h>
 
-#include "wine/steam_libraries.h"
+#include "steam.h"
 #include "text.h"
 
 namespace fs = std::filesystem;
@@ -85,8 +85,8 @@ void AddPrefix(std::vector<PrefixCandidate>& to, const char* launcher, const fs:
 
 void AddSteamPrefixes(std::vector<PrefixCandidate>& to, const LauncherHome& where,
                       const std::string& steamAppId) {
-    for (const fs::path& library : SteamLibraries(where.home))
-        AddPrefix(to, "Steam", library / "steamapps" / "compatdata" / steamAppId / "pfx");
+    for (const fs::path& library : steam::LibrariesUnderHome(where.home))
+        AddPrefix(to, "Steam", steam::ProtonPrefix(library, steamAppId));
 }
 
 void AddLutrisPrefixes(std::vector<PrefixCandidate>& to, const LauncherHome& where) {
@@ -153,17 +153,17 @@ std::vector<PrefixCandidate> PrefixCandidates(const LauncherHome& where,
     for (const fs::path& folder : namedFolders) {
         const std::optional<fs::path> root = PrefixHoldingFolder(folder, steamAppId);
         if (!root) continue;
-        const auto kept =
-            std::find_if(launchers.begin(), launchers.end(),
-                         [&](const auto& launcher) { return SameFolder(launcher.root, *root); });
-        const char* unlisted = SteamAppsOfProtonPrefix(*root) ? "Steam" : "Wine";
+        const auto kept = std::find_if(
+            launchers.begin(), launchers.end(),
+            [&](const auto& launcher) { return SameRealFolder(launcher.root, *root); });
+        const char* unlisted = steam::SteamAppsOfProtonPrefix(*root) ? "Steam" : "Wine";
         candidates.push_back({kept == launchers.end() ? unlisted : kept->launcher, *root});
     }
     candidates.insert(candidates.end(), launchers.begin(), launchers.end());
     return WithoutRepeats(candidates);
 }
 
-bool SameFolder(const fs::path& a, const fs::path& b) { return RealPath(a) == RealPath(b); }
+bool SameRealFolder(const fs::path& a, const fs::path& b) { return RealPath(a) == RealPath(b); }
 
 std::optional<fs::path> PrefixHoldingFolder(const fs::path& folder, const std::string& steamAppId) {
     std::error_code error;
@@ -173,11 +173,20 @@ std::optional<fs::path> PrefixHoldingFolder(const fs::path& folder, const std::s
     for (fs::path at = real; at.has_relative_path(); at = at.parent_path()) {
         const fs::path parent = at.parent_path();
         if (at.filename() == "drive_c" && IsPrefixFolder(parent)) return parent;
-        if (at != real && at.filename() == "common" && parent.filename() == "steamapps") {
-            const fs::path proton = parent / "compatdata" / steamAppId / "pfx";
+        const std::optional<fs::path> library = steam::LibraryOfAppsFolder(at);
+        if (at != real && library) {
+            fs::path proton = steam::ProtonPrefix(*library, steamAppId);
             if (IsPrefixFolder(proton)) return proton;
         }
     }
+    return std::nullopt;
+}
+
+std::optional<fs::path> LoosePrefix(const fs::path& home, const std::string& steamAppId) {
+    if (std::optional<fs::path> proton = steam::FindProtonPrefix(home, steamAppId)) return proton;
+    const fs::path wine = home / ".wine";
+    std::error_code error;
+    if (fs::exists(wine / "system.reg", error)) return wine;
     return std::nullopt;
 }
 

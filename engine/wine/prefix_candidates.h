@@ -47,7 +47,7 @@ std::vector<PrefixCandidate> PrefixCandidates(
 
 // Whether `a` and `b` are the same folder by their real paths. Never throws beyond
 // std::bad_alloc.
-bool SameFolder(const std::filesystem::path& a, const std::filesystem::path& b);
+bool SameRealFolder(const std::filesystem::path& a, const std::filesystem::path& b);
 
 // The prefix that holds `folder`: the prefix folder whose drive_c the folder lies in, or,
 // for a folder in a Steam library's steamapps/common, that library's Proton prefix of the app
@@ -55,6 +55,13 @@ bool SameFolder(const std::filesystem::path& a, const std::filesystem::path& b);
 // prefix holds it. Never throws beyond std::bad_alloc.
 std::optional<std::filesystem::path> PrefixHoldingFolder(const std::filesystem::path& folder,
                                                          const std::string& steamAppId);
+
+// The prefix that Wine or Proton may still run the game in when no candidate passes
+// IsPrefixFolder: the first Proton prefix folder of the app `steamAppId` in the Steam
+// libraries under `home`, else `home`/.wine when it holds a system.reg; nullopt when neither
+// is there. Never throws beyond std::bad_alloc.
+std::optional<std::filesystem::path> LoosePrefix(const std::filesystem::path& home,
+                                                 const std::string& steamAppId);
 
 // `candidates` with each prefix once: a later one whose real path equals an earlier one's is
 // dropped. Never throws beyond std::bad_alloc.

@@ -3,15 +3,13 @@
 #include <algorithm>
 
 #include <cctype>
-#include <map>
-#include <memory>
 #include <system_error>
 #include <vector>
 
 #include "wine/case_fold.h"
-#include "wine/posix_system.h"
-#include "wine/steam_libraries.h"
+#include "platform/posix_system.h"
 #include "wine/wine_registry.h"
+#include "steam.h"
 #include "text.h"
 #include "whole_file.h"
 
@@ -74,89 +72,47 @@ std::optional<std::string> TextOfValue(const std::string& data) {
     }
 }
 
-std::optional<fs::path>& UsedRoot() {
-    static std::optional<fs::path> root;
-    return root;
-}
-
-// The index of the registry file `file`, read once and read again only when the file's size
-// or time changes: every value read would otherwise parse the whole file anew.
-std::shared_ptr<const RegistryIndex> IndexOf(const fs::path& file) {
-    struct Entry {
-        std::uintmax_t size;
-        fs::file_time_type time;
-        std::shared_ptr<const RegistryIndex> index;
-    };
-    static std::map<fs::path, Entry> cache;
-    std::error_code sizeError, timeError;
-    const std::uintmax_t size = fs::file_size(file, sizeError);
-    const fs::file_time_type time = fs::last_write_time(file, timeError);
-    if (sizeError || timeError) return std::make_shared<const RegistryIndex>(std::string());
-    auto cached = cache.find(file);
-    if (cached == cache.end() || cached->second.size != size || cached->second.time != time) {
-        auto index = std::make_shared<const RegistryIndex>(ReadWholeFile(file));
-        cached = cache.insert_or_assign(file, Entry{size, time, std::move(index)}).first;
-    }
-    return cached->second.index;
-}
-
 }  // namespace
 
 WinePrefix::WinePrefix(fs::path root, std::string windowsUser)
     : m_root(std::move(root)), m_windowsUser(std::move(windowsUser)) {}
 
 WinePrefix WinePrefix::At(const fs::path& root) {
-    return WinePrefix(root, SteamAppsOfProtonPrefix(root) ? ProtonUser : LoginName());
-}
-
-void WinePrefix::Use(const std::optional<fs::path>& root) { UsedRoot() = root; }
-
-std::optional<WinePrefix> WinePrefix::Locate(const std::string& steamAppId) {
-    if (UsedRoot()) return At(*UsedRoot());
-    const std::string named = EnvironmentValue("WINEPREFIX");
-    if (!named.empty()) {
-        std::error_code error;
-        fs::path root;
-        try {
-            root = fs::absolute(TextPath(named), error);
-        } catch (const std::exception&) {
-            return std::nullopt;
-        }
-        if (error) return std::nullopt;
-        return At(root);
-    }
-    const std::string homeText = EnvironmentValue("HOME");
-    if (homeText.empty()) return std::nullopt;
-    const fs::path home(homeText);
-    if (std::optional<fs::path> proton = FindProtonPrefix(home, steamAppId)) return At(*proton);
-    const fs::path wine = home / ".wine";
-    std::error_code error;
-    if (fs::exists(wine / MachineRegistryFile, error)) return At(wine);
-    return std::nullopt;
+    return WinePrefix(root,
+                      steam::SteamAppsOfProtonPrefix(root) ? ProtonUser : platform::LoginName());
 }
 
 std::optional<std::string> WinePrefix::ReadMachineFolderValue(const std::string& key,
                                                               const std::string& value,
                                                               std::size_t bufferBytes) const {
-    const std::optional<RegistryValue> stored = StoredValue(MachineRegistryFile, key, value);
+    const std::optional<RegistryValue> stored =
+        StoredValue(m_machineIndex, MachineRegistryFile, key, value);
     return stored ? FolderValueOf(*stored, bufferBytes) : std::nullopt;
 }
 
 bool WinePrefix::HasMachineValue(const std::string& key, const std::string& value) const {
-    return StoredValue(MachineRegistryFile, key, value).has_value();
+    return StoredValue(m_machineIndex, MachineRegistryFile, key, value).has_value();
+}
+
+bool WinePrefix::HasUserValue(const std::string& key, const std::string& value) const {
+    return StoredValue(m_userIndex, UserRegistryFile, key, value).has_value();
 }
 
 std::optional<std::string> WinePrefix::ReadUserFolderValue(const std::string& key,
                                                            const std::string& value,
                                                            std::size_t bufferBytes) const {
-    const std::optional<RegistryValue> stored = StoredValue(UserRegistryFile, key, value);
+    const std::optional<RegistryValue> stored =
+        StoredValue(m_userIndex, UserRegistryFile, key, value);
     return stored ? FolderValueOf(*stored, bufferBytes) : std::nullopt;
 }
 
-std::optional<RegistryValue> WinePrefix::StoredValue(const char* registryFile,
+std::optional<RegistryValue> WinePrefix::StoredValue(std::shared_ptr<const RegistryIndex>& index,
+                                                     const char* registryFile,
                                                      const std::string& key,
                                                      const std::string& value) const {
-    return IndexOf(m_root / registryFile)->Find(key, value);
+    // A missing or unreadable file is an empty registry.
+    if (!index) index = std::make_shared<const RegistryIndex>(ReadWholeFile(m_root / registryFile));
+    return index->Find(key, value);
 }
 
 std::optional<std::string> WinePrefix::FolderValueOf(const RegistryValue& stored,
@@ -190,7 +146,7 @@ fs::path WinePrefix::DriveRoot(char letter) const {
 std::optional<fs::path> WinePrefix::DocumentsFolder() const {
     if (m_windowsUser.empty()) return std::nullopt;
     std::optional<fs::path> folder = UnixPathOf("C:\\users\\" + m_windowsUser + "\\Documents");
-    if (!folder || !IsDirectory(*folder)) return std::nullopt;
+    if (!folder || !platform::IsDirectory(*folder)) return std::nullopt;
     return folder;
 }
 

@@ -1,17 +1,20 @@
 // A Wine or Proton prefix seen as the Windows machine that the game runs on: its registry
-// (system.reg), its drives (dosdevices) and its folders (drive_c), answered the way Wine
-// answers the same Windows calls inside it.
+// (system.reg, user.reg), its drives (dosdevices) and its folders (drive_c), answered the way
+// Wine answers the same Windows calls inside it. Each registry file is read once, when it is
+// first asked, and kept with the prefix.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace wine {
 
 struct RegistryValue;
+class RegistryIndex;
 
 class WinePrefix {
 public:
@@ -22,16 +25,6 @@ public:
     // The prefix at `root` with the user Wine gives it: "steamuser" in a Proton prefix,
     // else the login name. Never throws beyond std::bad_alloc.
     static WinePrefix At(const std::filesystem::path& root);
-
-    // The prefix that a game uses: the one that Use() set; else, from the environment as it
-    // is now, the folder that WINEPREFIX names; else the Proton prefix of the game's Steam app
-    // `steamAppId` in the user's Steam libraries; else ~/.wine when it holds a system.reg.
-    // nullopt when there is none. Never throws beyond std::bad_alloc.
-    static std::optional<WinePrefix> Locate(const std::string& steamAppId);
-
-    // Makes Locate() answer the prefix at `root` from now on, whatever the environment says;
-    // nullopt goes back to the environment. Never throws beyond std::bad_alloc.
-    static void Use(const std::optional<std::filesystem::path>& root);
 
     const std::filesystem::path& Root() const { return m_root; }
     const std::string& WindowsUser() const { return m_windowsUser; }
@@ -49,6 +42,10 @@ public:
     // Whether system.reg holds the value `value` under the HKEY_LOCAL_MACHINE key `key`,
     // whatever its data. Never throws beyond std::bad_alloc.
     bool HasMachineValue(const std::string& key, const std::string& value) const;
+
+    // As HasMachineValue, for user.reg and HKEY_CURRENT_USER. Never throws beyond
+    // std::bad_alloc.
+    bool HasUserValue(const std::string& key, const std::string& value) const;
 
     // As ReadMachineFolderValue, for a value under HKEY_CURRENT_USER, which the prefix keeps
     // in user.reg; nothing stands in for a missing value. Never throws beyond std::bad_alloc.
@@ -85,9 +82,11 @@ public:
     std::optional<std::string> WindowsPathOf(const std::filesystem::path& unixPath) const;
 
 private:
-    // The value `value` of the key `key` as the prefix's registry file `registryFile` holds
-    // it; nullopt when it does not.
-    std::optional<RegistryValue> StoredValue(const char* registryFile, const std::string& key,
+    // The value `value` of the key `key` as the registry file whose index `index` keeps holds
+    // it, reading the prefix's file `registryFile` into `index` when first asked; nullopt
+    // when it does not.
+    std::optional<RegistryValue> StoredValue(std::shared_ptr<const RegistryIndex>& index,
+                                             const char* registryFile, const std::string& key,
                                              const std::string& value) const;
 
     // The answer for the folder value `stored` with a buffer of `bufferBytes`, as
@@ -100,6 +99,9 @@ private:
 
     std::filesystem::path m_root;
     std::string m_windowsUser;
+    // system.reg and user.reg, indexed when first asked.
+    mutable std::shared_ptr<const RegistryIndex> m_machineIndex;
+    mutable std::shared_ptr<const RegistryIndex> m_userIndex;
 };
 
 }  // namespace wine

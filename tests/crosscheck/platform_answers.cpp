@@ -16,6 +16,7 @@
 #include <wx/init.h>
 
 #include "game_directories.h"
+#include "game_prefixes.h"
 #include "html_log.h"
 #include "library_checks.h"
 #include "platform/platform.h"
@@ -67,6 +68,8 @@ void AnswerLibraryCheck(const fs::path& installDir) {
 }
 
 int Run() {
+    // The machine the program would use: the game's prefix, chosen as at start-up.
+    ChooseGamePrefix(std::nullopt, {});
     const platform::Platform& system = platform::Current();
     const std::optional<fs::path> installDir = FindInstallDirectory();
     Answer("install directory", OptionalText(installDir));
@@ -79,7 +82,7 @@ int Run() {
     Answer("locale", system.SystemDefaultLocaleName().value_or("(none)"));
     AnswerOrError("documents directory", [] { return OptionalText(FindDocumentsDirectory()); });
     Answer("system directory", OptionalText(system.SystemDirectory()));
-    Answer("under wine", system.GameRunsUnderWine() ? "yes" : "no");
+    Answer("under wine", system.IsWine() ? "yes" : "no");
     // The toolkit's arguments: wide on Windows, where the narrow ones are in the ANSI code page.
     const wxArrayString& arguments = wxTheApp->argv.GetArguments();
     const fs::path checked =

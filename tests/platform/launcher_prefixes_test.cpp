@@ -15,7 +15,7 @@
 #include "temp_dir.h"
 #include "text.h"
 #include "unattended.h"
-#include "wine/posix_system.h"
+#include "platform/posix_system.h"
 #include "wine/prefix_candidates.h"
 
 namespace fs = std::filesystem;
@@ -48,7 +48,7 @@ public:
         prefix.WriteSystemReg(InstallDirEntry("\"C:\\\\Program Files\\\\EA Games\\\\The Sims 4\""));
         WriteFile(prefix.driveC() / "Program Files/EA Games/The Sims 4/Game/Bin/TS4_x64.exe", "MZ");
         const fs::path docs =
-            prefix.driveC() / "users" / wine::LoginName() / "Documents" / GameDocuments;
+            prefix.driveC() / "users" / platform::LoginName() / "Documents" / GameDocuments;
         fs::create_directories(docs / "Mods");
         WriteFile(docs / "Options.ini", "forcedx9 = 1\r\n");
         return prefix.root();
@@ -79,7 +79,7 @@ public:
         return prefix / "drive_c/Program Files/EA Games/The Sims 4";
     }
     fs::path DocsIn(const fs::path& prefix) const {
-        return prefix / "drive_c/users" / wine::LoginName() / "Documents" / GameDocuments;
+        return prefix / "drive_c/users" / platform::LoginName() / "Documents" / GameDocuments;
     }
 
     TempDir temp;
@@ -113,7 +113,7 @@ TEST_P(EachLauncherAlone, ItsPrefixIsUsedForTheGameAndItsDocuments) {
     EXPECT_EQ(LabelsOf(holding), (Labels{{GetParam().launcher, prefix}}));
     EXPECT_EQ(FindInstallDirectory(), GameIn(prefix));
     EXPECT_EQ(FindDocumentsDirectory(), DocsIn(prefix));
-    EXPECT_TRUE(platform::Current().GameRunsUnderWine());
+    EXPECT_TRUE(platform::Current().IsWine());
 }
 
 // A layout with the game in `root` (relative to the home), which the launcher's own file in
@@ -186,7 +186,7 @@ TEST_F(LauncherTest, CandidatesComeInTheLaunchersOrderEachOnce) {
     const fs::path bottle = Prefix(".local/share/bottles/bottles/EA", false);
     fs::create_directory_symlink(lutris, home / ".wine");  // the same prefix under another name
     fs::create_directories(home / ".local/share/bottles/bottles/not a prefix");
-    EXPECT_EQ(LabelsOf(platform::Current().CandidatePrefixes(platform::GameSteamAppId(), {})),
+    EXPECT_EQ(LabelsOf(GamePrefixCandidates({})),
               (Labels{{"Lutris", lutris}, {"Heroic", heroic}, {"Bottles", bottle}}));
 }
 
@@ -203,7 +203,7 @@ TEST_F(LauncherTest, WithoutTheGameAnywhereTheFirstPrefixIsUsed) {
     LutrisGame(".local/share/lutris/games", "ea-app", lutris);
     Prefix(".wine", false);
     EXPECT_TRUE(ChooseGamePrefix(std::nullopt, {}).empty());
-    EXPECT_TRUE(platform::Current().IsPrefixInUse(lutris));
+    EXPECT_TRUE(IsPrefixInUse(lutris));
 }
 
 // Two launchers with the game: the first is used unless --prefix or WINEPREFIX names one.
@@ -289,7 +289,7 @@ TEST_F(LauncherTest, AFolderNamedInsideAPrefixComesFirst) {
             ChooseGamePrefix(std::nullopt, {c.named});
         ASSERT_FALSE(holding.empty()) << c.name;
         EXPECT_EQ(LabelsOf({holding.front()}), (Labels{{c.launcher, c.prefix}})) << c.name;
-        EXPECT_TRUE(platform::Current().IsPrefixInUse(c.prefix)) << c.name;
+        EXPECT_TRUE(IsPrefixInUse(c.prefix)) << c.name;
     }
     // The root drive z: reaches every prefix's folders, so a path through it names none.
     EXPECT_EQ(
@@ -352,8 +352,7 @@ TEST_F(LauncherTest, BrokenLauncherFilesArePassedOver) {
         fs::permissions(folder / ("unreadable" + ext), fs::perms::none);
     }
     LutrisGame(".local/share/lutris/games", "zz good", good);
-    EXPECT_EQ(LabelsOf(platform::Current().CandidatePrefixes(platform::GameSteamAppId(), {})),
-              (Labels{{"Lutris", good}}));
+    EXPECT_EQ(LabelsOf(GamePrefixCandidates({})), (Labels{{"Lutris", good}}));
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ TEST(PosixPlatformTest, WithoutAWinePrefixNoWindowsMachineAnswers) {
     EXPECT_EQ(posix.LogicalDriveMask(), 0u);
     EXPECT_EQ(posix.SystemDirectory(), std::nullopt);
     EXPECT_TRUE(posix.CanCreateD3D11Device());
-    EXPECT_FALSE(posix.GameRunsUnderWine());
+    EXPECT_FALSE(posix.IsWine());
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The engine's whole detection, library check and installation against prefixes on disk,
-// through the build's real platform, which reads the environment on every question.
+// through the machine that the program's start-up chooses from the environment
+// (ChooseGamePrefix); each test chooses again after it has laid out the prefix.
 #include <gtest/gtest.h>
 
 #include "game_directories.h"
+#include "game_prefixes.h"
 #include "html_log.h"
 #include "install.h"
 #include "library_checks.h"
@@ -11,7 +13,7 @@
 #include "prefix_fixture.h"
 #include "temp_dir.h"
 #include "text.h"
-#include "wine/posix_system.h"
+#include "platform/posix_system.h"
 
 namespace fs = std::filesystem;
 
@@ -36,9 +38,12 @@ protected:
         environment.Set("LC_ALL", "C.UTF-8");
         environment.Unset("WINEPREFIX");
         environment.Unset("XDG_CONFIG_HOME");
-        ForgetUserDocumentsDirectory();
+        environment.Unset("XDG_DATA_HOME");
     }
-    ~DetectionTest() override { ForgetUserDocumentsDirectory(); }
+    ~DetectionTest() override { UseGamePrefix(std::nullopt); }
+
+    // Chooses the machine as the program's start-up does, from the files as they are now.
+    static void Choose() { ChooseGamePrefix(std::nullopt, {}); }
 
     TempDir temp;
     fs::path home = temp / "home";
@@ -58,7 +63,7 @@ protected:
     }
 
     fs::path Documents() const {
-        return prefix.driveC() / "users" / wine::LoginName() / "Documents";
+        return prefix.driveC() / "users" / platform::LoginName() / "Documents";
     }
 
     PrefixFixture prefix;
@@ -80,6 +85,7 @@ TEST_P(FindInstallDirectoryInPrefix, FindsWhatWindowsWouldFindInThePrefix) {
     const InstallDirCase& c = GetParam();
     prefix.WriteSystemReg(c.registryEntry);
     for (const char* folder : c.gameFolders) MakeGame(temp / folder);
+    Choose();
     const std::optional<fs::path> found = FindInstallDirectory();
     if (*c.expected == '\0') {
         EXPECT_EQ(found, std::nullopt);
@@ -159,16 +165,19 @@ TEST_F(WineDetectionTest, SteamLibraryOnAnotherDriveIsFoundThroughTheRegistry) {
               "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"C:\\\\Program Files "
               "(x86)\\\\Steam\"\n\t}\n"
               "\t\"1\"\n\t{\n\t\t\"path\"\t\t\"E:\\\\Steam Games\"\n\t}\n}\n");
+    Choose();
     EXPECT_EQ(FindInstallDirectory(), std::nullopt) << "no Steam in the registry";
     for (const Case& c : cases) {
         prefix.WriteSystemReg(c.systemReg);
         prefix.WriteUserReg(c.userReg);
+        Choose();
         EXPECT_EQ(FindInstallDirectory(), game / "") << c.name;
     }
 }
 
 TEST_F(WineDetectionTest, DocumentsDirectoryIsInThePrefixUsersDocuments) {
     MakeGameDocuments(Documents() / GameDocuments);
+    Choose();
     EXPECT_EQ(FindDocumentsDirectory(), Documents() / GameDocuments);
 }
 
@@ -176,10 +185,12 @@ TEST_F(WineDetectionTest, DocumentsDirectoryFollowsTheLocaleInThePrefixToo) {
     MakeGameDocuments(Documents() / GameDocuments);
     MakeGameDocuments(Documents() / "Electronic Arts/Die Sims 4");
     environment.Set("LC_ALL", "de");
+    Choose();
     EXPECT_EQ(FindDocumentsDirectory(), Documents() / "Electronic Arts/Die Sims 4");
 }
 
 TEST_F(WineDetectionTest, PrefixWithoutDocumentsFolderCannotTellTheDocuments) {
+    Choose();
     EXPECT_THROW(FindDocumentsDirectory(), InstallError);
 }
 
@@ -198,22 +209,26 @@ protected:
 TEST_F(ProtonDetectionTest, WithoutTheValueTheGameFolderOfTheLibraryAnswers) {
     prefix.WriteSystemReg("[Software\\\\Valve\\\\Steam]\n\"InstallPath\"=\"C:\\\\Steam\"\n");
     fs::create_directories(GameFolder());
+    Choose();
     EXPECT_EQ(ReadRegistryInstallDirectory(), GameFolder());
     // Only the game's own value has that fallback.
     EXPECT_EQ(Read32BitRegistryInstallDirectory(), std::nullopt);
 
     fs::remove(prefix.root() / "system.reg");
+    Choose();
     EXPECT_EQ(ReadRegistryInstallDirectory(), GameFolder());
 }
 
 TEST_F(ProtonDetectionTest, WithoutTheValueOrTheGameFolderNothingAnswers) {
     prefix.WriteSystemReg("");
+    Choose();
     EXPECT_EQ(ReadRegistryInstallDirectory(), std::nullopt);
 }
 
 TEST_F(ProtonDetectionTest, TheValueWinsOverTheGameFolder) {
     fs::create_directories(GameFolder());
     prefix.WriteSystemReg(InstallDirEntry("\"Z:\\\\opt\\\\The Sims 4\""));
+    Choose();
     EXPECT_EQ(ReadRegistryInstallDirectory(), fs::path("/opt/The Sims 4"));
 }
 
@@ -229,18 +244,20 @@ TEST_F(DetectionTest, ProtonPrefixOfTheSteamLibraryIsFoundWithoutWinePrefix) {
     MakeGame(game);
     MakeGameDocuments(docs);
 
+    Choose();
     EXPECT_EQ(FindInstallDirectory(), game);
     EXPECT_EQ(FindDocumentsDirectory(), docs);
-    EXPECT_TRUE(platform::Current().GameRunsUnderWine());
+    EXPECT_TRUE(platform::Current().IsWine());
 }
 
 TEST_F(DetectionTest, WithoutAPrefixThePlainAnswersStay) {
     MakeGameDocuments(home / "Documents" / GameDocuments);
     MakeGame(temp / "Program Files/EA Games/The Sims 4");
+    Choose();
     EXPECT_EQ(FindInstallDirectory(), std::nullopt);
     EXPECT_EQ(FindDocumentsDirectory(), home / "Documents" / GameDocuments);
     EXPECT_EQ(platform::Current().SystemDirectory(), std::nullopt);
-    EXPECT_FALSE(platform::Current().GameRunsUnderWine());
+    EXPECT_FALSE(platform::Current().IsWine());
 }
 
 // The prefix's system32 holds the libraries with the names Wine gives them on disk.
@@ -253,6 +270,7 @@ protected:
             fs::copy_file(FixtureDir() / "x64.dll", SystemDir() / name);
         }
         MakeGame(installDir);
+        Choose();
     }
 
     fs::path SystemDir() const { return prefix.MakeFolder("windows/system32"); }
@@ -346,5 +364,82 @@ INSTANTIATE_TEST_SUITE_P(
                     InstallCase{"Simulated", SimulateFlag | ModifyConfigFlag, false, false},
                     InstallCase{"Failed", ModifyConfigFlag, true, false}),
     [](const testing::TestParamInfo<InstallCase>& info) { return std::string(info.param.name); });
+
+// Which prefix the environment names.
+class LocatePrefixTest : public testing::Test {
+protected:
+    LocatePrefixTest() {
+        environment.Unset("WINEPREFIX");
+        environment.Set("HOME", PathText(home));
+        fs::create_directories(home);
+    }
+
+    ~LocatePrefixTest() override { UseGamePrefix(std::nullopt); }
+
+    // The prefix that the program's start-up chooses.
+    static std::optional<fs::path> Located() {
+        ChooseGamePrefix(std::nullopt, {});
+        return platform::Current().WinePrefixFolder();
+    }
+
+    // Creates the game's Proton prefix in `library` and returns it.
+    static fs::path MakeProtonPrefix(const fs::path& library) {
+        const fs::path pfx = library / "steamapps/compatdata/1222670/pfx";
+        fs::create_directories(pfx);
+        return pfx;
+    }
+
+    TempDir temp;
+    fs::path home = temp / "home";
+    ScopedEnvironment environment;
+};
+
+TEST_F(LocatePrefixTest, WinePrefixVariableWinsOverEverything) {
+    MakeProtonPrefix(home / ".local/share/Steam");
+    environment.Set("WINEPREFIX", PathText(temp / "games prefix"));
+    EXPECT_EQ(Located(), temp / "games prefix");
+}
+
+TEST_F(LocatePrefixTest, RelativeWinePrefixIsTakenFromTheWorkingDirectory) {
+    ScopedWorkingDirectory cwd(temp.path());
+    environment.Set("WINEPREFIX", "relative");
+    EXPECT_EQ(Located(), temp / "relative");
+}
+
+TEST_F(LocatePrefixTest, ProtonPrefixInTheSteamRoot) {
+    WriteFile(home / ".wine/system.reg", SystemRegText(""));
+    const fs::path pfx = MakeProtonPrefix(home / ".local/share/Steam");
+    EXPECT_EQ(Located(), pfx);
+}
+
+TEST_F(LocatePrefixTest, ProtonPrefixInALibraryThatLibraryfoldersLists) {
+    fs::create_directories(home / ".local/share/Steam/steamapps/compatdata/1222670");
+    const fs::path library = temp / "mnt/Game Disk/SteamLibrary";
+    WriteFile(home / ".local/share/Steam/steamapps/libraryfolders.vdf",
+              "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" + PathText(home) +
+                  "/.local/share/Steam\"\n\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" +
+                  PathText(library) +
+                  "\"\n\t\t\"apps\"\n\t\t{\n\t\t\t\"1222670\"\t\t\"12345\"\n\t\t}\n\t}\n}\n");
+    const fs::path pfx = MakeProtonPrefix(library);
+    EXPECT_EQ(Located(), pfx);
+}
+
+TEST_F(LocatePrefixTest, ProtonPrefixOfFlatpakSteam) {
+    const fs::path pfx =
+        MakeProtonPrefix(home / ".var/app/com.valvesoftware.Steam/.local/share/Steam");
+    EXPECT_EQ(Located(), pfx);
+}
+
+TEST_F(LocatePrefixTest, DotWineOnlyWithItsRegistry) {
+    fs::create_directories(home / ".wine/drive_c");
+    EXPECT_EQ(Located(), std::nullopt);
+    WriteFile(home / ".wine/system.reg", SystemRegText(""));
+    EXPECT_EQ(Located(), home / ".wine");
+}
+
+TEST_F(LocatePrefixTest, NoPrefixAtAll) {
+    fs::create_directories(home / ".local/share/Steam/steamapps/compatdata/570/pfx");
+    EXPECT_EQ(Located(), std::nullopt);
+}
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "fake_platform.h"
 
-#include "game_directories.h"
 #include "text.h"
 
 namespace fs = std::filesystem;
@@ -13,22 +12,33 @@ void FakePlatform::SetRegistryText(const RegistryName& name, const std::string& 
     registryValues[name] = RegistryTextFromUtf8(text);
 }
 
+std::optional<std::string> FakePlatform::StoredValue(platform::RegistryHive hive,
+                                                     platform::RegistryView view,
+                                                     const std::string& key,
+                                                     const std::string& value) const {
+    if (hive == platform::RegistryHive::LocalMachine && view == platform::RegistryView::Own &&
+        key == "SOFTWARE\\Maxis\\The Sims 4" && value == "Install Dir") {
+        return installDirValue;
+    }
+    if (auto stored = registryValues.find({hive, view, key, value}); stored != registryValues.end())
+        return stored->second;
+    return std::nullopt;
+}
+
 std::optional<std::string> FakePlatform::ReadRegistryValue(platform::RegistryHive hive,
                                                            platform::RegistryView view,
                                                            const std::string& key,
                                                            const std::string& value,
                                                            std::size_t bufferBytes) const {
     lastRegistryBufferBytes = bufferBytes;
-    std::optional<std::string> bytes;
-    if (hive == platform::RegistryHive::LocalMachine && view == platform::RegistryView::Own &&
-        key == "SOFTWARE\\Maxis\\The Sims 4" && value == "Install Dir") {
-        bytes = installDirValue;
-    } else if (auto stored = registryValues.find({hive, view, key, value});
-               stored != registryValues.end()) {
-        bytes = stored->second;
-    }
+    std::optional<std::string> bytes = StoredValue(hive, view, key, value);
     if (!bytes || bytes->size() > bufferBytes) return std::nullopt;
     return bytes;
+}
+
+bool FakePlatform::RegistryValueExists(platform::RegistryHive hive, platform::RegistryView view,
+                                       const std::string& key, const std::string& value) const {
+    return StoredValue(hive, view, key, value).has_value();
 }
 
 std::uint32_t FakePlatform::LogicalDriveMask() const {
@@ -71,7 +81,7 @@ platform::LoadOutcome FakePlatform::TestLoadLibrary(const fs::path& path) const 
 
 bool FakePlatform::CanCreateD3D11Device() const { return d3d11; }
 
-bool FakePlatform::GameRunsUnderWine() const { return underWine; }
+bool FakePlatform::IsWine() const { return underWine; }
 
 std::vector<platform::RunningProcess> FakePlatform::RunningProcesses() const {
     ++processQueries;
@@ -81,10 +91,5 @@ std::vector<platform::RunningProcess> FakePlatform::RunningProcesses() const {
 
 ScopedFakePlatform::ScopedFakePlatform(const FakePlatform& fake)
     : m_scope(std::make_unique<platform::ScopedPlatform>(fake)) {
-    ForgetUserDocumentsDirectory();
-}
-
-ScopedFakePlatform::~ScopedFakePlatform() {
-    m_scope.reset();
-    ForgetUserDocumentsDirectory();
+    fake.ForgetUserDocumentsFolder();
 }

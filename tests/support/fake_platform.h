@@ -1,8 +1,8 @@
 // A platform whose every answer the test sets. Defaults describe a machine with nothing:
 // no registry values, no drives, no documents folder, no desktop user, locale "en-US", no
 // system directory, Direct3D 11 present, not under Wine, no processes running. File-system
-// answers come from the real platform. Installing it (Install()) also empties the engine's
-// documents cache, so each test starts from a fresh process's view.
+// answers come from the real platform. Installing it (ScopedFakePlatform) also empties its
+// kept documents folder and desktop user, so each test starts from a fresh process's view.
 #pragma once
 
 #include <filesystem>
@@ -73,15 +73,21 @@ public:
     bool LibraryExists(const std::filesystem::path& path) const override;
     platform::LoadOutcome TestLoadLibrary(const std::filesystem::path& path) const override;
     bool CanCreateD3D11Device() const override;
-    bool GameRunsUnderWine() const override;
+    bool RegistryValueExists(platform::RegistryHive hive, platform::RegistryView view,
+                             const std::string& key, const std::string& value) const override;
+    bool IsWine() const override;
     std::vector<platform::RunningProcess> RunningProcesses() const override;
+
+private:
+    // The bytes set for a value, whatever the buffer; nullopt when none is set.
+    std::optional<std::string> StoredValue(platform::RegistryHive hive, platform::RegistryView view,
+                                           const std::string& key, const std::string& value) const;
 };
 
-// Installs a fake platform for its lifetime and empties the documents cache on both ends.
+// Installs a fake platform for its lifetime, its kept documents folder emptied first.
 class ScopedFakePlatform {
 public:
     explicit ScopedFakePlatform(const FakePlatform& fake);
-    ~ScopedFakePlatform();
 
 private:
     std::unique_ptr<platform::ScopedPlatform> m_scope;

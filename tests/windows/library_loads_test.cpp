@@ -115,8 +115,6 @@ TEST(WineLibraries, RelativePathLoadsTheFileInTheWorkingDirectory) {
     EXPECT_TRUE(platform::Native().TestLoadLibrary("relative.dll").loaded);
 }
 
-TEST(WineLibraries, WineIsDetectedThroughNtdll) {
-    EXPECT_TRUE(platform::Native().GameRunsUnderWine());
-}
+TEST(WineLibraries, WineIsDetectedThroughNtdll) { EXPECT_TRUE(platform::Native().IsWine()); }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "wine/posix_system.h"
+#include "platform/posix_system.h"
 #include "wine/wine_prefix.h"
 #include "prefix_fixture.h"
 #include "temp_dir.h"
@@ -15,7 +15,6 @@ namespace {
 
 const char* const Key = "SOFTWARE\\Maxis\\The Sims 4";
 const char* const Value = "Install Dir";
-const char* const GameAppId = "1222670";
 constexpr std::size_t BufferBytes = 260;
 
 // The answer of the prefix at `root` for the game's value, as text; "(nothing)" for none.
@@ -209,9 +208,9 @@ TEST(WinePrefixUser, IsSteamuserInAProtonPrefixElseTheLoginName) {
     EXPECT_EQ(WinePrefix::At("/games/steamapps/compatdata/1222670/pfx").WindowsUser(), "steamuser");
     EXPECT_EQ(WinePrefix::At("/games/steamapps/compatdata/1222670/pfx/").WindowsUser(),
               "steamuser");
-    EXPECT_EQ(WinePrefix::At("/home/player/.wine").WindowsUser(), wine::LoginName());
+    EXPECT_EQ(WinePrefix::At("/home/player/.wine").WindowsUser(), platform::LoginName());
     EXPECT_EQ(WinePrefix::At("/games/steamapps/compatdata/1222670").WindowsUser(),
-              wine::LoginName());
+              platform::LoginName());
 }
 
 // A Steam library with the game's Proton prefix.
@@ -236,88 +235,15 @@ TEST_F(ProtonPrefixTest, OnlyWhatSystemRegHoldsAnswers) {
     EXPECT_EQ(InstallDirAnswer(proton), "(nothing)");
     EXPECT_FALSE(proton.HasMachineValue(Key, Value));
     prefix.WriteSystemReg(InstallDirEntry("\"Z:\\\\opt\\\\The Sims 4\""));
-    EXPECT_TRUE(proton.HasMachineValue(Key, Value));
-    EXPECT_EQ(InstallDirAnswer(proton), "/opt/The Sims 4");
+    // The prefix keeps the registry it read; the prefix of a new run reads the new one.
+    const WinePrefix later = WinePrefix::At(prefix.root());
+    EXPECT_TRUE(later.HasMachineValue(Key, Value));
+    EXPECT_EQ(InstallDirAnswer(later), "/opt/The Sims 4");
 }
 
 TEST_F(ProtonPrefixTest, DocumentsAreSteamusers) {
     EXPECT_EQ(WinePrefix::At(prefix.root()).DocumentsFolder(),
               prefix.driveC() / "users/steamuser/Documents");
-}
-
-// Which prefix the environment names.
-class LocatePrefixTest : public testing::Test {
-protected:
-    LocatePrefixTest() {
-        environment.Unset("WINEPREFIX");
-        environment.Set("HOME", PathText(home));
-        fs::create_directories(home);
-    }
-
-    std::optional<fs::path> Located() const {
-        const std::optional<WinePrefix> prefix = WinePrefix::Locate(GameAppId);
-        if (!prefix) return std::nullopt;
-        return prefix->Root();
-    }
-
-    // Creates the game's Proton prefix in `library` and returns it.
-    static fs::path MakeProtonPrefix(const fs::path& library) {
-        const fs::path pfx = library / "steamapps/compatdata/1222670/pfx";
-        fs::create_directories(pfx);
-        return pfx;
-    }
-
-    TempDir temp;
-    fs::path home = temp / "home";
-    ScopedEnvironment environment;
-};
-
-TEST_F(LocatePrefixTest, WinePrefixVariableWinsOverEverything) {
-    MakeProtonPrefix(home / ".local/share/Steam");
-    environment.Set("WINEPREFIX", PathText(temp / "games prefix"));
-    EXPECT_EQ(Located(), temp / "games prefix");
-}
-
-TEST_F(LocatePrefixTest, RelativeWinePrefixIsTakenFromTheWorkingDirectory) {
-    ScopedWorkingDirectory cwd(temp.path());
-    environment.Set("WINEPREFIX", "relative");
-    EXPECT_EQ(Located(), temp / "relative");
-}
-
-TEST_F(LocatePrefixTest, ProtonPrefixInTheSteamRoot) {
-    WriteFile(home / ".wine/system.reg", SystemRegText(""));
-    const fs::path pfx = MakeProtonPrefix(home / ".local/share/Steam");
-    EXPECT_EQ(Located(), pfx);
-}
-
-TEST_F(LocatePrefixTest, ProtonPrefixInALibraryThatLibraryfoldersLists) {
-    fs::create_directories(home / ".local/share/Steam/steamapps/compatdata/1222670");
-    const fs::path library = temp / "mnt/Game Disk/SteamLibrary";
-    WriteFile(home / ".local/share/Steam/steamapps/libraryfolders.vdf",
-              "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" + PathText(home) +
-                  "/.local/share/Steam\"\n\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" +
-                  PathText(library) +
-                  "\"\n\t\t\"apps\"\n\t\t{\n\t\t\t\"1222670\"\t\t\"12345\"\n\t\t}\n\t}\n}\n");
-    const fs::path pfx = MakeProtonPrefix(library);
-    EXPECT_EQ(Located(), pfx);
-}
-
-TEST_F(LocatePrefixTest, ProtonPrefixOfFlatpakSteam) {
-    const fs::path pfx =
-        MakeProtonPrefix(home / ".var/app/com.valvesoftware.Steam/.local/share/Steam");
-    EXPECT_EQ(Located(), pfx);
-}
-
-TEST_F(LocatePrefixTest, DotWineOnlyWithItsRegistry) {
-    fs::create_directories(home / ".wine/drive_c");
-    EXPECT_EQ(Located(), std::nullopt);
-    WriteFile(home / ".wine/system.reg", SystemRegText(""));
-    EXPECT_EQ(Located(), home / ".wine");
-}
-
-TEST_F(LocatePrefixTest, NoPrefixAtAll) {
-    fs::create_directories(home / ".local/share/Steam/steamapps/compatdata/570/pfx");
-    EXPECT_EQ(Located(), std::nullopt);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "game_directories.h"
+#include "game_prefixes.h"
 #include "html_log.h"
 #include "library_checks.h"
 #include "log_capture.h"
@@ -164,6 +165,8 @@ std::string WizardPageOf(const std::vector<Step>& steps, WineGame& game) {
     ScopedEnvironment environment(
         {{"WINEPREFIX", PathText(game.prefix()).c_str()}, {"HOME", PathText(game.home()).c_str()}});
     game.Recreate();
+    // The machine that the program's start-up chooses in that environment.
+    ChooseGamePrefix(std::nullopt, {});
     for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
         std::ostringstream ignored;
         TextLogPage page(ignored);
@@ -175,6 +178,7 @@ std::string WizardPageOf(const std::vector<Step>& steps, WineGame& game) {
         HtmlLog log(view.window());
         RunAsTheWizard(steps.back(), game, log);
     }
+    UseGamePrefix(std::nullopt);
     return view.PageSource();
 }
 

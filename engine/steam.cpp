@@ -1,13 +1,24 @@
-#include "steam_library_folders.h"
+#include "steam.h"
 
 #include <cctype>
 #include <optional>
+#include <system_error>
 
 #include "text.h"
+#include "whole_file.h"
 
 namespace fs = std::filesystem;
 
+namespace steam {
 namespace {
+
+// The Steam installations of a user, relative to the home folder, in the order Steam's own
+// launcher scripts prefer them; the last is the Flatpak package's.
+const char* const SteamRoots[] = {
+    ".steam/steam",
+    ".local/share/Steam",
+    ".var/app/com.valvesoftware.Steam/.local/share/Steam",
+};
 
 // One token of Valve's KeyValues text: a string (quoted or bare) or a brace.
 struct Token {
@@ -103,6 +114,15 @@ bool IsPathKey(const std::string& key) {
 
 }  // namespace
 
+const char* const MachineKey = "SOFTWARE\\WOW6432Node\\Valve\\Steam";
+const char* const MachineFolderValue = "InstallPath";
+const char* const UserKey = "Software\\Valve\\Steam";
+const char* const UserFolderValue = "SteamPath";
+
+std::string UninstallKey(const std::string& appId) {
+    return "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Steam App " + appId;
+}
+
 std::vector<fs::path> ParseLibraryFolders(const std::string& vdfText) {
     std::vector<fs::path> libraries;
     TokenReader tokens(vdfText);
@@ -132,3 +152,50 @@ std::vector<fs::path> ParseLibraryFolders(const std::string& vdfText) {
     }
     return libraries;
 }
+
+std::vector<fs::path> ListedLibraries(const fs::path& steamRoot) {
+    return ParseLibraryFolders(ReadWholeFile(steamRoot / "steamapps" / "libraryfolders.vdf"));
+}
+
+std::vector<fs::path> LibrariesUnderHome(const fs::path& home) {
+    std::vector<fs::path> libraries;
+    for (const char* root : SteamRoots) {
+        libraries.push_back(home / root);
+        const std::vector<fs::path> listed = ListedLibraries(home / root);
+        libraries.insert(libraries.end(), listed.begin(), listed.end());
+    }
+    return libraries;
+}
+
+fs::path AppFolder(const fs::path& library, const fs::path& appFolder) {
+    return library / "steamapps" / "common" / appFolder;
+}
+
+std::optional<fs::path> LibraryOfAppsFolder(const fs::path& folder) {
+    const fs::path steamApps = folder.parent_path();
+    if (folder.filename() != "common" || steamApps.filename() != "steamapps") return std::nullopt;
+    return steamApps.parent_path();
+}
+
+fs::path ProtonPrefix(const fs::path& library, const std::string& appId) {
+    return library / "steamapps" / "compatdata" / appId / "pfx";
+}
+
+std::optional<fs::path> FindProtonPrefix(const fs::path& home, const std::string& appId) {
+    for (const fs::path& library : LibrariesUnderHome(home)) {
+        fs::path prefix = ProtonPrefix(library, appId);
+        std::error_code error;
+        if (fs::is_directory(prefix, error)) return prefix;
+    }
+    return std::nullopt;
+}
+
+std::optional<fs::path> SteamAppsOfProtonPrefix(const fs::path& prefix) {
+    fs::path folder = prefix.lexically_normal();
+    if (!folder.has_filename()) folder = folder.parent_path();
+    const fs::path compatData = folder.parent_path().parent_path();
+    if (folder.filename() != "pfx" || compatData.filename() != "compatdata") return std::nullopt;
+    return compatData.parent_path();
+}
+
+}  // namespace steam

@@ -1,4 +1,4 @@
-#include "wine/posix_system.h"
+#include "platform/posix_system.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 
 namespace fs = std::filesystem;
 
-namespace wine {
+namespace platform {
 namespace {
 
 const passwd* Account() { return getpwuid(getuid()); }
@@ -32,4 +32,4 @@ bool IsDirectory(const fs::path& path) {
     return fs::is_directory(path, error);
 }
 
-}  // namespace wine
+}  // namespace platform

@@ -2,7 +2,7 @@
 #include <wx/choicdlg.h>
 
 #include "game_prefixes.h"
-#include "prefix_dialog.h"
+#include "prefix_choice.h"
 #include "text.h"
 
 std::optional<std::size_t> AskForPrefix(const std::vector<wine::PrefixCandidate>& holding) {

@@ -1,9 +1,9 @@
-#include "wine/pe_image.h"
+#include "platform/pe_image.h"
 
 #include <array>
 #include <cstdint>
 
-namespace wine {
+namespace platform {
 namespace {
 
 constexpr std::uint16_t MachineAmd64 = 0x8664;
@@ -45,4 +45,4 @@ bool IsX64DllImage(std::istream& image) {
            magic == OptionalHeaderPe32Plus;
 }
 
-}  // namespace wine
+}  // namespace platform

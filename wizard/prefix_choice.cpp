@@ -1,4 +1,4 @@
-#include "prefix_dialog.h"
+#include "prefix_choice.h"
 
 #include <wx/textctrl.h>
 

@@ -1,11 +1,11 @@
-// Small questions to a POSIX system that the Wine layer's modules share: the environment,
+// Small questions to a POSIX system that the POSIX platform's modules share: the environment,
 // the user's account and folders.
 #pragma once
 
 #include <filesystem>
 #include <string>
 
-namespace wine {
+namespace platform {
 
 // The environment variable `name` as it is now, or "" when it is not set. Never throws
 // beyond std::bad_alloc.
@@ -18,4 +18,4 @@ std::string LoginName();
 // Whether `path` is a folder, following links; false when it cannot be asked. Never throws.
 bool IsDirectory(const std::filesystem::path& path);
 
-}  // namespace wine
+}  // namespace platform

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "steam_library_folders.h"
+#include "steam.h"
 
 namespace fs = std::filesystem;
 
@@ -19,7 +19,7 @@ void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 class ParseLibraryFoldersTest : public testing::TestWithParam<Case> {};
 
 TEST_P(ParseLibraryFoldersTest, ListsTheLibraries) {
-    EXPECT_EQ(ParseLibraryFolders(GetParam().vdf), GetParam().expected);
+    EXPECT_EQ(steam::ParseLibraryFolders(GetParam().vdf), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -51,5 +51,30 @@ INSTANTIATE_TEST_SUITE_P(
              {}},
         Case{"Empty", "", {}}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+TEST(SteamAppsOfProtonPrefix, OnlyForTheCompatdataShape) {
+    using steam::SteamAppsOfProtonPrefix;
+    EXPECT_EQ(SteamAppsOfProtonPrefix("/lib/steamapps/compatdata/1222670/pfx"),
+              fs::path("/lib/steamapps"));
+    EXPECT_EQ(SteamAppsOfProtonPrefix("/lib/steamapps/compatdata/1222670/pfx/"),
+              fs::path("/lib/steamapps"));
+    EXPECT_EQ(SteamAppsOfProtonPrefix("/lib/steamapps/compatdata/1222670"), std::nullopt);
+    EXPECT_EQ(SteamAppsOfProtonPrefix("/home/u/.wine"), std::nullopt);
+    EXPECT_EQ(SteamAppsOfProtonPrefix("/lib/steamapps/other/1222670/pfx"), std::nullopt);
+    // The prefix that the module builds for an app is one that it recognises again.
+    EXPECT_EQ(SteamAppsOfProtonPrefix(steam::ProtonPrefix("/lib", "1222670")),
+              fs::path("/lib") / "steamapps");
+}
+
+TEST(LibraryOfAppsFolder, OnlyForALibrarysCommonFolder) {
+    using steam::LibraryOfAppsFolder;
+    EXPECT_EQ(LibraryOfAppsFolder(fs::path("/lib") / "steamapps" / "common"), fs::path("/lib"));
+    EXPECT_EQ(LibraryOfAppsFolder(steam::AppFolder("/lib", "Game").parent_path()),
+              fs::path("/lib"));
+    EXPECT_EQ(LibraryOfAppsFolder(fs::path("/lib") / "steamapps" / "common" / "Game"),
+              std::nullopt);
+    EXPECT_EQ(LibraryOfAppsFolder(fs::path("/lib") / "other" / "common"), std::nullopt);
+    EXPECT_EQ(LibraryOfAppsFolder(fs::path("/lib") / "steamapps"), std::nullopt);
+}
 
 }  // namespace
