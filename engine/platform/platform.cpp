@@ -5,8 +5,10 @@
 namespace platform {
 namespace {
 
-// The machine that Current() answers with; nullptr for Native().
-const Platform* g_current = nullptr;
+// The machine of the innermost ScopedPlatform, which wins over an installed one.
+const Platform* g_scoped = nullptr;
+// The machine that InstallMachine installed last; nullptr for Native().
+const Platform* g_installed = nullptr;
 
 // Every machine that InstallMachine installed, kept until exit.
 std::vector<std::unique_ptr<Platform>>& InstalledMachines() {
@@ -39,17 +41,20 @@ void Platform::ForgetUserDocumentsFolder() const {
     m_desktopUser.reset();
 }
 
-const Platform& Current() { return g_current ? *g_current : Native(); }
+const Platform& Current() {
+    if (g_scoped) return *g_scoped;
+    return g_installed ? *g_installed : Native();
+}
 
 void InstallMachine(std::unique_ptr<Platform> machine) {
     InstalledMachines().push_back(std::move(machine));
-    g_current = InstalledMachines().back().get();
+    g_installed = InstalledMachines().back().get();
 }
 
-ScopedPlatform::ScopedPlatform(const Platform& replacement) : m_previous(g_current) {
-    g_current = &replacement;
+ScopedPlatform::ScopedPlatform(const Platform& replacement) : m_previous(g_scoped) {
+    g_scoped = &replacement;
 }
 
-ScopedPlatform::~ScopedPlatform() { g_current = m_previous; }
+ScopedPlatform::~ScopedPlatform() { g_scoped = m_previous; }
 
 }  // namespace platform

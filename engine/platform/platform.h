@@ -175,19 +175,20 @@ private:
     mutable std::optional<DesktopUser> m_desktopUser;
 };
 
-// The machine that the engine asks now: the one a ScopedPlatform installed, else the last one
-// InstallMachine installed, else Native(). Never throws.
+// The machine that the engine asks now: the innermost ScopedPlatform's, else the last one
+// that InstallMachine installed, else Native(). Never throws.
 const Platform& Current();
 
-// Makes `machine` Current() from now on: the program's choice of the Windows machine, such
-// as the game's Wine prefix. Every machine installed is kept until exit, so that references
-// into one (its kept documents folder) stay valid. Inside a ScopedPlatform's lifetime the
-// scope ends the installation too. Throws std::bad_alloc only.
+// Makes `machine` Current() from now on, while no ScopedPlatform is alive: the program's
+// choice of the Windows machine, such as the game's Wine prefix. Every machine installed is
+// kept until exit, so that references into one (its kept documents folder) stay valid.
+// Throws std::bad_alloc only.
 void InstallMachine(std::unique_ptr<Platform> machine);
 
-// Makes `replacement` Current() for the lifetime of this object, then restores the machine
-// that was current before. For tests and for questions to a machine on trial; not
-// thread-safe, like the rest of the engine.
+// Makes `replacement` Current() for the lifetime of this object, over any installed machine,
+// then restores what was current before. For tests (a fake machine stays the machine whatever
+// the code under test installs) and for questions to a machine on trial; not thread-safe,
+// like the rest of the engine.
 class ScopedPlatform {
 public:
     explicit ScopedPlatform(const Platform& replacement);
