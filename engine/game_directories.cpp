@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "path_text.h"
 #include "registry_text.h"
+#include "served_user.h"
 #include "steam.h"
 #include "unicode.h"
 
@@ -36,19 +37,24 @@ fs::path RelativeFolder(std::initializer_list<const char*> parts) {
     return folder / "";
 }
 
-// The text value `value` of `key` as a path, unchanged; nullopt when the platform has none
-// or its text is not UTF-16, which cannot name a folder. Never throws.
-std::optional<fs::path> ReadRegistryPath(platform::RegistryHive hive, platform::RegistryView view,
-                                         const char* key, const char* value,
-                                         std::size_t bufferBytes) {
+// The text of registry data `bytes` as a path, unchanged; nullopt for no data or text that
+// is not UTF-16, which cannot name a folder. Never throws.
+std::optional<fs::path> PathFromRegistryData(const std::optional<std::string>& bytes) {
     try {
-        const std::optional<std::string> bytes =
-            platform::Current().ReadRegistryValue(hive, view, key, value, bufferBytes);
         if (!bytes) return std::nullopt;
         return TextPath(Utf8FromRegistryText(*bytes));
     } catch (const std::exception&) {
         return std::nullopt;
     }
+}
+
+// The text value `value` of `key` under `hive` as a path, as PathFromRegistryData. Never
+// throws.
+std::optional<fs::path> ReadRegistryPath(platform::RegistryHive hive, platform::RegistryView view,
+                                         const char* key, const char* value,
+                                         std::size_t bufferBytes) {
+    return PathFromRegistryData(
+        platform::Current().ReadRegistryValue(hive, view, key, value, bufferBytes));
 }
 
 // The first of `candidates` (relative folders) on the drives C: to Z:, drive order first,
@@ -219,8 +225,8 @@ std::optional<fs::path> ReadSteamFolder() {
                              steam::MachineKey, steam::MachineFolderValue, SteamBufferBytes)) {
         return machine;
     }
-    return ReadRegistryPath(platform::RegistryHive::CurrentUser, platform::RegistryView::Own,
-                            steam::UserKey, steam::UserFolderValue, SteamBufferBytes);
+    return PathFromRegistryData(ReadServedUserRegistryValue(
+        platform::RegistryView::Own, steam::UserKey, steam::UserFolderValue, SteamBufferBytes));
 }
 
 std::optional<fs::path> FindSteamLibraryInstallDirectory() {
@@ -278,6 +284,9 @@ std::optional<fs::path> FindInstallDirectory() {
 }
 
 const fs::path& GetUserDocumentsDirectory() {
+    if (const platform::DesktopUser* other = OtherDesktopUserServed()) {
+        return *other->documentsFolder;
+    }
     const std::optional<fs::path>& folder = platform::Current().KeptUserDocumentsFolder();
     if (!folder) throw InstallError("Unable to determine current user's documents directory");
     return *folder;

@@ -59,7 +59,8 @@ std::optional<std::filesystem::path> ScanDrivesForInstallDirectory();
 std::optional<std::filesystem::path> Read32BitRegistryInstallDirectory();
 
 // Steam's own folder, unvalidated: its "InstallPath" under HKEY_LOCAL_MACHINE, else its
-// "SteamPath" under HKEY_CURRENT_USER; nullopt when neither names one. Never throws.
+// "SteamPath" of the user served (served_user.h); nullopt when neither names one. Never
+// throws.
 std::optional<std::filesystem::path> ReadSteamFolder();
 
 // The game's folder in the first Steam library, in the order Steam's
@@ -91,10 +92,11 @@ std::optional<std::filesystem::path> ScanDrivesForEpicInstallDirectory();
 // are not validated. Throws as the scans.
 std::optional<std::filesystem::path> FindInstallDirectory();
 
-// The user's documents folder, asked of the machine in use once and then kept with that
-// machine (platform::Platform::KeptUserDocumentsFolder); a machine installed later asks
-// anew. The reference stays valid until exit. Throws InstallError "Unable to determine
-// current user's documents directory".
+// The documents folder of the user served (served_user.h): the user whose desktop started
+// the program when another account runs it, else the process's own. Asked of the machine in
+// use once and then kept with that machine (platform::Platform::KeptDesktopUser and
+// KeptUserDocumentsFolder); a machine installed later asks anew. The reference stays valid
+// until exit. Throws InstallError "Unable to determine current user's documents directory".
 const std::filesystem::path& GetUserDocumentsDirectory();
 
 // Empties the documents cache of the machine in use, so the next GetUserDocumentsDirectory

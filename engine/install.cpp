@@ -9,6 +9,8 @@
 #include "library_checks.h"
 #include "platform/platform.h"
 #include "path_text.h"
+#include "served_user.h"
+#include "unicode.h"
 
 namespace fs = std::filesystem;
 
@@ -106,6 +108,13 @@ void RemoveModDll(const fs::path& installDir, const fs::path& docsDir, InstallFl
     if (owner == DllOwner::Mod) GiveBackPlayersDll(dll, flags, log);
 }
 
+// When the documents folder is another user's than the process's, says whose: the first line
+// of a run, so that a player whose installer an administrator elevated sees which profile it
+// changes.
+void LogServedUser(HtmlLog& log) {
+    if (const std::optional<std::string> line = ServedUserLogLine()) log.Info(*line);
+}
+
 // Steps of the installation that the failure handler covers.
 void RunInstallSteps(const fs::path& installDir, const fs::path& docsDir,
                      const fs::path& modDocsFolder, InstallFlags flags, DirectoryValidity& validity,
@@ -128,6 +137,7 @@ void RunInstallSteps(const fs::path& installDir, const fs::path& docsDir,
 bool InstallMod(const fs::path& installDir, const fs::path& docsDir, InstallFlags flags,
                 HtmlLog& log) {
     const fs::path modDocsFolder = docsDir / Layout().ModDocumentsFolderName;
+    LogServedUser(log);
     log.Info("Sims 4 Install Dir: " + PathText(installDir));
     log.Info("Sims 4 Documents Dir: " + PathText(docsDir));
     log.Info("KWOB Documents Dir: " + PathText(modDocsFolder));
@@ -154,6 +164,7 @@ bool InstallMod(const fs::path& installDir, const fs::path& docsDir, InstallFlag
 
 void UninstallMod(const fs::path& installDir, const fs::path& docsDir, InstallFlags flags,
                   HtmlLog& log) {
+    LogServedUser(log);
     log.Info("Uninstalling KWOB...");
     RemoveModDll(installDir, docsDir, flags, log);
     DeletePath(docsDir / Layout().ModsFolderName / Layout().ModFolderName, flags, log);

@@ -29,7 +29,17 @@ const std::optional<std::filesystem::path>& Platform::KeptUserDocumentsFolder() 
     return m_documentsFolder;
 }
 
-void Platform::ForgetUserDocumentsFolder() const { m_documentsFolder.reset(); }
+std::optional<DesktopUser> Platform::DesktopUserOfSession() const { return std::nullopt; }
+
+const std::optional<DesktopUser>& Platform::KeptDesktopUser() const {
+    if (!m_desktopUser) m_desktopUser = DesktopUserOfSession();
+    return m_desktopUser;
+}
+
+void Platform::ForgetUserDocumentsFolder() const {
+    m_documentsFolder.reset();
+    m_desktopUser.reset();
+}
 
 const Platform& Current() {
     if (g_scoped) return *g_scoped;

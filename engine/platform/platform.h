@@ -22,8 +22,9 @@ struct LoadOutcome {
 // What is at a path, looked at without following a final link.
 enum class EntryKind { NotFound, File, Directory, Link };
 
-// The registry's root keys that the engine reads.
-enum class RegistryHive { LocalMachine, CurrentUser };
+// The registry's root keys that the engine reads. Users is HKEY_USERS, where the hive of each
+// signed-in account lies under the text of its SID ("S-1-5-21-...\Software\...").
+enum class RegistryHive { LocalMachine, CurrentUser, Users };
 
 // Which registry a 64-bit Windows shows: the process's own (64-bit) one, or the one that
 // 32-bit programs see and write (their HKEY_LOCAL_MACHINE\SOFTWARE lies under
@@ -41,6 +42,24 @@ struct RunningProcess {
     std::string programText;
     // False only when the platform can tell that another user runs the process.
     bool ownedByCurrentUser = true;
+};
+
+// The account whose desktop started the program: the user of the shell (Explorer) of the
+// process's session. An administrator's account that elevates the program for a standard
+// account runs it as another user than this one.
+struct DesktopUser {
+    // The account's SID as text ("S-1-5-21-..."), which names its hive under HKEY_USERS.
+    std::string sid;
+    // The account's name (UTF-8), or its SID's text when the name cannot be looked up.
+    std::string name;
+    // Whether the process runs as this same account.
+    bool runsTheProcess = true;
+    // The name (UTF-8) of the account the process runs as, or its SID's text when the name
+    // cannot be looked up.
+    std::string processUserName;
+    // The account's documents folder (CSIDL_PERSONAL), asked with the account's own token;
+    // nullopt when it cannot be asked.
+    std::optional<std::filesystem::path> documentsFolder;
 };
 
 // The Windows machine as the engine sees it: Windows itself (Win32), or on Linux a Wine
@@ -77,6 +96,11 @@ public:
     // The current user's documents folder (CSIDL_PERSONAL), or nullopt when the platform
     // cannot tell. Never throws.
     virtual std::optional<std::filesystem::path> UserDocumentsFolder() const = 0;
+
+    // The user whose desktop started the program, or nullopt when the platform cannot tell
+    // (no shell in the session, its process or token closed to this one, a platform without
+    // Windows accounts). Never throws beyond std::bad_alloc.
+    virtual std::optional<DesktopUser> DesktopUserOfSession() const;
 
     // The system's default locale name in its Windows form ("en-US"), UTF-8, or nullopt
     // when the platform cannot tell. Never throws.
@@ -135,12 +159,20 @@ public:
     // reference stays valid as long as this machine. Never throws beyond std::bad_alloc.
     const std::optional<std::filesystem::path>& KeptUserDocumentsFolder() const;
 
-    // Forgets the kept documents folder, so the next KeptUserDocumentsFolder asks again. For
-    // tests that change what the machine answers. Never throws.
+    // DesktopUserOfSession(), asked once per machine, so that the documents folder, the
+    // per-user registry values and the log of a run follow the same answer: the first answer
+    // that finds a user is kept; nullopt is not kept. The reference stays valid as long as
+    // this machine. Never throws beyond std::bad_alloc.
+    const std::optional<DesktopUser>& KeptDesktopUser() const;
+
+    // Forgets the kept documents folder and desktop user, so the next KeptUserDocumentsFolder
+    // and KeptDesktopUser ask again. For tests that change what the machine answers. Never
+    // throws.
     void ForgetUserDocumentsFolder() const;
 
 private:
     mutable std::optional<std::filesystem::path> m_documentsFolder;
+    mutable std::optional<DesktopUser> m_desktopUser;
 };
 
 // The machine that the engine asks now: the innermost ScopedPlatform's, else the last one

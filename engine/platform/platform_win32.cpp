@@ -6,56 +6,19 @@
 #include <shlobj.h>
 
 #include <system_error>
-#include <utility>
 #include <vector>
 
+#include "platform/desktop_user.h"
 #include "platform/platform.h"
 #include "platform/processes.h"
 #include "unicode.h"
+#include "platform/unique_handle.h"
+#include "path_text.h"
 
 namespace fs = std::filesystem;
 
 namespace platform {
 namespace {
-
-// Owns one OS handle and closes it through `Traits`; moves, never copies.
-template <typename Traits>
-class UniqueHandle {
-public:
-    using Handle = typename Traits::Handle;
-
-    UniqueHandle() = default;
-    explicit UniqueHandle(Handle handle) : m_handle(handle) {}
-    ~UniqueHandle() { Reset(); }
-    UniqueHandle(UniqueHandle&& other) noexcept
-        : m_handle(std::exchange(other.m_handle, Traits::Empty())) {}
-    UniqueHandle& operator=(UniqueHandle&& other) noexcept {
-        if (this != &other) {
-            Reset();
-            m_handle = std::exchange(other.m_handle, Traits::Empty());
-        }
-        return *this;
-    }
-    UniqueHandle(const UniqueHandle&) = delete;
-    UniqueHandle& operator=(const UniqueHandle&) = delete;
-
-    Handle get() const { return m_handle; }
-    explicit operator bool() const { return m_handle != Traits::Empty(); }
-
-    // The address to receive a new handle; closes the one held.
-    Handle* Receive() {
-        Reset();
-        return &m_handle;
-    }
-
-private:
-    void Reset() {
-        if (m_handle != Traits::Empty()) Traits::Close(m_handle);
-        m_handle = Traits::Empty();
-    }
-
-    Handle m_handle = Traits::Empty();
-};
 
 struct RegistryKeyTraits {
     using Handle = HKEY;
@@ -76,6 +39,15 @@ struct FindTraits {
 using RegistryKey = UniqueHandle<RegistryKeyTraits>;
 using Module = UniqueHandle<ModuleTraits>;
 using FindHandle = UniqueHandle<FindTraits>;
+
+HKEY RootKey(RegistryHive hive) {
+    switch (hive) {
+        case RegistryHive::LocalMachine: return HKEY_LOCAL_MACHINE;
+        case RegistryHive::CurrentUser: return HKEY_CURRENT_USER;
+        case RegistryHive::Users: return HKEY_USERS;
+    }
+    return HKEY_LOCAL_MACHINE;
+}
 
 // The wide form that the file and loader calls take; path's native form on Windows.
 const wchar_t* WideName(const fs::path& path) { return path.c_str(); }
@@ -173,7 +145,7 @@ bool CreateHardwareD3D11Device() {
 // The key `key` of `hive` in the registry view `view`, opened for reading; empty when it
 // cannot be opened. Throws as WideFromUtf8.
 RegistryKey OpenKey(RegistryHive hive, RegistryView view, const std::string& key) {
-    const HKEY root = hive == RegistryHive::CurrentUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
+    const HKEY root = RootKey(hive);
     const REGSAM access = KEY_READ | (view == RegistryView::Bits32 ? KEY_WOW64_32KEY : 0);
     RegistryKey opened;
     if (RegOpenKeyExW(root, WideFromUtf8(key).c_str(), 0, access, opened.Receive()) !=
@@ -223,12 +195,7 @@ public:
     }
 
     std::optional<fs::path> UserDocumentsFolder() const override {
-        wchar_t buffer[MAX_PATH] = {};
-        if (SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, buffer) !=
-            S_OK) {
-            return std::nullopt;
-        }
-        return fs::path(std::wstring(buffer));
+        return DocumentsFolderOf(nullptr);
     }
 
     std::optional<std::string> SystemDefaultLocaleName() const override {
@@ -290,6 +257,8 @@ public:
     }
 
     std::vector<RunningProcess> RunningProcesses() const override { return ListRunningProcesses(); }
+
+    std::optional<DesktopUser> DesktopUserOfSession() const override { return FindDesktopUser(); }
 };
 
 }  // namespace

@@ -4,25 +4,21 @@
 
 #include <tlhelp32.h>
 
-#include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "platform/processes.h"
 #include "unicode.h"
+#include "platform/unique_handle.h"
+#include "path_text.h"
 
 namespace platform {
 namespace {
 
-struct HandleCloser {
-    void operator()(HANDLE handle) const { CloseHandle(handle); }
-};
-using OwnedHandle = std::unique_ptr<void, HandleCloser>;
-
 // The full image path of process `id`, or nullopt when it cannot be read (a protected or
 // elevated process of another account answers access denied; the process may have ended).
 std::optional<std::filesystem::path> ImagePathOf(DWORD id) {
-    const OwnedHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id));
+    const KernelHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id));
     if (!process) return std::nullopt;
     std::wstring path(32768, L'\0');
     DWORD length = static_cast<DWORD>(path.size());
@@ -53,7 +49,7 @@ std::vector<RunningProcess> ListRunningProcesses() {
     std::vector<RunningProcess> processes;
     HANDLE snapshotHandle = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshotHandle == INVALID_HANDLE_VALUE) return processes;
-    const OwnedHandle snapshot(snapshotHandle);
+    const KernelHandle snapshot(snapshotHandle);
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;
     for (BOOL more = Process32FirstW(snapshot.get(), &entry); more;

@@ -18,6 +18,9 @@ std::optional<std::string> PrefixMachine::ReadRegistryValue(platform::RegistryHi
                                                             const std::string& key,
                                                             const std::string& value,
                                                             std::size_t bufferBytes) const {
+    // A prefix has one user, whose hive is HKEY_CURRENT_USER: no desktop user of another
+    // account ever asks for a hive under HKEY_USERS.
+    if (hive == platform::RegistryHive::Users) return std::nullopt;
     // The user's hive has no key of its own for 32-bit programs.
     if (hive == platform::RegistryHive::CurrentUser)
         return m_prefix.ReadUserFolderValue(key, value, bufferBytes);
@@ -28,6 +31,7 @@ std::optional<std::string> PrefixMachine::ReadRegistryValue(platform::RegistryHi
 
 bool PrefixMachine::RegistryValueExists(platform::RegistryHive hive, platform::RegistryView view,
                                         const std::string& key, const std::string& value) const {
+    if (hive == platform::RegistryHive::Users) return false;
     if (hive == platform::RegistryHive::CurrentUser) return m_prefix.HasUserValue(key, value);
     const std::string viewKey =
         view == platform::RegistryView::Bits32 ? MachineKeyIn32BitView(key) : key;

@@ -300,6 +300,29 @@ TEST(InstallTest, NonAsciiUserFolderIsKeptInLogBackupAndTillwick) {
     EXPECT_EQ(lines.back(), InfoLine("Installation complete. Looks like everything worked ok."));
 }
 
+// An administrator's account runs the installer that a player started: both procedures say
+// first whose documents folder they use, the rest of the log as before.
+TEST(InstallTest, AnotherAccountsRunSaysFirstWhoseDocumentsFolderIsUsed) {
+    Scenario s;
+    platform::DesktopUser player;
+    player.sid = "S-1-5-21-1-2-3-1001";
+    player.name = "J\xc3\xbcrgen";
+    player.runsTheProcess = false;
+    player.processUserName = "Administrator";
+    player.documentsFolder = s.temp / TextPath("J\xc3\xbcrgen") / "Documents";
+    s.fake.desktopUser = player;
+    const std::string first = InfoLine(
+        "Using the documents folder of J\xc3\xbcrgen, who started the installer; it runs as "
+        "Administrator.");
+    Lines expected = s.FullRun(true);
+    expected.insert(expected.begin(), first);
+    ExpectLog(s.Install(SimulateFlag | ModifyConfigFlag), expected);
+    const Lines uninstall = s.Uninstall(SimulateFlag);
+    ASSERT_GE(uninstall.size(), 2u);
+    EXPECT_EQ(uninstall[0], first);
+    EXPECT_EQ(uninstall[1], InfoLine("Uninstalling KWOB..."));
+}
+
 // --- Uninstallation ---------------------------------------------------------------------
 
 TEST(UninstallTest, RealAndSimulatedAfterAnInstallation) {

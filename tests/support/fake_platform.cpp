@@ -54,6 +54,10 @@ std::optional<fs::path> FakePlatform::UserDocumentsFolder() const {
     return documentsFolder;
 }
 
+std::optional<platform::DesktopUser> FakePlatform::DesktopUserOfSession() const {
+    return desktopUser;
+}
+
 std::optional<std::string> FakePlatform::SystemDefaultLocaleName() const { return localeName; }
 
 std::optional<fs::path> FakePlatform::SystemDirectory() const { return systemDirectory; }

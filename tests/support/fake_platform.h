@@ -1,8 +1,8 @@
 // A platform whose every answer the test sets. Defaults describe a machine with nothing:
-// no registry values, no drives, no documents folder, locale "en-US", no system directory,
-// Direct3D 11 present, not under Wine, no processes running. File-system answers come from the real
-// platform. Installing it (ScopedFakePlatform) also empties its kept documents folder, so each
-// test starts from a fresh process's view.
+// no registry values, no drives, no documents folder, no desktop user, locale "en-US", no
+// system directory, Direct3D 11 present, not under Wine, no processes running. File-system
+// answers come from the real platform. Installing it (ScopedFakePlatform) also empties its
+// kept documents folder and desktop user, so each test starts from a fresh process's view.
 #pragma once
 
 #include <filesystem>
@@ -31,6 +31,9 @@ public:
 
     std::optional<std::filesystem::path> documentsFolder;
     mutable int documentsQueries = 0;
+
+    // The user whose desktop started the program; none by default.
+    std::optional<platform::DesktopUser> desktopUser;
 
     std::optional<std::string> localeName = std::string("en-US");
     std::optional<std::filesystem::path> systemDirectory;
@@ -62,6 +65,7 @@ public:
     std::uint32_t LogicalDriveMask() const override;
     std::filesystem::path DriveRoot(char letter) const override;
     std::optional<std::filesystem::path> UserDocumentsFolder() const override;
+    std::optional<platform::DesktopUser> DesktopUserOfSession() const override;
     std::optional<std::string> SystemDefaultLocaleName() const override;
     std::optional<std::filesystem::path> SystemDirectory() const override;
     platform::EntryKind LinkStatus(const std::filesystem::path& path) const override;

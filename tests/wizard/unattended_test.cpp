@@ -222,6 +222,34 @@ TEST(UnattendedRun, WarnsAboutDoubtsAndGoesOn) {
     }
 }
 
+// An administrator's account runs the installer for the player whose desktop started it: the
+// game's documents folder is found in the player's Documents, and the output says so first.
+TEST(UnattendedRun, AnotherAccountsRunUsesAndNamesThePlayersDocumentsFolder) {
+    for (int mode : {InstallMode, UninstallMode}) {
+        SCOPED_TRACE(mode == InstallMode ? "install" : "uninstall");
+        GameMachine machine(Found::Both);
+        platform::DesktopUser player;
+        player.sid = "S-1-5-21-1-2-3-1001";
+        player.name = "Anna";
+        player.runsTheProcess = false;
+        player.processUserName = "Admin";
+        player.documentsFolder = machine.platform().documentsFolder;
+        machine.platform().desktopUser = player;
+        machine.platform().documentsFolder = machine.root() / "Admin";
+        const Outcome outcome = RunOnce(mode, SimulateFlag, {});
+        EXPECT_EQ(outcome.status, RunCompleted) << outcome.err;
+        EXPECT_EQ(outcome.out.rfind("Using the documents folder of Anna, who started the "
+                                    "installer; it runs as Admin.\n",
+                                    0),
+                  0u)
+            << outcome.out;
+        if (mode == InstallMode) {
+            EXPECT_TRUE(
+                Contains(outcome.out, "Sims 4 Documents Dir: " + PathText(machine.docsDir())));
+        }
+    }
+}
+
 TEST(UnattendedRun, AnInstallationThatFailsEndsWithStatusOne) {
     GameMachine machine(Found::Both);
     machine.platform().systemDirectory.reset();  // no library can be found
