@@ -25,8 +25,11 @@ public:
         std::wstring commandLine = L"\"" + program.wstring() + L"\" 120";
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
-        if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
-                            nullptr, nullptr, &startup, &m_process)) {
+        // Without a console: a console program that a program without one starts gets a new
+        // console, whose server (conhost) takes over the test's output and can outlive the
+        // game, so that ctest would wait for that output until the test times out.
+        if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                            DETACHED_PROCESS, nullptr, nullptr, &startup, &m_process)) {
             throw std::runtime_error("cannot start the stand-in game");
         }
     }
