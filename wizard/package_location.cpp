@@ -121,7 +121,8 @@ bool RunsFromInsideArchive(const std::optional<fs::path>& programFolder,
 }
 
 PackageSearch FindPackage(const std::optional<fs::path>& given, const fs::path& workingFolder,
-                          const std::optional<fs::path>& programFolder) {
+                          const std::optional<fs::path>& programFolder,
+                          const std::optional<fs::path>& temporaryFolder) {
     std::vector<fs::path> candidates;
     if (given) {
         candidates.push_back(*given);
@@ -141,17 +142,15 @@ PackageSearch FindPackage(const std::optional<fs::path>& given, const fs::path& 
         }
         search.incomplete.push_back({candidate, std::move(missing)});
     }
+    search.fromInsideArchive = !given && RunsFromInsideArchive(programFolder, temporaryFolder);
     return search;
 }
 
 PackageSearch FindPackageOfProgram(const std::optional<fs::path>& given) {
     std::error_code error;
     const fs::path working = fs::current_path(error);
-    const std::optional<fs::path> programFolder = platform::ProgramFolder();
-    PackageSearch search = FindPackage(given, error ? fs::path() : working, programFolder);
-    search.fromInsideArchive = !search.folder && !given &&
-                               RunsFromInsideArchive(programFolder, platform::TemporaryFolder());
-    return search;
+    return FindPackage(given, error ? fs::path() : working, platform::ProgramFolder(),
+                       platform::TemporaryFolder());
 }
 
 std::string PackageNotFoundText(const PackageSearch& search) {

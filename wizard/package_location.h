@@ -50,15 +50,16 @@ bool RunsFromInsideArchive(const std::optional<std::filesystem::path>& programFo
 
 // Looks for the package. A folder named on the command line (`given`) is the only one looked
 // at. Otherwise the working folder comes first and decides whenever it holds the package;
-// then the program's own folder, when known and not the working folder. Throws
-// std::bad_alloc only.
+// then the program's own folder, when known and not the working folder. When no folder
+// holds the package and none was given, also whether the program runs from inside its zip
+// (RunsFromInsideArchive with `temporaryFolder`). Throws std::bad_alloc only.
 PackageSearch FindPackage(const std::optional<std::filesystem::path>& given,
                           const std::filesystem::path& workingFolder,
-                          const std::optional<std::filesystem::path>& programFolder);
+                          const std::optional<std::filesystem::path>& programFolder,
+                          const std::optional<std::filesystem::path>& temporaryFolder);
 
-// FindPackage with the process's working directory (empty when it cannot be read) and the
-// program's own folder; when no folder holds the package and none was given, also whether
-// the program runs from inside its zip. Throws std::bad_alloc only.
+// FindPackage with the process's working directory (empty when it cannot be read), the
+// program's own folder and the user's temporary folder. Throws std::bad_alloc only.
 PackageSearch FindPackageOfProgram(const std::optional<std::filesystem::path>& given);
 
 // Why `search` found nothing, for standard error: each folder looked at and the parts it

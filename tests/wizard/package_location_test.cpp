@@ -201,13 +201,44 @@ TEST(PackageSearchOrder, GivenElseWorkingFolderElseProgramFolder) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const PackageSearch search = FindPackage(c.given, c.working, c.program);
+        const PackageSearch search = FindPackage(c.given, c.working, c.program, std::nullopt);
         EXPECT_EQ(search.folder, c.found);
         ASSERT_EQ(search.incomplete.size(), c.incomplete.size());
         for (std::size_t i = 0; i < c.incomplete.size(); ++i) {
             EXPECT_EQ(search.incomplete[i].folder, c.incomplete[i].first);
             EXPECT_EQ(search.incomplete[i].missingParts, c.incomplete[i].second);
         }
+    }
+}
+
+// The program alone in a folder that Explorer made for it in the temporary folder, as when it
+// is opened from inside its zip.
+TEST(PackageSearchOrder, SaysWhenTheProgramRunsFromInsideItsZip) {
+    TempDir root;
+    const fs::path temp = root / "Temp";
+    const fs::path opened =
+        temp / "Temp1_KWOB-Installer-0.2-win64.zip" / "KWOB-Installer-0.2-win64";
+    const fs::path complete = MakePackage(root / "complete", All);
+    const fs::path empty = MakePackage(root / "empty", 0);
+    fs::create_directories(opened);
+    const struct {
+        const char* name;
+        std::optional<fs::path> given;
+        fs::path working;
+        std::optional<fs::path> temporary;
+        bool inside;
+    } cases[] = {
+        {"started there", std::nullopt, opened, temp, true},
+        {"started from another folder", std::nullopt, empty, temp, true},
+        {"the system has no temporary folder", std::nullopt, opened, std::nullopt, false},
+        {"the working folder holds the package", std::nullopt, complete, temp, false},
+        {"the player named a folder", empty, opened, temp, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PackageSearch search = FindPackage(c.given, c.working, opened, c.temporary);
+        EXPECT_EQ(search.fromInsideArchive, c.inside);
+        EXPECT_EQ(search.folder.has_value(), c.working == complete);
     }
 }
 
