@@ -19,7 +19,8 @@ EXTRACT_CAPTION = "Extract the Zip First"
 EXTRACT_ADVICE = ("KWOBInstaller.exe was started from inside its zip, where the mod's files are "
                   "not beside it: extract the whole zip (right-click it, *Extract All\u2026*), "
                   "then start KWOBInstaller.exe from the extracted folder.")
-CHOOSER = "Where are the KWOB mod's files (d3d11.dll, KWOB and KWOB Mod)?"
+# Wine's folder chooser keeps its own title instead of the program's prompt.
+CHOOSER = "Select Folder"
 ZIP = "KWOB-Installer-0.2-win64"
 
 
