@@ -111,8 +111,14 @@ bool IsArchiveOpeningFolderName(std::string_view name) {
 bool RunsFromInsideArchive(const std::optional<fs::path>& programFolder,
                            const std::optional<fs::path>& temporaryFolder) {
     if (!programFolder || !temporaryFolder) return false;
-    const std::vector<std::string> program = PathNames(*programFolder);
-    const std::vector<std::string> temporary = PathNames(*temporaryFolder);
+    std::vector<std::string> program, temporary;
+    try {
+        program = PathNames(*programFolder);
+        temporary = PathNames(*temporaryFolder);
+    } catch (const std::system_error&) {
+        // A name with no UTF-8 form (on Windows, an unpaired surrogate) is no archive tool's.
+        return false;
+    }
     if (temporary.empty() || program.size() <= temporary.size()) return false;
     for (std::size_t i = 0; i < temporary.size(); ++i) {
         if (!EqualIgnoringAsciiCase(program[i], temporary[i])) return false;

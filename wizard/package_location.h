@@ -43,8 +43,8 @@ bool IsArchiveOpeningFolderName(std::string_view name);
 
 // Whether `programFolder` lies in such a folder directly under `temporaryFolder`, at any depth
 // below it (Explorer and WinRAR keep the archive's own folders). Names compare without regard
-// to ASCII case, as Windows compares them; false when either folder is unknown. Compares the
-// names only; throws std::bad_alloc only.
+// to ASCII case, as Windows compares them; false when either folder is unknown or has a name
+// with no UTF-8 form. Compares the names only; throws std::bad_alloc only.
 bool RunsFromInsideArchive(const std::optional<std::filesystem::path>& programFolder,
                            const std::optional<std::filesystem::path>& temporaryFolder);
 
