@@ -12,6 +12,7 @@ namespace fs = std::filesystem;
 const wxString PackagePrompt =
     wxT("Where are the KWOB mod's files (d3d11.dll, KWOB and KWOB Mod)?");
 const wxString PackageRefusedCaption = wxT("KWOB Mod Files Missing");
+const wxString InsideArchiveCaption = wxT("Extract the Zip First");
 
 std::optional<fs::path> AskForPackageFolder() {
     for (;;) {
@@ -19,10 +20,10 @@ std::optional<fs::path> AskForPackageFolder() {
                             wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
         if (chooser.ShowModal() == wxID_CANCEL) return std::nullopt;
         const fs::path chosen = PathFromWx(chooser.GetPath());
-        const std::optional<std::string> missing = MissingPackagePart(chosen);
-        if (!missing) return chosen;
+        const std::vector<std::string> missing = MissingPackageParts(chosen);
+        if (missing.empty()) return chosen;
         wxMessageBox(wxT("The folder \"") + chooser.GetPath() + wxT("\" lacks ") +
-                         WxFromUtf8(*missing) +
+                         WxFromUtf8(PartsInProse(missing)) +
                          wxT(". Choose the folder that holds d3d11.dll, KWOB and KWOB Mod."),
                      PackageRefusedCaption, wxOK | wxICON_ERROR);
     }
@@ -42,7 +43,12 @@ std::vector<fs::path*> GivenPaths(GivenDirectories& directories) {
 
 bool EnterPackageFolderOrAsk(const std::optional<fs::path>& package,
                              GivenDirectories& directories) {
-    std::optional<fs::path> folder = FindPackageOfProgram(package).folder;
+    const PackageSearch search = FindPackageOfProgram(package);
+    std::optional<fs::path> folder = search.folder;
+    if (!folder && search.fromInsideArchive) {
+        wxMessageBox(WxFromUtf8(ExtractTheZipAdvice), InsideArchiveCaption,
+                     wxOK | wxICON_INFORMATION);
+    }
     if (!folder) folder = AskForPackageFolder();
     if (!folder) return false;
     return ReportingErrors(PackageRefusedCaption,

@@ -13,4 +13,6 @@ std::optional<std::filesystem::path> ProgramFolder() {
     return program.parent_path();
 }
 
+std::optional<std::filesystem::path> TemporaryFolder() { return std::nullopt; }
+
 }  // namespace platform

@@ -26,4 +26,19 @@ std::optional<std::filesystem::path> ProgramFolder() {
     return program.parent_path();
 }
 
+std::optional<std::filesystem::path> TemporaryFolder() {
+    // %TEMP% is often given in 8.3 short names (C:\Users\ANNA~1\AppData), while the program's
+    // own path has the long ones: the long form is what compares with it.
+    std::wstring buffer(MAX_PATH + 1, L'\0');
+    const DWORD length = GetTempPathW(static_cast<DWORD>(buffer.size()), buffer.data());
+    if (length == 0 || length >= buffer.size()) return std::nullopt;
+    buffer.resize(length);
+    std::wstring longForm(32768, L'\0');
+    const DWORD longLength =
+        GetLongPathNameW(buffer.c_str(), longForm.data(), static_cast<DWORD>(longForm.size()));
+    if (longLength == 0 || longLength >= longForm.size()) return std::filesystem::path(buffer);
+    longForm.resize(longLength);
+    return std::filesystem::path(longForm);
+}
+
 }  // namespace platform

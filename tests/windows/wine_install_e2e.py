@@ -69,14 +69,15 @@ class Prefix:
 
 
 class Program(WindowDriver):
-    """One run of KWOBInstaller.exe from the package folder, driven through its windows."""
+    """One run of KWOBInstaller.exe, started in its own folder (the package folder of a
+    download), driven through its windows."""
 
-    def __init__(self, prefix, *arguments):
+    def __init__(self, folder, *arguments):
         super().__init__(wait_seconds=WAIT_SECONDS, screenshot_dir=SCREENSHOT_DIR,
                          settle_seconds=0.3)
         self.process = subprocess.Popen(
-            [WINE_RUN, os.path.join(prefix.package, "KWOBInstaller.exe"), *arguments],
-            cwd=prefix.package, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+            [WINE_RUN, os.path.join(folder, "KWOBInstaller.exe"), *arguments],
+            cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
 
     def next_page_shot(self, shot):
         """Presses Next (the default button), waits for the new page and keeps a screenshot."""
@@ -101,7 +102,7 @@ class WineInstallation(unittest.TestCase):
     def test_player_installs_the_mod(self):
         prefix = Prefix()
         self.addCleanup(prefix.remove)
-        program = Program(prefix, "--mode", "install")
+        program = Program(prefix.package, "--mode", "install")
         self.addCleanup(program.kill)
 
         program.window("KWOB Install Wizard")

@@ -33,33 +33,117 @@ fs::path MakePackage(const fs::path& folder, unsigned parts) {
     return folder;
 }
 
-TEST(PackageParts, TheFirstMissingPartIsNamed) {
+TEST(PackageParts, EveryMissingPartIsNamedInOrder) {
     TempDir root;
     const struct {
         const char* name;
         unsigned parts;
-        const char* missing;  // nullptr: complete
+        std::vector<std::string> missing;
     } cases[] = {
-        {"all", All, nullptr},
-        {"none", 0, "d3d11.dll"},
-        {"no dll", Docs | Mod, "d3d11.dll"},
-        {"no docs", Dll | Mod, "KWOB"},
-        {"no mod", Dll | Docs, "KWOB Mod"},
+        {"all", All, {}},
+        {"none", 0, {"d3d11.dll", "KWOB", "KWOB Mod"}},
+        {"no dll", Docs | Mod, {"d3d11.dll"}},
+        {"no docs", Dll | Mod, {"KWOB"}},
+        {"no mod", Dll | Docs, {"KWOB Mod"}},
+        {"dll only", Dll, {"KWOB", "KWOB Mod"}},
+        {"docs only", Docs, {"d3d11.dll", "KWOB Mod"}},
+        {"mod only", Mod, {"d3d11.dll", "KWOB"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto missing = MissingPackagePart(MakePackage(root / c.name, c.parts));
-        ASSERT_EQ(missing.has_value(), c.missing != nullptr);
-        if (c.missing) EXPECT_EQ(*missing, c.missing);
+        EXPECT_EQ(MissingPackageParts(MakePackage(root / c.name, c.parts)), c.missing);
     }
-    // A part of the wrong kind is no part, and a folder that is not there lacks the first.
+    // A part of the wrong kind is no part, and a folder that is not there lacks them all.
     fs::create_directories(root / "kinds" / "d3d11.dll");
-    MakePackage(root / "kinds", Docs | Mod);
-    EXPECT_EQ(MissingPackagePart(root / "kinds"), "d3d11.dll");
-    MakePackage(root / "file docs", Dll | Mod);
-    WriteFile(root / "file docs" / "KWOB", "not a folder");
-    EXPECT_EQ(MissingPackagePart(root / "file docs"), "KWOB");
-    EXPECT_EQ(MissingPackagePart(root / "no such folder"), "d3d11.dll");
+    MakePackage(root / "kinds", Docs);
+    WriteFile(root / "kinds" / "KWOB Mod", "not a folder");
+    EXPECT_EQ(MissingPackageParts(root / "kinds"),
+              (std::vector<std::string>{"d3d11.dll", "KWOB Mod"}));
+    EXPECT_EQ(MissingPackageParts(root / "no such folder"),
+              (std::vector<std::string>{"d3d11.dll", "KWOB", "KWOB Mod"}));
+}
+
+TEST(PackageParts, PartsReadAsProse) {
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"KWOB"}, "KWOB"},
+        {{"d3d11.dll", "KWOB Mod"}, "d3d11.dll and KWOB Mod"},
+        {{"d3d11.dll", "KWOB", "KWOB Mod"}, "d3d11.dll, KWOB and KWOB Mod"},
+    };
+    for (const auto& [parts, prose] : cases) EXPECT_EQ(PartsInProse(parts), prose);
+}
+
+// The folders that Explorer, 7-Zip and WinRAR make in the temporary folder for a file opened
+// from an archive, and names that only look like them.
+TEST(InsideArchive, TheArchiveToolsFolderNames) {
+    const std::pair<const char*, bool> cases[] = {
+        {"Temp1_KWOB-Installer-0.2-win64.zip", true},
+        {"Temp23_KWOB-Installer-0.2-win64.zip", true},
+        {"Temp1_KWOB Installer (1).zip", true},
+        {"Temp1_KWOB-Installer-0.2-win64.ZIP", true},
+        {"Temp1_J\xc3\xbcrgens Mods.zip", true},
+        {"7zO8A3B1C2D", true},
+        {"7zOC4F6", true},
+        {"Rar$EXa1234.5678", true},
+        {"Rar$EXb20344.11297", true},
+        {"Temp_KWOB.zip", false},
+        {"TempA_KWOB.zip", false},
+        {"Temp1KWOB.zip", false},
+        {"Temp1_.zip", false},
+        {"Temp1_KWOB.zipx", false},
+        {"Temp1_KWOB.7z", false},
+        {"Temp1_KWOB", false},
+        {"temp1_KWOB.zip", false},
+        {"xTemp1_KWOB.zip", false},
+        {"7zO", false},
+        {"7zo8A3B1C2D", false},
+        {"7zO8A3B-1C2D", false},
+        {"7zS8A3B1C2D", false},
+        {"Rar$EX", false},
+        {"Rar$EXa 1234", false},
+        {"Rar$DIa1234.5678", false},
+        {"rar$exa1234.5678", false},
+        {"Temp", false},
+        {"", false},
+    };
+    for (const auto& [name, made] : cases)
+        EXPECT_EQ(IsArchiveOpeningFolderName(name), made) << name;
+}
+
+TEST(InsideArchive, OnlyDirectlyUnderTheTemporaryFolder) {
+    const fs::path temp = fs::path("C:") / "Users" / "Anna" / "AppData" / "Local" / "Temp";
+    const fs::path explorer = temp / "Temp1_KWOB-Installer-0.2-win64.zip";
+    const struct {
+        const char* name;
+        std::optional<fs::path> program;
+        std::optional<fs::path> temporary;
+        bool inside;
+    } cases[] = {
+        {"Explorer, the zip's own folder", explorer / "KWOB-Installer-0.2-win64", temp, true},
+        {"Explorer, at the zip's top", explorer, temp, true},
+        {"7-Zip", temp / "7zO8A3B1C2D", temp, true},
+        {"WinRAR, deeper folders of the zip", temp / "Rar$EXa1234.5678" / "KWOB" / "win64", temp,
+         true},
+        {"the temporary folder with a trailing separator", explorer, temp / "", true},
+        {"the temporary folder in other letter case", explorer,
+         fs::path("c:") / "USERS" / "anna" / "AppData" / "Local" / "TEMP", true},
+        {"dots in the program's path", temp / "x" / ".." / "7zO8A3B1C2D" / ".", temp, true},
+        {"in the temporary folder itself", temp, temp, false},
+        {"a folder of its own in the temporary folder", temp / "KWOB-Installer-0.2-win64", temp,
+         false},
+        {"nested below another folder", temp / "downloads" / "7zO8A3B1C2D", temp, false},
+        {"a look-alike inside the archive's folder", temp / "KWOB" / "Temp1_KWOB.zip", temp, false},
+        {"not under the temporary folder", fs::path("C:") / "Downloads" / "7zO8A3B1C2D", temp,
+         false},
+        {"a sibling with the same start", fs::path(PathText(temp) + "2") / "7zO8A3B1C2D", temp,
+         false},
+        {"no temporary folder", explorer, std::nullopt, false},
+        {"no program folder", std::nullopt, temp, false},
+        {"an empty temporary folder", explorer, fs::path(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RunsFromInsideArchive(c.program, c.temporary), c.inside);
+    }
 }
 
 TEST(PackageSearchOrder, GivenElseWorkingFolderElseProgramFolder) {
@@ -74,7 +158,7 @@ TEST(PackageSearchOrder, GivenElseWorkingFolderElseProgramFolder) {
         fs::path working;
         std::optional<fs::path> program;
         std::optional<fs::path> found;
-        std::vector<std::pair<fs::path, std::string>> incomplete;
+        std::vector<std::pair<fs::path, std::vector<std::string>>> incomplete;
     } cases[] = {
         {"working folder first", std::nullopt, complete, otherComplete, complete, {}},
         {"working folder decides when it holds it", std::nullopt, complete, noMod, complete, {}},
@@ -89,19 +173,19 @@ TEST(PackageSearchOrder, GivenElseWorkingFolderElseProgramFolder) {
          noMod,
          noDll,
          std::nullopt,
-         {{noMod, "KWOB Mod"}, {noDll, "d3d11.dll"}}},
+         {{noMod, {"KWOB Mod"}}, {noDll, {"d3d11.dll"}}}},
         {"program folder unknown",
          std::nullopt,
          noDll,
          std::nullopt,
          std::nullopt,
-         {{noDll, "d3d11.dll"}}},
+         {{noDll, {"d3d11.dll"}}}},
         {"program folder is the working folder",
          std::nullopt,
          noMod,
          noMod / ".",
          std::nullopt,
-         {{noMod, "KWOB Mod"}}},
+         {{noMod, {"KWOB Mod"}}}},
         {"given wins over a complete working folder",
          otherComplete,
          complete,
@@ -113,27 +197,67 @@ TEST(PackageSearchOrder, GivenElseWorkingFolderElseProgramFolder) {
          complete,
          otherComplete,
          std::nullopt,
-         {{noDll, "d3d11.dll"}}},
+         {{noDll, {"d3d11.dll"}}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const PackageSearch search = FindPackage(c.given, c.working, c.program);
+        const PackageSearch search = FindPackage(c.given, c.working, c.program, std::nullopt);
         EXPECT_EQ(search.folder, c.found);
         ASSERT_EQ(search.incomplete.size(), c.incomplete.size());
         for (std::size_t i = 0; i < c.incomplete.size(); ++i) {
             EXPECT_EQ(search.incomplete[i].folder, c.incomplete[i].first);
-            EXPECT_EQ(search.incomplete[i].missingPart, c.incomplete[i].second);
+            EXPECT_EQ(search.incomplete[i].missingParts, c.incomplete[i].second);
         }
     }
 }
 
-TEST(PackageSearchOrder, TheMessageNamesEachFolderItsMissingPartAndTheOption) {
+// The program alone in a folder that Explorer made for it in the temporary folder, as when it
+// is opened from inside its zip.
+TEST(PackageSearchOrder, SaysWhenTheProgramRunsFromInsideItsZip) {
+    TempDir root;
+    const fs::path temp = root / "Temp";
+    const fs::path opened =
+        temp / "Temp1_KWOB-Installer-0.2-win64.zip" / "KWOB-Installer-0.2-win64";
+    const fs::path complete = MakePackage(root / "complete", All);
+    const fs::path empty = MakePackage(root / "empty", 0);
+    fs::create_directories(opened);
+    const struct {
+        const char* name;
+        std::optional<fs::path> given;
+        fs::path working;
+        std::optional<fs::path> temporary;
+        bool inside;
+    } cases[] = {
+        {"started there", std::nullopt, opened, temp, true},
+        {"started from another folder", std::nullopt, empty, temp, true},
+        {"the system has no temporary folder", std::nullopt, opened, std::nullopt, false},
+        {"the working folder holds the package", std::nullopt, complete, temp, false},
+        {"the player named a folder", empty, opened, temp, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PackageSearch search = FindPackage(c.given, c.working, opened, c.temporary);
+        EXPECT_EQ(search.fromInsideArchive, c.inside);
+        EXPECT_EQ(search.folder.has_value(), c.working == complete);
+    }
+}
+
+TEST(PackageSearchOrder, TheMessageNamesEachFolderItsMissingPartsAndTheOption) {
     PackageSearch search;
-    search.incomplete = {{"/home/player", "d3d11.dll"}, {"/opt/KWOB Installer", "KWOB Mod"}};
+    search.incomplete = {{"/home/player", {"d3d11.dll", "KWOB Mod"}},
+                         {"/opt/KWOB Installer", {"KWOB Mod"}}};
+    const std::string notFound =
+        "The KWOB mod's files (d3d11.dll, KWOB and KWOB Mod) were not found: "
+        "\"/home/player\" lacks d3d11.dll and KWOB Mod; \"/opt/KWOB Installer\" lacks KWOB "
+        "Mod. Give their folder with --package DIR.\n";
+    EXPECT_EQ(PackageNotFoundText(search), notFound);
+    // Started from inside the zip: then also what to do about it, on a line of its own.
+    search.fromInsideArchive = true;
     EXPECT_EQ(PackageNotFoundText(search),
-              "The KWOB mod's files (d3d11.dll, KWOB and KWOB Mod) were not found: "
-              "\"/home/player\" lacks d3d11.dll; \"/opt/KWOB Installer\" lacks KWOB Mod. "
-              "Give their folder with --package DIR.\n");
+              notFound +
+                  "KWOBInstaller.exe was started from inside its zip, where the mod's files are "
+                  "not beside it: extract the whole zip (right-click it, *Extract "
+                  "All\xe2\x80\xa6*), then start KWOBInstaller.exe from the extracted folder.\n");
 }
 
 TEST(PackageSearchOrder, TheProgramFolderIsTheTestProgramsOwn) {
@@ -166,12 +290,12 @@ TEST(EnteringThePackageFolder, RelativePathsKeepNamingTheSamePlaces) {
     EXPECT_TRUE(fs::equivalent(fs::current_path(), package));
 }
 
-TEST(PackageChooser, RefusesAFolderThatLacksAPartAndAsksAgain) {
+TEST(PackageChooser, RefusesAFolderThatLacksPartsNamingThemAllAndAsksAgain) {
     TempDir root;
-    const fs::path noDocs = MakePackage(root / "no docs", Dll | Mod);
+    const fs::path docsOnly = MakePackage(root / "docs only", Docs);
     const fs::path complete = MakePackage(root / "Größe package", All);
     DialogScript script;
-    script.Choose(PathText(noDocs)).Answer(wxID_OK).Choose(PathText(complete));
+    script.Choose(PathText(docsOnly)).Answer(wxID_OK).Choose(PathText(complete));
     std::optional<fs::path> chosen;
     script.Run([&] { chosen = AskForPackageFolder(); });
     EXPECT_EQ(chosen, complete);
@@ -181,7 +305,7 @@ TEST(PackageChooser, RefusesAFolderThatLacksAPartAndAsksAgain) {
               "Where are the KWOB mod's files (d3d11.dll, KWOB and KWOB Mod)?");
     EXPECT_EQ(script.Shown()[1].kind, "message");
     EXPECT_EQ(script.Shown()[1].caption, "KWOB Mod Files Missing");
-    EXPECT_TRUE(Contains(script.Shown()[1].text, Q(noDocs) + " lacks KWOB."))
+    EXPECT_TRUE(Contains(script.Shown()[1].text, Q(docsOnly) + " lacks d3d11.dll and KWOB Mod."))
         << script.Shown()[1].text;
     EXPECT_EQ(script.Shown()[2].text, script.Shown()[0].text);
 

@@ -2,7 +2,7 @@
 """The real KWOBInstaller program, started as a player starts it and driven through its
 windows with xdotool on the X display of this test (run it under xvfb-run).
 
-Usage: program_test.py PROGRAM FIXTURE_DIR [unittest arguments]
+Usage: program_test.py PROGRAM FIXTURE_DIR MAKE_PREFIX [unittest arguments]
 Set KWOB_SCREENSHOT_DIR to keep a screenshot of every page and dialog the walks pass."""
 
 import os
@@ -17,6 +17,7 @@ from window_driver import WindowDriver  # noqa: E402
 
 PROGRAM = None
 FIXTURE_DIR = None
+MAKE_PREFIX = None  # kwob_make_prefix: a Wine prefix with the game, as a player's
 WAIT_SECONDS = 30
 
 # The status of Exit() and of a failed start-up (-1), as an 8-bit process status.
@@ -64,6 +65,12 @@ class Machine:
         # game's folders count.
         return (snapshot(os.path.join(self.root, "Games")),
                 snapshot(os.path.join(self.home, "Documents")))
+
+    def add_bottles(self, names):
+        """Bottles' prefixes under the home folder, each holding the game."""
+        for name in names:
+            bottle = os.path.join(self.home, ".local", "share", "bottles", "bottles", name)
+            subprocess.run([MAKE_PREFIX, bottle, "player"], check=True, capture_output=True)
 
     def remove(self):
         shutil.rmtree(self.root, ignore_errors=True)
@@ -206,6 +213,54 @@ class ProgramTest(unittest.TestCase):
         self.assertEqual(status, EXIT_STATUS)
         self.assertEqual(self.machine.game_state(), before)
 
+    def test_gtk_warns_of_nothing_through_the_wizard_with_two_prefixes(self):
+        # The game in two Wine prefixes: the wizard asks which, then finds both folders in it.
+        machine = Machine(with_documents=False)
+        self.addCleanup(machine.remove)
+        machine.add_bottles(["EA App", "Sims"])
+        run = self.start("--mode", "install", "--simulate", machine=machine)
+        run.answer("Which Wine Prefix?", "prefix-question", "Return")
+        run.answer("KWOB Install Wizard", "prefix-welcome", "Return")
+        run.answer("KWOB Install Wizard", "prefix-disclaimer", "Return")
+        run.wait_for_paint()
+        if run.shown("D3D11 Unsupported"):
+            run.answer("D3D11 Unsupported", "prefix-d3d11", "Return")
+        run.answer("KWOB Install Wizard", "prefix-directories", "Return")
+        run.answer("Continue Installation?", "prefix-continue", "Return")
+        run.answer("KWOB Install Wizard", "prefix-log", "Return")
+        status, err = run.finish()
+        self.assertEqual(status, EXIT_STATUS, err)
+        toolkit_lines = [line for line in err.splitlines()
+                         if "Gtk-" in line or "GLib-" in line]
+        self.assertEqual(toolkit_lines, [], err)
+
+    def test_the_prefix_question_shows_every_row_up_to_eight(self):
+        # Each prefix more makes the question one row taller, up to eight rows; a ninth and
+        # tenth scroll. The list's rows are all of one height.
+        machine = Machine(with_documents=False)
+        self.addCleanup(machine.remove)
+        heights = {}
+        machine.add_bottles(["Bottle 01"])
+        for count in range(2, 11):
+            machine.add_bottles(["Bottle %02d" % count])
+            if count not in (2, 3, 4, 8, 9, 10):
+                continue
+            run = self.start("--mode", "install", machine=machine)
+            window = run.window("Which Wine Prefix?")
+            run.screenshot("prefix-question-%d" % count)
+            heights[count] = int(dict(line.split("=") for line in run.xdotool(
+                "getwindowgeometry", "--shell", window))["HEIGHT"])
+            run.key("Escape")
+            status, err = run.finish()
+            self.assertEqual(status, EXIT_STATUS)
+            self.assertNotIn("Gtk-", err)
+        row = heights[3] - heights[2]
+        self.assertGreater(row, 0, heights)
+        self.assertEqual(heights[4] - heights[3], row, heights)
+        self.assertEqual(heights[8] - heights[4], 4 * row, heights)
+        self.assertEqual(heights[9], heights[8], heights)
+        self.assertEqual(heights[10], heights[8], heights)
+
     def test_uninstallation_of_nothing_reports_its_failure_and_finishes(self):
         machine = Machine(with_documents=False)
         self.addCleanup(machine.remove)
@@ -233,5 +288,5 @@ class ProgramTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    PROGRAM, FIXTURE_DIR = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    unittest.main(argv=[sys.argv[0], *sys.argv[3:]])
+    PROGRAM, FIXTURE_DIR, MAKE_PREFIX = (os.path.abspath(a) for a in sys.argv[1:4])
+    unittest.main(argv=[sys.argv[0], *sys.argv[4:]])

@@ -382,7 +382,7 @@ TEST(UnattendedProgram, TakesThePackageBesideItselfWhenTheWorkingFolderLacksIt) 
     ProgramRun run = game.Run(install, program, elsewhere);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err, "The KWOB mod's files (d3d11.dll, KWOB and KWOB Mod) were not found: " +
-                           Q(elsewhere) + " lacks d3d11.dll; " + Q(download) +
+                           Q(elsewhere) + " lacks d3d11.dll, KWOB and KWOB Mod; " + Q(download) +
                            " lacks KWOB Mod. Give their folder with --package DIR.\n");
     EXPECT_EQ(game.GameSnapshot(), before);
 
