@@ -243,7 +243,7 @@ class DebianPackage(unittest.TestCase):
 
 @unittest.skipUnless(os.environ.get("CI"), "slow; runs when CI is set")
 class Reproducibility(unittest.TestCase):
-    def test_the_signed_release_from_a_fresh_clone_in_another_folder_is_byte_for_byte_the_same(self):
+    def test_the_signed_release_from_a_fresh_clone_elsewhere_is_byte_for_byte_the_same(self):
         # This checkout built the release under test and its signed release; a fresh clone of
         # its commit, in a folder of another name and depth, builds the signed release again,
         # with the same certificate and key, without the compiler cache and with the same

@@ -43,8 +43,9 @@ class SignedProgram(unittest.TestCase):
         self.assertIn("Text description: KWOB Installer", output)
         self.assertIn("URL description: " + release.SIGNING_URL, output)
         signed_at = re.search(r"Signing time: (.*)", output).group(1).strip()
-        self.assertEqual(datetime.datetime.strptime(signed_at, "%b %d %H:%M:%S %Y GMT"),
-                         datetime.datetime.utcfromtimestamp(release.epoch()))
+        self.assertEqual(datetime.datetime.strptime(signed_at + " +0000",
+                                                    "%b %d %H:%M:%S %Y GMT %z"),
+                         datetime.datetime.fromtimestamp(release.epoch(), datetime.timezone.utc))
 
     def test_it_fails_verification_once_changed_or_against_another_chain(self):
         program = release.read(signed_program())
@@ -109,9 +110,11 @@ class SignedReleaseFolder(unittest.TestCase):
         run("sha256sum", "--check", "--strict", "SHA256SUMS", cwd=signed)
         with open(os.path.join(signed, "SHA256SUMS.asc"), encoding="ascii") as f:
             self.assertTrue(f.read().startswith("-----BEGIN PGP SIGNATURE-----\n"))
-        checked = release.gpg("--status-fd", "1", "--verify", os.path.join(signed, "SHA256SUMS.asc"),
+        checked = release.gpg("--status-fd", "1", "--verify",
+                              os.path.join(signed, "SHA256SUMS.asc"),
                               os.path.join(signed, "SHA256SUMS"))
-        self.assertRegex(checked.stdout, r"\[GNUPG:\] VALIDSIG %s " % release.openpgp_key()["KWOB_GPG_KEY"])
+        self.assertRegex(checked.stdout, r"\[GNUPG:\] VALIDSIG %s "
+                         % release.openpgp_key()["KWOB_GPG_KEY"])
         # A changed file of checksums no longer matches its signature.
         changed = release.session_path("SHA256SUMS")
         with open(changed, "wb") as f:
