@@ -12,6 +12,7 @@ import itertools
 import os
 import re
 import shutil
+import socket
 import stat
 import unittest
 import zipfile
@@ -155,6 +156,16 @@ class SigningRefused(unittest.TestCase):
                 self.assertNotEqual(status, 0, output)
                 self.assertRegex(output, message)
                 self.assertFalse(os.path.exists(folder), "a refused release wrote its folder")
+
+    def test_a_timestamp_server_that_does_not_answer_stops_the_release(self):
+        with socket.socket() as closed:
+            closed.bind(("127.0.0.1", 0))
+            server = "http://127.0.0.1:%d/" % closed.getsockname()[1]
+        status, output, folder = self.release(KWOB_SIGN_TIMESTAMP_URL=server)
+        self.assertNotEqual(status, 0, output)
+        self.assertIn("signing KWOBInstaller.exe failed: the timestamp server %s did not answer"
+                      % server, output)
+        self.assertEqual(os.listdir(folder), [], "a release whose signing failed wrote files")
 
     def test_a_wrong_password_stops_the_release_with_a_message_that_does_not_hold_it(self):
         wrong = "not the " + release.SIGNING_PASSWORD
