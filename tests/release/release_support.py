@@ -98,12 +98,16 @@ def as_root(*command):
     return list(command) if os.geteuid() == 0 else ["sudo", *command]
 
 
-@functools.lru_cache(maxsize=None)
 def unzipped(archive=None):
     """The folder that the zip (default: the release's) unpacks to, in a fresh Downloads folder
-    of its own: as a player gets it."""
+    of its own: as a player gets it. Each zip is unpacked once."""
+    return unzipped_once(archive or dist(zip_name()))
+
+
+@functools.lru_cache(maxsize=None)
+def unzipped_once(archive):
     downloads = tempfile.mkdtemp(prefix="Downloads-", dir=session())
-    run("unzip", "-q", archive or dist(zip_name()), "-d", downloads)
+    run("unzip", "-q", archive, "-d", downloads)
     return os.path.join(downloads, "KWOB-Installer-%s-win64" % version())
 
 
@@ -163,12 +167,16 @@ def docs_dir(games="Games"):
     return os.path.join(prefix(), "drive_c", games, *GAME_FOLDERS[1])
 
 
-@functools.lru_cache(maxsize=None)
 def windows_installation(archive=None, games="Games"):
     """The game in the prefix's folder C:\\<games>, and the unattended installation of the
-    package into it by the program unpacked from the zip (default: the release's), run once.
-    Returns its exit status and output. The installation is left as it is: a test that changes
-    it works on installed_copy()."""
+    package into it by the program unpacked from the zip (default: the release's), run once
+    for each zip and folder. Returns its exit status and output. The installation is left as it
+    is: a test that changes it works on installed_copy()."""
+    return windows_installation_once(archive or dist(zip_name()), games)
+
+
+@functools.lru_cache(maxsize=None)
+def windows_installation_once(archive, games):
     os.makedirs(os.path.join(game_dir(games), "Game", "Bin"))
     os.makedirs(os.path.join(docs_dir(games), "Mods"))
     open(os.path.join(game_dir(games), "Game", "Bin", "TS4_x64.exe"), "w").close()
