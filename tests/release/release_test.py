@@ -2,9 +2,10 @@
 """The release as players get it, from the folder that scripts/test-release built: the
 release folder, the zip (its entries, times and files, the program inside, which runs under
 Wine from a fresh folder), the Debian package (its fields and files, then installed with
-apt-get, run and removed again) and the checksums. With CI set, also the release from a
-fresh clone in another folder, byte for byte. Run through scripts/test-release. Each test
-sets up what it needs: they run alone (-k) and in any order."""
+apt-get, run and removed again) and the checksums; the signed program of
+release_support.signed_dist() runs under Wine as the unsigned one does. With CI set, also the
+signed release from a fresh clone in another folder, byte for byte. Run through
+scripts/test-release. Each test sets up what it needs: they run alone (-k) and in any order."""
 
 import datetime
 import os
