@@ -157,15 +157,28 @@ class SigningRefused(unittest.TestCase):
                 self.assertRegex(output, message)
                 self.assertFalse(os.path.exists(folder), "a refused release wrote its folder")
 
-    def test_a_timestamp_server_that_does_not_answer_stops_the_release(self):
+    def test_a_signing_that_fails_or_does_not_verify_stops_the_release_before_the_zip(self):
         with socket.socket() as closed:
             closed.bind(("127.0.0.1", 0))
             server = "http://127.0.0.1:%d/" % closed.getsockname()[1]
-        status, output, folder = self.release(KWOB_SIGN_TIMESTAMP_URL=server)
-        self.assertNotEqual(status, 0, output)
-        self.assertIn("signing KWOBInstaller.exe failed: the timestamp server %s did not answer"
-                      % server, output)
-        self.assertEqual(os.listdir(folder), [], "a release whose signing failed wrote files")
+        other_ca = release.session_path("other-ca.crt")
+        run("openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "30",
+            "-subj", "/CN=Another CA", "-keyout", release.session_path("other-ca.key"),
+            "-out", other_ca)
+        # (the settings changed, what the release says)
+        for settings, message in (
+                ({"KWOB_SIGN_TIMESTAMP_URL": server},
+                 "signing KWOBInstaller.exe failed: the timestamp server %s did not answer"
+                 % server),
+                ({"KWOB_SIGN_CA": other_ca},
+                 "the signed KWOBInstaller.exe does not verify against %s; the release stops"
+                 % other_ca)):
+            with self.subTest(settings=settings):
+                status, output, folder = self.release(**settings)
+                self.assertNotEqual(status, 0, output)
+                self.assertIn(message, output)
+                self.assertEqual(os.listdir(folder), [],
+                                 "a release whose signing failed wrote files")
 
     def test_a_wrong_password_stops_the_release_with_a_message_that_does_not_hold_it(self):
         wrong = "not the " + release.SIGNING_PASSWORD
