@@ -20,9 +20,8 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
 sys.path.insert(0, os.path.join(ROOT, "tests", "support"))
 
 WAIT_SECONDS = 300
-# The game inside the prefix, as the Windows program is told it.
-GAME_DIR_WINDOWS = "C:\\Games\\The Sims 4"
-DOCS_DIR_WINDOWS = "C:\\Games\\Documents\\The Sims 4"
+# The release's builds take longer on a machine that builds other things beside.
+RELEASE_SECONDS = 3600
 
 
 def work():
@@ -99,12 +98,16 @@ def as_root(*command):
     return list(command) if os.geteuid() == 0 else ["sudo", *command]
 
 
+def unzipped(archive=None):
+    """The folder that the zip (default: the release's) unpacks to, in a fresh Downloads folder
+    of its own: as a player gets it. Each zip is unpacked once."""
+    return unzipped_once(archive or dist(zip_name()))
+
+
 @functools.lru_cache(maxsize=None)
-def unzipped():
-    """The folder the zip unpacks to, in a fresh Downloads folder: as a player gets it."""
-    downloads = session_path("Downloads")
-    os.makedirs(downloads)
-    run("unzip", "-q", dist(zip_name()), "-d", downloads)
+def unzipped_once(archive):
+    downloads = tempfile.mkdtemp(prefix="Downloads-", dir=session())
+    run("unzip", "-q", archive, "-d", downloads)
     return os.path.join(downloads, "KWOB-Installer-%s-win64" % version())
 
 
@@ -150,27 +153,39 @@ def prefix():
     return session_path("prefix")
 
 
-def game_dir():
-    return os.path.join(prefix(), "drive_c", "Games", "The Sims 4")
+# The game's installation and documents folders inside a folder of the prefix's drive C:.
+GAME_FOLDERS = (("The Sims 4",), ("Documents", "The Sims 4"))
 
 
-def docs_dir():
-    return os.path.join(prefix(), "drive_c", "Games", "Documents", "The Sims 4")
+def game_dir(games="Games"):
+    """The game's installation folder in the prefix's folder C:\\<games>."""
+    return os.path.join(prefix(), "drive_c", games, *GAME_FOLDERS[0])
+
+
+def docs_dir(games="Games"):
+    """The game's documents folder in the prefix's folder C:\\<games>."""
+    return os.path.join(prefix(), "drive_c", games, *GAME_FOLDERS[1])
+
+
+def windows_installation(archive=None, games="Games"):
+    """The game in the prefix's folder C:\\<games>, and the unattended installation of the
+    package into it by the program unpacked from the zip (default: the release's), run once
+    for each zip and folder. Returns its exit status and output. The installation is left as it
+    is: a test that changes it works on installed_copy()."""
+    return windows_installation_once(archive or dist(zip_name()), games)
 
 
 @functools.lru_cache(maxsize=None)
-def windows_installation():
-    """The game in the prefix, and the unpacked program's unattended installation of the
-    package beside it into that game, run once. Returns its exit status and output. The
-    installation is left as it is: a test that changes it works on installed_copy()."""
-    os.makedirs(os.path.join(game_dir(), "Game", "Bin"))
-    os.makedirs(os.path.join(docs_dir(), "Mods"))
-    open(os.path.join(game_dir(), "Game", "Bin", "TS4_x64.exe"), "w").close()
-    with open(os.path.join(docs_dir(), "Options.ini"), "wb") as f:
+def windows_installation_once(archive, games):
+    os.makedirs(os.path.join(game_dir(games), "Game", "Bin"))
+    os.makedirs(os.path.join(docs_dir(games), "Mods"))
+    open(os.path.join(game_dir(games), "Game", "Bin", "TS4_x64.exe"), "w").close()
+    with open(os.path.join(docs_dir(games), "Options.ini"), "wb") as f:
         f.write(b"[options]\r\nforcedx9 = 1\r\n")
+    install_dir, docs = ("C:\\" + "\\".join((games,) + folder) for folder in GAME_FOLDERS)
     done = run("wine", "KWOBInstaller.exe", "--unattended", "--mode", "install",
-               "--install-dir", GAME_DIR_WINDOWS, "--docs-dir", DOCS_DIR_WINDOWS,
-               check=False, cwd=unzipped(), env=wine_environment())
+               "--install-dir", install_dir, "--docs-dir", docs,
+               check=False, cwd=unzipped(archive), env=wine_environment())
     return done.returncode, done.stdout
 
 
@@ -182,3 +197,90 @@ def installed_copy(name):
     shutil.copytree(game_dir(), game, symlinks=True)
     shutil.copytree(docs_dir(), docs, symlinks=True)
     return game, docs
+
+
+# --- Signing ------------------------------------------------------------------------------
+
+# The test certificate's password: a text that no output of a release may hold.
+SIGNING_PASSWORD = "kwob-test-pass: 5ecret w0rd"
+SIGNING_URL = "https://kwob.invalid/installer"
+CODE_SIGNING_EXTENSIONS = """basicConstraints = critical, CA:FALSE
+keyUsage = critical, digitalSignature
+extendedKeyUsage = codeSigning
+subjectKeyIdentifier = hash
+authorityKeyIdentifier = keyid
+"""
+
+
+def keys_path(*parts):
+    return session_path("keys", *parts)
+
+
+def write_text(path, text):
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+@functools.lru_cache(maxsize=None)
+def signing_ca():
+    """A throwaway CA and a code-signing certificate that it issued, whose key and chain are in
+    a PKCS#12 file under SIGNING_PASSWORD, kept in a file; made once. Returns the variables
+    of scripts/release that name them."""
+    os.makedirs(keys_path(), mode=0o700)
+    run("openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "3650",
+        "-subj", "/CN=KWOB Release Test CA", "-keyout", keys_path("ca.key"),
+        "-out", keys_path("ca.crt"), "-addext", "basicConstraints=critical,CA:TRUE",
+        "-addext", "keyUsage=critical,keyCertSign,cRLSign")
+    run("openssl", "req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=KWOB Release Test",
+        "-keyout", keys_path("signer.key"), "-out", keys_path("signer.csr"))
+    write_text(keys_path("signer.ext"), CODE_SIGNING_EXTENSIONS)
+    run("openssl", "x509", "-req", "-days", "3650", "-in", keys_path("signer.csr"),
+        "-CA", keys_path("ca.crt"), "-CAkey", keys_path("ca.key"), "-CAcreateserial",
+        "-extfile", keys_path("signer.ext"), "-out", keys_path("signer.crt"))
+    write_text(keys_path("password"), SIGNING_PASSWORD + "\n")
+    run("openssl", "pkcs12", "-export", "-in", keys_path("signer.crt"),
+        "-inkey", keys_path("signer.key"), "-certfile", keys_path("ca.crt"),
+        "-passout", "file:" + keys_path("password"), "-out", keys_path("signer.p12"))
+    return {"KWOB_SIGN_PKCS12": keys_path("signer.p12"),
+            "KWOB_SIGN_PASSWORD_FILE": keys_path("password"),
+            "KWOB_SIGN_CA": keys_path("ca.crt"), "KWOB_SIGN_URL": SIGNING_URL}
+
+
+def gpg_home():
+    return keys_path("gnupg")
+
+
+@functools.lru_cache(maxsize=None)
+def openpgp_key():
+    """A throwaway OpenPGP signing key without a passphrase in a keyring of its own, made once.
+    Returns the variables of scripts/release that name it. scripts/test-release stops the
+    keyring's agent."""
+    signing_ca()
+    os.makedirs(gpg_home(), mode=0o700)
+    gpg("--passphrase", "", "--quick-gen-key", "KWOB Release Test <release@kwob.invalid>",
+        "ed25519", "sign", "never")
+    listed = gpg("--with-colons", "--list-secret-keys").stdout
+    fingerprint = re.search(r"^fpr:+([0-9A-F]{40}):", listed, re.M).group(1)
+    return {"KWOB_GPG_HOME": gpg_home(), "KWOB_GPG_KEY": fingerprint}
+
+
+def gpg(*arguments, check=True):
+    """gpg in the test keyring, without questions."""
+    return run("gpg", "--batch", "--homedir", gpg_home(), *arguments, check=check,
+               stdin=subprocess.DEVNULL)
+
+
+def signing_environment(**more):
+    """The environment of scripts/release that signs with the test's certificate and key."""
+    return dict(os.environ, **signing_ca(), **openpgp_key(), **more)
+
+
+@functools.lru_cache(maxsize=None)
+def signed_dist():
+    """The release built again, signed with the test's certificate and key, into signed-dist
+    of this run; made once. The build folders are the release's, whose programs are built
+    already. Returns the folder."""
+    folder = session_path("signed-dist")
+    run(os.path.join(ROOT, "scripts", "release"), package(), timeout=RELEASE_SECONDS,
+        env=signing_environment(KWOB_DIST_DIR=folder))
+    return folder

@@ -2,9 +2,10 @@
 """The release as players get it, from the folder that scripts/test-release built: the
 release folder, the zip (its entries, times and files, the program inside, which runs under
 Wine from a fresh folder), the Debian package (its fields and files, then installed with
-apt-get, run and removed again) and the checksums. With CI set, also the release from a
-fresh clone in another folder, byte for byte. Run through scripts/test-release. Each test
-sets up what it needs: they run alone (-k) and in any order."""
+apt-get, run and removed again) and the checksums; the signed program of
+release_support.signed_dist() runs under Wine as the unsigned one does. With CI set, also the
+signed release from a fresh clone in another folder, byte for byte. Run through
+scripts/test-release. Each test sets up what it needs: they run alone (-k) and in any order."""
 
 import datetime
 import os
@@ -38,18 +39,28 @@ class ReleaseFolder(unittest.TestCase):
         self.assertEqual(names, sorted([release.zip_name(), release.tarball_name(),
                                        release.deb_name()]))
 
-    def test_a_package_folder_that_is_missing_or_lacks_a_part_is_refused_before_any_build(self):
-        broken = release.session_path("broken")
-        os.makedirs(os.path.join(broken, "KWOB"))
-        open(os.path.join(broken, "d3d11.dll"), "w").close()
+    def test_a_package_folder_that_is_missing_or_lacks_parts_is_refused_naming_every_part(self):
         refused = release.session_path("refused")
         env = dict(os.environ, KWOB_DIST_DIR=refused)
-        for folder in (release.session_path("no-such-folder"), broken):
-            with self.subTest(folder=folder):
+        # (the parts the folder holds, or None for no folder; what the refusal says)
+        for parts, message in ((None, "is not a folder$"),
+                               (("d3d11.dll", "KWOB"), " lacks KWOB Mod$"),
+                               (("KWOB",), " lacks d3d11.dll, KWOB Mod$"),
+                               (("d3d11.dll",), " lacks KWOB, KWOB Mod$"),
+                               ((), " lacks d3d11.dll, KWOB, KWOB Mod$")):
+            with self.subTest(parts=parts):
+                folder = release.session_path("package-with-%s" % "+".join(parts or ["none"]))
+                if parts is not None:
+                    os.makedirs(folder)
+                    for part in parts:
+                        if part == "d3d11.dll":
+                            open(os.path.join(folder, part), "w").close()
+                        else:
+                            os.makedirs(os.path.join(folder, part))
                 done = run(os.path.join(release.ROOT, "scripts", "release"), folder,
                            check=False, env=env)
                 self.assertNotEqual(done.returncode, 0, done.stdout)
-                self.assertRegex(done.stdout, "is not a folder|lacks KWOB Mod")
+                self.assertRegex(done.stdout.strip(), message)
         self.assertFalse(os.path.exists(refused), "a refused release wrote its folder")
 
 
@@ -110,43 +121,57 @@ class WindowsZip(unittest.TestCase):
 
 
 class WindowsProgramUnderWine(unittest.TestCase):
+    def programs(self):
+        """(which, the zip, the prefix's folder of its game): the release's program, and the
+        one signed with the test's certificate, which must run just the same."""
+        return (("unsigned", release.dist(release.zip_name()), "Games"),
+                ("signed", os.path.join(release.signed_dist(), release.zip_name()),
+                 "Signed Games"))
+
     def test_the_unpacked_program_shows_its_usage_under_wine_and_ends_with_255(self):
         # A Windows program's usage goes into a message box titled after the program; Return
         # presses its OK.
         release.prefix()
-        program = subprocess.Popen(["wine", "KWOBInstaller.exe", "--help"],
-                                   cwd=release.unzipped(), stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL,
-                                   env=release.wine_environment(**release.BOOT_ENVIRONMENT))
-        self.addCleanup(lambda: program.poll() is None and program.kill())
-        driver = WindowDriver(wait_seconds=60)
-        window = driver.window("Kwobinstaller")
-        picture = release.session_path("usage.png")
-        driver.picture(window, picture)
-        driver.key("Return")
-        self.assertEqual(program.wait(timeout=60), USAGE_STATUS)
-        width = int(run("identify", "-format", "%w", picture).stdout)
-        self.assertGreater(width, 200, "the usage box is too small to hold the usage")
+        for which, archive, _ in self.programs():
+            with self.subTest(program=which):
+                program = subprocess.Popen(["wine", "KWOBInstaller.exe", "--help"],
+                                           cwd=release.unzipped(archive),
+                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                           env=release.wine_environment(
+                                               **release.BOOT_ENVIRONMENT))
+                self.addCleanup(lambda p=program: p.poll() is None and p.kill())
+                driver = WindowDriver(wait_seconds=60)
+                window = driver.window("Kwobinstaller")
+                picture = release.session_path("usage-%s.png" % which)
+                driver.picture(window, picture)
+                driver.key("Return")
+                self.assertEqual(program.wait(timeout=60), USAGE_STATUS)
+                width = int(run("identify", "-format", "%w", picture).stdout)
+                self.assertGreater(width, 200, "the usage box is too small to hold the usage")
 
     def test_the_unpacked_program_installs_the_package_beside_it_unattended(self):
-        status, output = release.windows_installation()
-        self.assertEqual(status, 0, output)
         built = datetime.datetime.fromtimestamp(release.epoch(), datetime.timezone.utc)
         # The build date as the program logs it (C locale, the day padded with a space).
         built_on = "Using KWOB Install Library, built on %s %2d %d" % (
             ("Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov",
              "Dec")[built.month - 1], built.day, built.year)
-        self.assertIn(built_on, output)
-        self.assertIn("Installation complete. Looks like everything worked ok.", output)
-        self.assertEqual(release.read(os.path.join(release.game_dir(), "Game", "Bin",
-                                                   "d3d11.dll")),
-                         release.read(release.package("d3d11.dll")))
-        # The installer copies files, making their folders; an empty folder stays behind.
-        self.assertEqual(release.tree(os.path.join(release.docs_dir(), "Mods", "KWOB Mod"),
-                                      skip={"empty"}),
-                         release.tree(release.package("KWOB Mod"), skip={"empty"}))
-        self.assertEqual(release.read(os.path.join(release.docs_dir(), "KWOB", "Settings.ini")),
-                         release.read(release.package("KWOB", "Settings.ini")))
+        for which, archive, games in self.programs():
+            with self.subTest(program=which):
+                status, output = release.windows_installation(archive, games)
+                self.assertEqual(status, 0, output)
+                self.assertIn(built_on, output)
+                self.assertIn("Installation complete. Looks like everything worked ok.", output)
+                docs_dir = release.docs_dir(games)
+                self.assertEqual(release.read(os.path.join(release.game_dir(games), "Game",
+                                                           "Bin", "d3d11.dll")),
+                                 release.read(release.package("d3d11.dll")))
+                # The installer copies files, making their folders; an empty folder stays
+                # behind.
+                self.assertEqual(release.tree(os.path.join(docs_dir, "Mods", "KWOB Mod"),
+                                              skip={"empty"}),
+                                 release.tree(release.package("KWOB Mod"), skip={"empty"}))
+                self.assertEqual(release.read(os.path.join(docs_dir, "KWOB", "Settings.ini")),
+                                 release.read(release.package("KWOB", "Settings.ini")))
 
 
 class DebianPackage(unittest.TestCase):
@@ -219,10 +244,13 @@ class DebianPackage(unittest.TestCase):
 
 @unittest.skipUnless(os.environ.get("CI"), "slow; runs when CI is set")
 class Reproducibility(unittest.TestCase):
-    def test_the_release_from_a_fresh_clone_in_another_folder_is_byte_for_byte_the_same(self):
-        # This checkout built the release under test; a fresh clone of its commit, in a folder
-        # of another name and depth, builds it again without the compiler cache and with the
-        # same toolkit builds. Both are clones of the commit only when this one has no changes.
+    def test_the_signed_release_from_a_fresh_clone_elsewhere_is_byte_for_byte_the_same(self):
+        # This checkout built the release under test and its signed release; a fresh clone of
+        # its commit, in a folder of another name and depth, builds the signed release again,
+        # with the same certificate and key, without the compiler cache and with the same
+        # toolkit builds. Its unsigned program is compared too; the unsigned zip differs from
+        # the signed one only by the program. Both are clones of the commit only when this one
+        # has no changes.
         changed = run("git", "-C", release.ROOT, "status", "--porcelain",
                       "--untracked-files=no").stdout
         self.assertEqual(changed, "", "the work tree has changes that a clone lacks")
@@ -232,17 +260,21 @@ class Reproducibility(unittest.TestCase):
                                   re.M).group(1)
         clone = release.session_path("clones", "second-copy", "elsewhere", "installer")
         run("git", "clone", "-q", "--no-local", release.ROOT, clone)
-        run("scripts/release", release.package(), cwd=clone,
-            env=dict(os.environ, CCACHE_DISABLE="1", KWOB_DIST_DIR=os.path.join(clone, "dist"),
-                     KWOB_WX_CONFIG=wx_config), timeout=3600)
-        built = {"dist/" + name: release.dist(name)
+        signed_dist = release.signed_dist()
+        run("scripts/release", release.package(), cwd=clone, timeout=release.RELEASE_SECONDS,
+            env=release.signing_environment(CCACHE_DISABLE="1", KWOB_WX_CONFIG=wx_config,
+                                            KWOB_DIST_DIR=os.path.join(clone, "dist")))
+        # The OpenPGP signature holds the time it was made: it is not compared.
+        built = {"dist/" + name: release.read(os.path.join(signed_dist, name))
                  for name in (release.zip_name(), release.deb_name(), release.tarball_name(),
                               "SHA256SUMS")}
-        built["build/release-windows/bin/KWOBInstaller.exe"] = os.path.join(
-            release.ROOT, "build", "release-windows", "bin", "KWOBInstaller.exe")
+        built["build/release-windows/bin/KWOBInstaller.exe"] = release.read(os.path.join(
+            release.ROOT, "build", "release-windows", "bin", "KWOBInstaller.exe"))
+        built["build/release-windows/signed/KWOBInstaller.exe"] = release.read(os.path.join(
+            release.unzipped(os.path.join(signed_dist, release.zip_name())), "KWOBInstaller.exe"))
         for path, first in built.items():
             with self.subTest(file=path):
-                self.assertTrue(release.read(first) == release.read(os.path.join(clone, path)),
+                self.assertTrue(first == release.read(os.path.join(clone, path)),
                                 path + " differs")
 
 
