@@ -22,6 +22,15 @@ std::string Platform::WindowsPathText(const std::filesystem::path& path) const {
     return PathText(path);
 }
 
+void Platform::SetUserStringValue(const std::string&, const std::string&,
+                                  const std::string&) const {
+    throw RegistryWriteError("This system has no Windows registry to write.");
+}
+
+bool Platform::DeleteUserValue(const std::string&, const std::string&) const {
+    throw RegistryWriteError("This system has no Windows registry to write.");
+}
+
 std::optional<std::filesystem::path> Platform::WinePrefixFolder() const { return std::nullopt; }
 
 const std::optional<std::filesystem::path>& Platform::KeptUserDocumentsFolder() const {

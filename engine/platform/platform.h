@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,19 @@ struct DesktopUser {
     std::optional<std::filesystem::path> documentsFolder;
 };
 
+// A registry change that the machine did not make: no registry to write, a Wine prefix whose
+// server runs or whose user.reg cannot be rewritten safely, or the OS's refusal. `what()` is a
+// sentence for the player's log; `code` is the OS's error code, 0 when there is none.
+class RegistryWriteError : public std::runtime_error {
+public:
+    RegistryWriteError(const std::string& message, std::uint32_t code = 0)
+        : std::runtime_error(message), m_code(code) {}
+    std::uint32_t code() const { return m_code; }
+
+private:
+    std::uint32_t m_code;
+};
+
 // The Windows machine as the engine sees it: Windows itself (Win32), or on Linux a Wine
 // prefix read from its files (wine::PrefixMachine), or the POSIX system without one, where
 // no Windows machine answers. Tests install a fake with ScopedPlatform.
@@ -85,6 +99,18 @@ public:
     // std::bad_alloc.
     virtual bool RegistryValueExists(RegistryHive hive, RegistryView view, const std::string& key,
                                      const std::string& value) const = 0;
+
+    // Sets the text value (REG_SZ) `value` of the key `key` under HKEY_CURRENT_USER to `data`,
+    // creating the key where it is missing; `key`, `value` and `data` are UTF-8. Throws
+    // RegistryWriteError, whose message is a sentence for the player's log, when this machine
+    // has no registry to write or must not change it now; std::bad_alloc.
+    virtual void SetUserStringValue(const std::string& key, const std::string& value,
+                                    const std::string& data) const;
+
+    // Deletes the value `value` of the key `key` under HKEY_CURRENT_USER, then the key itself
+    // when that leaves it without values and subkeys. Returns false when the value was not
+    // there (nothing changed). Throws as SetUserStringValue.
+    virtual bool DeleteUserValue(const std::string& key, const std::string& value) const;
 
     // Bit mask of the present drives: bit n stands for drive letter 'A' + n. Never throws.
     virtual std::uint32_t LogicalDriveMask() const = 0;
