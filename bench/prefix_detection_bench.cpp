@@ -1,4 +1,5 @@
-// The game's detection over ten Wine prefixes of a player's launchers, each with a system.reg
+// The Wine prefixes' part of a run. The game's detection over ten Wine prefixes of a player's
+// launchers, each with a system.reg
 // of 9 MB as a real Proton or Lutris prefix has: the choice of the prefix (every candidate
 // checked for the game) and the two directories found in the chosen one. Each round starts
 // cold: every registry file has changed since the last round, so it is read and indexed anew.
@@ -12,6 +13,7 @@
 #include "prefix_builder.h"
 #include "temp_dir.h"
 #include "path_text.h"
+#include "wine/prefix_machine.h"
 
 namespace fs = std::filesystem;
 
@@ -69,6 +71,25 @@ void BM_DetectionOverTenPrefixes(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DetectionOverTenPrefixes)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// The installation's change to Wine's DLL load order in a prefix whose user.reg is 9 MB, and
+// the uninstallation's: the per-program override set (user.reg read, checked for a server,
+// rewritten and flushed) and deleted again, as a run of each does it, on a machine that has
+// not read the file yet.
+void BM_DllOverrideSetAndDelete(benchmark::State& state) {
+    static const struct Prefix {
+        TempDir temp;
+        PrefixBuilder prefix{temp / "prefix"};
+        Prefix() { prefix.WriteUserReg(RegistryFiller(RegistryBytes)); }
+    } made;
+    const char* const key = "Software\\Wine\\AppDefaults\\TS4_x64.exe\\DllOverrides";
+    for (auto _ : state) {
+        wine::PrefixMachine::At(made.prefix.root())->SetUserStringValue(key, "d3d11", "native,builtin");
+        if (!wine::PrefixMachine::At(made.prefix.root())->DeleteUserValue(key, "d3d11"))
+            state.SkipWithError("the value was not there to delete");
+    }
+}
+BENCHMARK(BM_DllOverrideSetAndDelete)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 }  // namespace
 
