@@ -187,7 +187,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "\"v\"=\"\\xd834\\xdd1e\""},
         EscapeCase{"ControlCharacters", "K", "v", "a\tb\n\x1b\x01" "7\x02", "K",
                    "\"v\"=\"a\\tb\\n\\e\\0017\\2\""},
-        EscapeCase{"DefaultValue", "K", "", "d", "K", "@=\"d\""}));
+        EscapeCase{"DefaultValue", "K", "", "d", "K", "@=\"d\""},
+        // Wine 8's own user.reg after "reg add" of the same key, value and data.
+        EscapeCase{"AsWineWroteIt", "Software\\KwobT\\Spi\xc3\xa9l[x]", "\xc3\xbc\"q",
+                   "C:\\\xe2\x82\xac" "a\\\xc3\x9fg\tt", "Software\\\\KwobT\\\\Spi\\xe9l\\[x\\]",
+                   "\"\\xfc\\\"q\"=\"C:\\\\\\x20aca\\\\\\xdfg\\tt\""}));
 
 // A prefix folder with a user.reg, without a Wine server.
 class UserRegFileTest : public testing::Test {
