@@ -164,11 +164,17 @@ std::vector<fs::path> ListedLibraries(const fs::path& steamRoot) {
             .value_or(std::string()));
 }
 
+std::vector<fs::path> RootsUnderHome(const fs::path& home) {
+    std::vector<fs::path> roots;
+    for (const char* root : SteamRoots) roots.push_back(home / root);
+    return roots;
+}
+
 std::vector<fs::path> LibrariesUnderHome(const fs::path& home) {
     std::vector<fs::path> libraries;
-    for (const char* root : SteamRoots) {
-        libraries.push_back(home / root);
-        const std::vector<fs::path> listed = ListedLibraries(home / root);
+    for (const fs::path& root : RootsUnderHome(home)) {
+        libraries.push_back(root);
+        const std::vector<fs::path> listed = ListedLibraries(root);
         libraries.insert(libraries.end(), listed.begin(), listed.end());
     }
     return libraries;

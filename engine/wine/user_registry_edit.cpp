@@ -53,12 +53,21 @@ std::string KeyLines(const std::string& key, std::int64_t unixSeconds, const std
            std::to_string(static_cast<std::uint32_t>(unixSeconds)) + lineEnd + time + lineEnd;
 }
 
+// `text` with the bytes [at, end) replaced by `lines`, built in one buffer: the text is
+// megabytes long.
+std::string Spliced(const std::string& text, std::size_t at, std::size_t end,
+                    const std::string& lines) {
+    std::string out;
+    out.reserve(text.size() - (end - at) + lines.size());
+    return out.append(text, 0, at).append(lines).append(text, end, std::string::npos);
+}
+
 // `text` with `lines` (whole lines with their ends) inserted at `at`, the start of a line or
 // the end of the text; a last line without its end gets `lineEnd` first.
 std::string Inserted(const std::string& text, std::size_t at, const std::string& lines,
                      const std::string& lineEnd) {
     const bool needsEnd = at == text.size() && !text.empty() && text.back() != '\n';
-    return text.substr(0, at) + (needsEnd ? lineEnd : "") + lines + text.substr(at);
+    return Spliced(text, at, at, (needsEnd ? lineEnd : "") + lines);
 }
 
 // Where the last line of `span` that is not blank ends; the span's start when all are blank.
@@ -85,6 +94,7 @@ std::string Without(const std::string& text, std::vector<LineRange> removed) {
     std::sort(removed.begin(), removed.end(),
               [](const LineRange& a, const LineRange& b) { return a.begin < b.begin; });
     std::string out;
+    out.reserve(text.size());
     std::size_t at = 0;
     for (const LineRange& range : removed) {
         out.append(text, at, range.begin - at);
@@ -191,8 +201,7 @@ std::optional<std::string> TextWithStringValue(const RegistryIndex& index, const
         const std::optional<RegistryValue> stored = index.Find(key, value);
         if (stored && stored->type == RegSz && stored->data == RegistryTextFromUtf8(data))
             return std::nullopt;
-        return text.substr(0, last->begin) + line + LineEndOfRange(text, *last) +
-               text.substr(last->end);
+        return Spliced(text, last->begin, last->end, line + LineEndOfRange(text, *last));
     }
     if (!spans.empty())
         return Inserted(text, EndOfLastLine(text, spans.back()), line + lineEnd, lineEnd);

@@ -269,6 +269,30 @@ std::optional<std::vector<std::u16string>> KeyPartsOfLine(const std::string& tex
     return KeyParts(*key);
 }
 
+// The folded parts of the key name that starts at `begin` and ends with "]" before `end`,
+// read straight from the file's bytes when the name is plain, as PlainNameHash takes it;
+// nullopt for any other name, which the full parse reads.
+std::optional<std::vector<std::u16string>> PlainFoldedParts(const std::string& text,
+                                                            std::size_t begin, std::size_t end) {
+    std::vector<std::u16string> parts(1);
+    for (std::size_t at = begin; at < end; ++at) {
+        const auto c = static_cast<unsigned char>(text[at]);
+        if (c == ']') {
+            if (parts.back().empty()) return std::nullopt;
+            return parts;
+        }
+        if (c == '\\') {
+            if (parts.back().empty() || at + 1 >= end || text[at + 1] != '\\') return std::nullopt;
+            parts.emplace_back();
+            ++at;
+            continue;
+        }
+        if (c < 0x20 || c >= 0x80) return std::nullopt;
+        parts.back().push_back(static_cast<char16_t>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c));
+    }
+    return std::nullopt;
+}
+
 // The FoldedKey of the key line that starts at `lineStart`, or nullopt when it names none.
 std::optional<std::string> FoldedKeyOfLine(const std::string& text, std::size_t lineStart) {
     const std::optional<std::vector<std::u16string>> parts = KeyPartsOfLine(text, lineStart);
@@ -508,6 +532,13 @@ std::vector<LineRange> RegistryIndex::ValueLines(const KeySpan& span,
 }
 
 std::optional<std::vector<std::u16string>> RegistryIndex::FoldedPartsAt(std::size_t keyLine) const {
+    // Nearly every key is plain; the rest take the full parse.
+    const std::size_t open = m_text.find('[', keyLine);
+    const std::size_t lineEnd = m_text.find('\n', keyLine);
+    if (open < lineEnd) {
+        if (auto plain = PlainFoldedParts(m_text, open + 1, std::min(lineEnd, m_text.size())))
+            return plain;
+    }
     std::optional<std::vector<std::u16string>> parts = KeyPartsOfLine(m_text, keyLine);
     if (parts) parts = FoldedParts(std::move(*parts));
     return parts;
