@@ -269,26 +269,42 @@ std::optional<std::vector<std::u16string>> KeyPartsOfLine(const std::string& tex
     return KeyParts(*key);
 }
 
-// The folded parts of the key name that starts at `begin` and ends with "]" before `end`,
-// read straight from the file's bytes when the name is plain, as PlainNameHash takes it;
-// nullopt for any other name, which the full parse reads.
-std::optional<std::vector<std::u16string>> PlainFoldedParts(const std::string& text,
-                                                            std::size_t begin, std::size_t end) {
-    std::vector<std::u16string> parts(1);
+// KeyOrder of the folded parts `name` against `key`.
+KeyOrder OrderOf(const std::vector<std::u16string>& name, const std::vector<std::u16string>& key) {
+    const bool below = name.size() > key.size() && std::equal(key.begin(), key.end(), name.begin());
+    return {name < key ? -1 : key < name ? 1 : 0, below};
+}
+
+// KeyOrder of the key name that starts at `begin` and ends with "]" before `end` against the
+// folded parts `key`, read straight from the file's bytes as far as the name is plain (as
+// PlainNameHash takes it) and the order is not known; nullopt when a name that is not plain
+// must take the full parse. Saves building the parts of every key of a large file.
+std::optional<KeyOrder> PlainKeyOrder(const std::string& text, std::size_t begin, std::size_t end,
+                                      const std::vector<std::u16string>& key) {
+    std::size_t part = 0;
+    std::size_t unit = 0;
+    bool partStarts = true;
     for (std::size_t at = begin; at < end; ++at) {
         const auto c = static_cast<unsigned char>(text[at]);
-        if (c == ']') {
-            if (parts.back().empty()) return std::nullopt;
-            return parts;
-        }
-        if (c == '\\') {
-            if (parts.back().empty() || at + 1 >= end || text[at + 1] != '\\') return std::nullopt;
-            parts.emplace_back();
+        if (c == ']' || c == '\\') {
+            // An empty part, which the full parse drops, or an escape.
+            if (partStarts || (c == '\\' && (at + 1 >= end || text[at + 1] != '\\')))
+                return std::nullopt;
+            if (part < key.size() && unit < key[part].size()) return KeyOrder{-1, false};
+            if (c == ']') return KeyOrder{part + 1 < key.size() ? -1 : 0, false};
+            ++part;
+            unit = 0;
+            partStarts = true;
             ++at;
             continue;
         }
         if (c < 0x20 || c >= 0x80) return std::nullopt;
-        parts.back().push_back(static_cast<char16_t>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c));
+        if (part >= key.size()) return KeyOrder{1, true};
+        partStarts = false;
+        const auto folded = static_cast<char16_t>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+        if (unit >= key[part].size()) return KeyOrder{1, false};
+        if (folded != key[part][unit]) return KeyOrder{folded < key[part][unit] ? -1 : 1, false};
+        ++unit;
     }
     return std::nullopt;
 }
@@ -531,26 +547,25 @@ std::vector<LineRange> RegistryIndex::ValueLines(const KeySpan& span,
     return ranges;
 }
 
-std::optional<std::vector<std::u16string>> RegistryIndex::FoldedPartsAt(std::size_t keyLine) const {
-    // Nearly every key is plain; the rest take the full parse.
+std::optional<KeyOrder> RegistryIndex::OrderAt(std::size_t keyLine,
+                                               const std::vector<std::u16string>& key) const {
     const std::size_t open = m_text.find('[', keyLine);
-    const std::size_t lineEnd = m_text.find('\n', keyLine);
+    const std::size_t lineEnd = std::min(m_text.find('\n', keyLine), m_text.size());
     if (open < lineEnd) {
-        if (auto plain = PlainFoldedParts(m_text, open + 1, std::min(lineEnd, m_text.size())))
+        if (std::optional<KeyOrder> plain = PlainKeyOrder(m_text, open + 1, lineEnd, key))
             return plain;
     }
     std::optional<std::vector<std::u16string>> parts = KeyPartsOfLine(m_text, keyLine);
-    if (parts) parts = FoldedParts(std::move(*parts));
-    return parts;
+    if (!parts) return std::nullopt;
+    return OrderOf(FoldedParts(std::move(*parts)), key);
 }
 
 bool RegistryIndex::HasSubkeys(const std::string& keyPath) const {
     const std::optional<std::vector<std::u16string>> key = FoldedPartsOfPath(keyPath);
     if (!key) return false;
     return std::any_of(m_sections.begin(), m_sections.end(), [&](const Section& section) {
-        const std::optional<std::vector<std::u16string>> parts = FoldedPartsAt(section.keyLine);
-        return parts && parts->size() > key->size() &&
-               std::equal(key->begin(), key->end(), parts->begin());
+        const std::optional<KeyOrder> order = OrderAt(section.keyLine, *key);
+        return order && order->below;
     });
 }
 
@@ -558,8 +573,8 @@ std::size_t RegistryIndex::PlaceOfNewKey(const std::string& keyPath) const {
     const std::optional<std::vector<std::u16string>> key = FoldedPartsOfPath(keyPath);
     if (!key) return m_text.size();
     for (const Section& section : m_sections) {
-        const std::optional<std::vector<std::u16string>> parts = FoldedPartsAt(section.keyLine);
-        if (parts && *key < *parts) return section.keyLine;
+        const std::optional<KeyOrder> order = OrderAt(section.keyLine, *key);
+        if (order && order->compare > 0) return section.keyLine;
     }
     return m_text.size();
 }

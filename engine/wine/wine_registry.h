@@ -54,6 +54,14 @@ struct LineRange {
     std::size_t end;
 };
 
+// Where one key stands against another in Wine's order (parents before their subkeys,
+// siblings by name without regard to case): before it (negative), the same key (0) or after
+// it (positive); and whether it lies below it.
+struct KeyOrder {
+    int compare;
+    bool below;
+};
+
 // A Wine registry file's keys, found in one pass over its text, so that each value read
 // afterwards parses only the lines of its own key: a prefix's system.reg is several
 // megabytes.
@@ -100,8 +108,10 @@ private:
         std::size_t end;
     };
 
-    // The folded parts of the name on the key line at `keyLine`; nullopt when it names none.
-    std::optional<std::vector<std::u16string>> FoldedPartsAt(std::size_t keyLine) const;
+    // Where the key on the key line at `keyLine` stands against the folded parts `key`;
+    // nullopt when the line names no key.
+    std::optional<KeyOrder> OrderAt(std::size_t keyLine,
+                                    const std::vector<std::u16string>& key) const;
 
     std::string m_text;
     bool m_isRegistryFile = false;

@@ -78,6 +78,19 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         EditCase{"NewKeyWhereWineSortsIt", UserRegText(Wine + "\n" + Global + "\n" + Zed),
                  UserRegText(Wine + "\n" + NewKey + NewValue + "\n" + Global + "\n" + Zed)},
+        EditCase{"NewKeyAfterItsParentAndBeforeALongerSiblingWhateverTheCase",
+                 UserRegText(KeyText("software\\\\WINE\\\\appdefaults\\\\ts4_x64.exe", "") + "\n" +
+                             KeyText("Software\\\\Wine\\\\AppDefaults\\\\TS4_x64.exe\\\\"
+                                     "DllOverridesX", "")),
+                 UserRegText(KeyText("software\\\\WINE\\\\appdefaults\\\\ts4_x64.exe", "") + "\n" +
+                             NewKey + NewValue + "\n" +
+                             KeyText("Software\\\\Wine\\\\AppDefaults\\\\TS4_x64.exe\\\\"
+                                     "DllOverridesX", ""))},
+        EditCase{"NewKeyAmongNamesWithEscapes",
+                 UserRegText(KeyText("Software\\\\Wine\\\\\\[x", "") + "\n" +
+                             KeyText("Software\\\\Wine\\\\\\xe9t\\xe9", "")),
+                 UserRegText(KeyText("Software\\\\Wine\\\\\\[x", "") + "\n" + NewKey + NewValue +
+                             "\n" + KeyText("Software\\\\Wine\\\\\\xe9t\\xe9", ""))},
         EditCase{"NewKeyAtTheEnd", UserRegText(Wine), UserRegText(Wine + "\n" + NewKey + NewValue)},
         EditCase{"NewKeyInAnEmptyRegistry", UserRegText(""), UserRegText("\n" + NewKey + NewValue)},
         EditCase{"LastLineWithoutItsEnd", UserRegText(Wine + "\"X\"=\"1\""),
