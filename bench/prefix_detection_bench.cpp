@@ -72,24 +72,49 @@ void BM_DetectionOverTenPrefixes(benchmark::State& state) {
 }
 BENCHMARK(BM_DetectionOverTenPrefixes)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
-// The installation's change to Wine's DLL load order in a prefix whose user.reg is 9 MB, and
-// the uninstallation's: the per-program override set (user.reg read, checked for a server,
-// rewritten and flushed) and deleted again, as a run of each does it, on a machine that has
-// not read the file yet.
-void BM_DllOverrideSetAndDelete(benchmark::State& state) {
-    static const struct Prefix {
+// The installation's change to Wine's DLL load order in a prefix whose user.reg is 9 MB,
+// and the uninstallation's: the per-program override set (user.reg read, checked for a
+// server, rewritten and flushed), then deleted again, each by a machine that has not read
+// the file yet, as a run of each does it. Only the change itself is timed.
+const char* const OverrideKey = "Software\\Wine\\AppDefaults\\TS4_x64.exe\\DllOverrides";
+
+const fs::path& OverridePrefix() {
+    static const struct Made {
         TempDir temp;
         PrefixBuilder prefix{temp / "prefix"};
-        Prefix() { prefix.WriteUserReg(RegistryFiller(RegistryBytes)); }
+        Made() { prefix.WriteUserReg(RegistryFiller(RegistryBytes)); }
     } made;
-    const char* const key = "Software\\Wine\\AppDefaults\\TS4_x64.exe\\DllOverrides";
+    return made.prefix.root();
+}
+
+void SetOverride() {
+    wine::PrefixMachine::At(OverridePrefix())->SetUserStringValue(OverrideKey, "d3d11",
+                                                                  "native,builtin");
+}
+
+bool DeleteOverride() {
+    return wine::PrefixMachine::At(OverridePrefix())->DeleteUserValue(OverrideKey, "d3d11");
+}
+
+void BM_DllOverrideSet(benchmark::State& state) {
     for (auto _ : state) {
-        wine::PrefixMachine::At(made.prefix.root())->SetUserStringValue(key, "d3d11", "native,builtin");
-        if (!wine::PrefixMachine::At(made.prefix.root())->DeleteUserValue(key, "d3d11"))
-            state.SkipWithError("the value was not there to delete");
+        state.PauseTiming();
+        DeleteOverride();
+        state.ResumeTiming();
+        SetOverride();
     }
 }
-BENCHMARK(BM_DllOverrideSetAndDelete)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(BM_DllOverrideSet)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+void BM_DllOverrideDelete(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        SetOverride();
+        state.ResumeTiming();
+        if (!DeleteOverride()) state.SkipWithError("the value was not there to delete");
+    }
+}
+BENCHMARK(BM_DllOverrideDelete)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 }  // namespace
 

@@ -469,17 +469,23 @@ RegistryIndex::RegistryIndex(std::string fileText) : m_text(std::move(fileText))
     const auto header = lines.Next();
     if (!header || *header != RegistryHeader) return;
     m_isRegistryFile = true;
+    const std::size_t body = lines.Position();
     bool keyOpen = false;
-    while (lines.Position() < m_text.size()) {
-        const std::size_t lineStart = lines.Position();
-        const std::size_t lineEnd = lines.LineEnd(lineStart);
-        lines.MoveTo(lineEnd + 1);
-        std::size_t pos = lineStart;
-        while (pos < lineEnd && IsSpace(m_text[pos])) ++pos;
-        if (pos >= lineEnd || m_text[pos] != '[') continue;
+    // A key line is the one kind of line that starts with "[" (after blanks): the brackets
+    // are looked for, not every line's start, in a file of many megabytes.
+    for (std::size_t at = body; at < m_text.size();) {
+        const void* found = std::memchr(m_text.data() + at, '[', m_text.size() - at);
+        if (!found) break;
+        const auto bracket = static_cast<std::size_t>(static_cast<const char*>(found) - m_text.data());
+        const std::size_t lineEnd = lines.LineEnd(bracket);
+        at = lineEnd + 1;
+        std::size_t lineStart = bracket;
+        while (lineStart > body && m_text[lineStart - 1] != '\n' && IsSpace(m_text[lineStart - 1]))
+            --lineStart;
+        if (lineStart > body && m_text[lineStart - 1] != '\n') continue;
         if (keyOpen) m_sections.back().end = lineStart;
         keyOpen = false;
-        std::optional<std::uint64_t> hash = PlainNameHash(m_text, pos + 1, lineEnd);
+        std::optional<std::uint64_t> hash = PlainNameHash(m_text, bracket + 1, lineEnd);
         if (!hash) {
             const std::optional<std::string> folded = FoldedKeyOfLine(m_text, lineStart);
             if (!folded) continue;
