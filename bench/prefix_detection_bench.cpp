@@ -1,4 +1,5 @@
-// The game's detection over ten Wine prefixes of a player's launchers, each with a system.reg
+// The Wine prefixes' part of a run. The game's detection over ten Wine prefixes of a player's
+// launchers, each with a system.reg
 // of 9 MB as a real Proton or Lutris prefix has: the choice of the prefix (every candidate
 // checked for the game) and the two directories found in the chosen one. Each round starts
 // cold: every registry file has changed since the last round, so it is read and indexed anew.
@@ -12,6 +13,7 @@
 #include "prefix_builder.h"
 #include "temp_dir.h"
 #include "path_text.h"
+#include "wine/prefix_machine.h"
 
 namespace fs = std::filesystem;
 
@@ -69,6 +71,50 @@ void BM_DetectionOverTenPrefixes(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DetectionOverTenPrefixes)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// The installation's change to Wine's DLL load order in a prefix whose user.reg is 9 MB,
+// and the uninstallation's: the per-program override set (user.reg read, checked for a
+// server, rewritten and flushed), then deleted again, each by a machine that has not read
+// the file yet, as a run of each does it. Only the change itself is timed.
+const char* const OverrideKey = "Software\\Wine\\AppDefaults\\TS4_x64.exe\\DllOverrides";
+
+const fs::path& OverridePrefix() {
+    static const struct Made {
+        TempDir temp;
+        PrefixBuilder prefix{temp / "prefix"};
+        Made() { prefix.WriteUserReg(RegistryFiller(RegistryBytes)); }
+    } made;
+    return made.prefix.root();
+}
+
+void SetOverride() {
+    wine::PrefixMachine::At(OverridePrefix())->SetUserStringValue(OverrideKey, "d3d11",
+                                                                  "native,builtin");
+}
+
+bool DeleteOverride() {
+    return wine::PrefixMachine::At(OverridePrefix())->DeleteUserValue(OverrideKey, "d3d11");
+}
+
+void BM_DllOverrideSet(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        DeleteOverride();
+        state.ResumeTiming();
+        SetOverride();
+    }
+}
+BENCHMARK(BM_DllOverrideSet)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+void BM_DllOverrideDelete(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        SetOverride();
+        state.ResumeTiming();
+        if (!DeleteOverride()) state.SkipWithError("the value was not there to delete");
+    }
+}
+BENCHMARK(BM_DllOverrideDelete)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 }  // namespace
 

@@ -160,6 +160,11 @@ def tool_figures(run):
                                   "BM_DetectionOverTenPrefixes")
     if detection is not None:
         figures["prefixes.detection_s"] = "%g" % detection
+    for step in ("Set", "Delete"):
+        seconds = benchmark_seconds(read_text(os.path.join(run, "prefixes.csv")),
+                                    "BM_DllOverride" + step)
+        if seconds is not None:
+            figures["prefixes.override_%s_s" % step.lower()] = "%g" % seconds
     for page in glob.glob(os.path.join(run, "page-*.html")):
         files = re.fullmatch(r"page-(\d+)\.html", os.path.basename(page))
         if files:
@@ -275,6 +280,10 @@ TARGETS = (
            "100 → {big} files, growth {bound} MB)", "<", 5, memory_growth),
     Target("prefixes", "The game's detection over ten Wine prefixes with 9 MB system.reg "
            "files {bound} s", "<", 0.5, figure("prefixes.detection_s", " s")),
+    Target("prefixes", "The DLL override set in a 9 MB user.reg (an installation's part) "
+           "{bound} s", "<", 0.05, figure("prefixes.override_set_s", " s")),
+    Target("prefixes", "The DLL override deleted from a 9 MB user.reg (an uninstallation's "
+           "part) {bound} s", "<", 0.05, figure("prefixes.override_delete_s", " s")),
 )
 
 

@@ -37,12 +37,19 @@ fs::path RelativeFolder(std::initializer_list<const char*> parts) {
     return folder / "";
 }
 
-// The text of registry data `bytes` as a path, unchanged; nullopt for no data or text that
-// is not UTF-16, which cannot name a folder. Never throws.
+// The game's folder in the Steam library `library`, ending with a separator, as Steam lays
+// it out.
+fs::path SteamGameFolderIn(const fs::path& library) {
+    return steam::AppFolder(library, SteamGameFolder) / "";
+}
+
+// The folder on this computer that the text of registry data `bytes` names (HostPath);
+// nullopt for no data, text that is not UTF-16, or a path that the machine cannot reach.
+// Never throws.
 std::optional<fs::path> PathFromRegistryData(const std::optional<std::string>& bytes) {
     try {
         if (!bytes) return std::nullopt;
-        return TextPath(Utf8FromRegistryText(*bytes));
+        return platform::Current().HostPath(Utf8FromRegistryText(*bytes));
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -75,27 +82,14 @@ std::optional<fs::path> FirstGameFolderOnDrives(const std::array<fs::path, Count
 }
 
 // The folder on this machine of a library that Steam lists as `listed`. A path on a drive
-// letter goes through the drive's root, as the drive scan's folders do, so that in a Wine
-// prefix it leads to the drive's Linux folder; nullopt when that drive is not present.
-// Other paths stay as they are.
+// letter goes through the machine's drives (HostPath), so that in a Wine prefix it leads to
+// the drive's Linux folder; nullopt when the machine cannot reach it. Other paths, which a
+// Linux Steam lists, stay as they are.
 std::optional<fs::path> LocalLibraryFolder(const fs::path& listed) {
     const std::string text = PathText(listed);
     if (text.size() < 2 || text[1] != ':' || !std::isalpha(static_cast<unsigned char>(text[0])))
         return listed;
-    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-    const platform::Platform& system = platform::Current();
-    if ((system.LogicalDriveMask() & (1u << (letter - 'A'))) == 0) return std::nullopt;
-    fs::path folder = system.DriveRoot(letter);
-    std::string part;
-    for (char c : text.substr(2) + '\\') {
-        if (c != '\\' && c != '/') {
-            part.push_back(c);
-        } else if (!part.empty()) {
-            folder /= TextPath(part);
-            part.clear();
-        }
-    }
-    return folder;
+    return platform::Current().HostPath(text);
 }
 
 // The game's folder in the Steam library of its Proton prefix, which stands in for the
@@ -173,7 +167,7 @@ const GameLayout& Layout() {
 const std::array<fs::path, 4>& InstallDirectoryCandidates() {
     static const std::array<fs::path, 4> candidates{
         RelativeFolder({"Program Files", "EA Games", "The Sims 4"}),
-        RelativeFolder({"Program Files (x86)", "Steam", "steamapps", "common", "The Sims 4"}),
+        SteamGameFolderIn(RelativeFolder({"Program Files (x86)", "Steam"})),
         RelativeFolder({"Games", "The Sims 4"}),
         RelativeFolder({"Program Files (x86)", "Origin Games", "The Sims 4"}),
     };
@@ -235,7 +229,7 @@ std::optional<fs::path> FindSteamLibraryInstallDirectory() {
     for (const fs::path& listed : steam::ListedLibraries(*steam)) {
         const std::optional<fs::path> library = LocalLibraryFolder(listed);
         if (!library) continue;
-        fs::path folder = steam::AppFolder(*library, SteamGameFolder) / "";
+        fs::path folder = SteamGameFolderIn(*library);
         if (IsValidInstallDirectory(folder)) return folder;
     }
     return std::nullopt;
@@ -243,7 +237,7 @@ std::optional<fs::path> FindSteamLibraryInstallDirectory() {
 
 const std::array<fs::path, 3>& LibraryDirectoryCandidates() {
     static const std::array<fs::path, 3> candidates{
-        RelativeFolder({"SteamLibrary", "steamapps", "common", "The Sims 4"}),
+        SteamGameFolderIn(RelativeFolder({"SteamLibrary"})),
         RelativeFolder({"EA Games", "The Sims 4"}),
         RelativeFolder({"Origin Games", "The Sims 4"}),
     };
@@ -283,16 +277,16 @@ std::optional<fs::path> FindInstallDirectory() {
     return std::nullopt;
 }
 
-const fs::path& GetUserDocumentsDirectory() {
-    if (const platform::DesktopUser* other = OtherDesktopUserServed()) {
+fs::path GetUserDocumentsDirectory() {
+    if (const std::optional<platform::DesktopUser> other = OtherDesktopUserServed()) {
         return *other->documentsFolder;
     }
-    const std::optional<fs::path>& folder = platform::Current().KeptUserDocumentsFolder();
+    const std::optional<fs::path> folder = platform::Current().KeptUserDocumentsFolder();
     if (!folder) throw InstallError("Unable to determine current user's documents directory");
     return *folder;
 }
 
-void ForgetUserDocumentsDirectory() { platform::Current().ForgetUserDocumentsFolder(); }
+void ForgetServedUser() { platform::Current().ForgetKeptUserAnswers(); }
 
 std::optional<fs::path> FindDocumentsDirectory() {
     const std::optional<std::string> locale = platform::Current().SystemDefaultLocaleName();

@@ -95,13 +95,14 @@ std::optional<std::filesystem::path> FindInstallDirectory();
 // The documents folder of the user served (served_user.h): the user whose desktop started
 // the program when another account runs it, else the process's own. Asked of the machine in
 // use once and then kept with that machine (platform::Platform::KeptDesktopUser and
-// KeptUserDocumentsFolder); a machine installed later asks anew. The reference stays valid
-// until exit. Throws InstallError "Unable to determine current user's documents directory".
-const std::filesystem::path& GetUserDocumentsDirectory();
+// KeptUserDocumentsFolder); a machine installed later asks anew. Throws InstallError "Unable
+// to determine current user's documents directory".
+std::filesystem::path GetUserDocumentsDirectory();
 
-// Empties the documents cache of the machine in use, so the next GetUserDocumentsDirectory
-// asks it again. For tests that change what the machine answers. Never throws.
-void ForgetUserDocumentsDirectory();
+// Forgets the user served and their documents folder that the machine in use keeps, so the
+// next GetUserDocumentsDirectory asks for both again. For tests that change what the machine
+// answers. Never throws.
+void ForgetServedUser();
 
 // The documents directory for the system language, if it passes IsValidDocumentsDirectory;
 // else the first of the other documents folder names that passes ("The Sims 4", then the

@@ -1,11 +1,11 @@
 #include "served_user.h"
 
-const platform::DesktopUser* OtherDesktopUserServed() {
-    const std::optional<platform::DesktopUser>& desktop = platform::Current().KeptDesktopUser();
+std::optional<platform::DesktopUser> OtherDesktopUserServed() {
+    std::optional<platform::DesktopUser> desktop = platform::Current().KeptDesktopUser();
     // The same account, or one whose documents folder Windows does not give: the process's
     // own user, whose folders the process can always ask for.
-    if (!desktop || desktop->runsTheProcess || !desktop->documentsFolder) return nullptr;
-    return &*desktop;
+    if (!desktop || desktop->runsTheProcess || !desktop->documentsFolder) return std::nullopt;
+    return desktop;
 }
 
 std::optional<std::string> ReadServedUserRegistryValue(platform::RegistryView view,
@@ -14,7 +14,7 @@ std::optional<std::string> ReadServedUserRegistryValue(platform::RegistryView vi
                                                        std::size_t bufferBytes) {
     try {
         const platform::Platform& machine = platform::Current();
-        if (const platform::DesktopUser* other = OtherDesktopUserServed()) {
+        if (const std::optional<platform::DesktopUser> other = OtherDesktopUserServed()) {
             if (std::optional<std::string> bytes =
                     machine.ReadRegistryValue(platform::RegistryHive::Users, view,
                                               other->sid + "\\" + key, value, bufferBytes)) {
@@ -29,7 +29,7 @@ std::optional<std::string> ReadServedUserRegistryValue(platform::RegistryView vi
 }
 
 std::optional<std::string> ServedUserLogLine() {
-    const platform::DesktopUser* other = OtherDesktopUserServed();
+    const std::optional<platform::DesktopUser> other = OtherDesktopUserServed();
     if (!other) return std::nullopt;
     return "Using the documents folder of " + other->name +
            ", who started the installer; it runs as " + other->processUserName + ".";

@@ -16,10 +16,9 @@
 #include "platform/platform.h"
 
 // The desktop user that the machine in use keeps (Platform::KeptDesktopUser), when the
-// engine serves another user than the process's own; nullptr when it serves the process's
-// own user. The pointer stays valid as long as that machine. Never throws beyond
-// std::bad_alloc.
-const platform::DesktopUser* OtherDesktopUserServed();
+// engine serves another user than the process's own; nullopt when it serves the process's
+// own user. Never throws beyond std::bad_alloc.
+std::optional<platform::DesktopUser> OtherDesktopUserServed();
 
 // The bytes of the per-user registry value `value` of `key` (under HKEY_CURRENT_USER), as
 // Platform::ReadRegistryValue reads them, from the hive of the user served: for another

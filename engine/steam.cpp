@@ -12,13 +12,18 @@ namespace fs = std::filesystem;
 namespace steam {
 namespace {
 
-// The Steam installations of a user, relative to the home folder, in the order Steam's own
-// launcher scripts prefer them; the last is the Flatpak package's.
+// The Steam installations of a user, relative to the home folder: the native ones in the
+// order Steam's own launcher scripts prefer them, then the Flatpak package's and Ubuntu's
+// snap's, each in its own sandbox folder.
 const char* const SteamRoots[] = {
     ".steam/steam",
     ".local/share/Steam",
     ".var/app/com.valvesoftware.Steam/.local/share/Steam",
+    "snap/steam/common/.local/share/Steam",
 };
+
+// A libraryfolders.vdf lists a few libraries in a few kilobytes; a larger file is no list.
+constexpr std::uintmax_t MaxLibraryListBytes = 1 << 20;
 
 // One token of Valve's KeyValues text: a string (quoted or bare) or a brace.
 struct Token {
@@ -155,14 +160,21 @@ std::vector<fs::path> ParseLibraryFolders(const std::string& vdfText) {
 
 std::vector<fs::path> ListedLibraries(const fs::path& steamRoot) {
     return ParseLibraryFolders(
-        ReadWholeFile(steamRoot / "steamapps" / "libraryfolders.vdf").value_or(std::string()));
+        ReadWholeFile(steamRoot / "steamapps" / "libraryfolders.vdf", MaxLibraryListBytes)
+            .value_or(std::string()));
+}
+
+std::vector<fs::path> RootsUnderHome(const fs::path& home) {
+    std::vector<fs::path> roots;
+    for (const char* root : SteamRoots) roots.push_back(home / root);
+    return roots;
 }
 
 std::vector<fs::path> LibrariesUnderHome(const fs::path& home) {
     std::vector<fs::path> libraries;
-    for (const char* root : SteamRoots) {
-        libraries.push_back(home / root);
-        const std::vector<fs::path> listed = ListedLibraries(home / root);
+    for (const fs::path& root : RootsUnderHome(home)) {
+        libraries.push_back(root);
+        const std::vector<fs::path> listed = ListedLibraries(root);
         libraries.insert(libraries.end(), listed.begin(), listed.end());
     }
     return libraries;

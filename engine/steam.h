@@ -33,10 +33,17 @@ std::vector<std::filesystem::path> ParseLibraryFolders(const std::string& vdfTex
 // read. Never throws beyond std::bad_alloc.
 std::vector<std::filesystem::path> ListedLibraries(const std::filesystem::path& steamRoot);
 
+// The folders where a Steam installation may lie under the Linux home `home`, in the order
+// Steam's own launcher scripts prefer them (~/.steam/steam, ~/.local/share/Steam), then
+// Flatpak's Steam, then the snap's (~/snap/steam/common/.local/share/Steam); whether or not
+// they exist. Never throws beyond std::bad_alloc.
+std::vector<std::filesystem::path> RootsUnderHome(const std::filesystem::path& home);
+
 // The libraries of the Steam installations under the Linux home `home`, in the order Steam's
-// own launcher scripts prefer the installations (~/.steam/steam, ~/.local/share/Steam, then
-// Flatpak's Steam): each installation's own folder, then the libraries it lists. Never
-// throws beyond std::bad_alloc.
+// own launcher scripts prefer the installations (~/.steam/steam, ~/.local/share/Steam), then
+// Flatpak's Steam, then the snap's (~/snap/steam/common/.local/share/Steam): each
+// installation's own folder, then the libraries it lists. Never throws beyond
+// std::bad_alloc.
 std::vector<std::filesystem::path> LibrariesUnderHome(const std::filesystem::path& home);
 
 // The folder of the app installed in `library` under the folder name `appFolder`:

@@ -39,6 +39,9 @@ public:
     // kernel where it can (no copy through the program's memory), else through a buffer.
     void CopyRestTo(OsFile& to, std::error_code& error);
 
+    // Makes the device hold every byte written so far (fsync, FlushFileBuffers).
+    void Flush(std::error_code& error);
+
     // Closes the file and reports what closing found (a write that the device refused late).
     void Close(std::error_code& error);
 

@@ -75,6 +75,10 @@ void OsFile::CopyRestTo(OsFile& to, std::error_code& error) {
     CopyThroughBuffer(*this, to, error);
 }
 
+void OsFile::Flush(std::error_code& error) {
+    error = ::fsync(static_cast<int>(m_handle)) != 0 ? LastError() : std::error_code();
+}
+
 void OsFile::Close(std::error_code& error) {
     error.clear();
     if (m_handle == Closed) return;

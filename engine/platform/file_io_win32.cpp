@@ -71,6 +71,10 @@ void OsFile::WriteAll(const char* data, std::size_t size, std::error_code& error
 
 void OsFile::CopyRestTo(OsFile& to, std::error_code& error) { CopyThroughBuffer(*this, to, error); }
 
+void OsFile::Flush(std::error_code& error) {
+    error = FlushFileBuffers(AsHandle(m_handle)) ? std::error_code() : LastFileError();
+}
+
 void OsFile::Close(std::error_code& error) {
     error.clear();
     if (m_handle == Closed) return;

@@ -1,5 +1,7 @@
 #include "platform/platform.h"
 
+#include <cctype>
+
 #include "path_text.h"
 
 namespace platform {
@@ -7,13 +9,10 @@ namespace {
 
 // The machine of the innermost ScopedPlatform, which wins over an installed one.
 const Platform* g_scoped = nullptr;
-// The machine that InstallMachine installed last; nullptr for Native().
-const Platform* g_installed = nullptr;
-
-// Every machine that InstallMachine installed, kept until exit.
-std::vector<std::unique_ptr<Platform>>& InstalledMachines() {
-    static std::vector<std::unique_ptr<Platform>> machines;
-    return machines;
+// The machine that InstallMachine installed last; empty for Native().
+std::unique_ptr<Platform>& InstalledMachine() {
+    static std::unique_ptr<Platform> machine;
+    return machine;
 }
 
 }  // namespace
@@ -22,34 +21,60 @@ std::string Platform::WindowsPathText(const std::filesystem::path& path) const {
     return PathText(path);
 }
 
+void Platform::SetUserStringValue(const std::string&, const std::string&,
+                                  const std::string&) const {
+    throw RegistryWriteError("This system has no Windows registry to write.");
+}
+
+bool Platform::DeleteUserValue(const std::string&, const std::string&) const {
+    throw RegistryWriteError("This system has no Windows registry to write.");
+}
+
 std::optional<std::filesystem::path> Platform::WinePrefixFolder() const { return std::nullopt; }
 
-const std::optional<std::filesystem::path>& Platform::KeptUserDocumentsFolder() const {
+std::optional<std::filesystem::path> Platform::HostPath(const std::string& windowsPath) const {
+    const bool onDrive = windowsPath.size() >= 2 && windowsPath[1] == ':' &&
+                         std::isalpha(static_cast<unsigned char>(windowsPath[0]));
+    if (!onDrive) return TextPath(windowsPath);
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(windowsPath[0])));
+    if ((LogicalDriveMask() & (1u << (letter - 'A'))) == 0) return TextPath(windowsPath);
+    std::filesystem::path path = DriveRoot(letter);
+    std::string part;
+    for (char c : windowsPath.substr(2) + '\\') {
+        if (c != '\\' && c != '/') {
+            part.push_back(c);
+        } else if (!part.empty()) {
+            path /= TextPath(part);
+            part.clear();
+        }
+    }
+    return path;
+}
+
+std::optional<std::filesystem::path> Platform::KeptUserDocumentsFolder() const {
     if (!m_documentsFolder) m_documentsFolder = UserDocumentsFolder();
     return m_documentsFolder;
 }
 
 std::optional<DesktopUser> Platform::DesktopUserOfSession() const { return std::nullopt; }
 
-const std::optional<DesktopUser>& Platform::KeptDesktopUser() const {
+std::optional<DesktopUser> Platform::KeptDesktopUser() const {
     if (!m_desktopUser) m_desktopUser = DesktopUserOfSession();
     return m_desktopUser;
 }
 
-void Platform::ForgetUserDocumentsFolder() const {
+void Platform::ForgetKeptUserAnswers() const {
     m_documentsFolder.reset();
     m_desktopUser.reset();
 }
 
 const Platform& Current() {
     if (g_scoped) return *g_scoped;
-    return g_installed ? *g_installed : Native();
+    const std::unique_ptr<Platform>& installed = InstalledMachine();
+    return installed ? *installed : Native();
 }
 
-void InstallMachine(std::unique_ptr<Platform> machine) {
-    InstalledMachines().push_back(std::move(machine));
-    g_installed = InstalledMachines().back().get();
-}
+void InstallMachine(std::unique_ptr<Platform> machine) { InstalledMachine() = std::move(machine); }
 
 ScopedPlatform::ScopedPlatform(const Platform& replacement) : m_previous(g_scoped) {
     g_scoped = &replacement;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,19 @@ struct DesktopUser {
     std::optional<std::filesystem::path> documentsFolder;
 };
 
+// A registry change that the machine did not make: no registry to write, a Wine prefix whose
+// server runs or whose user.reg cannot be rewritten safely, or the OS's refusal. `what()` is a
+// sentence for the player's log; `code` is the OS's error code, 0 when there is none.
+class RegistryWriteError : public std::runtime_error {
+public:
+    RegistryWriteError(const std::string& message, std::uint32_t code = 0)
+        : std::runtime_error(message), m_code(code) {}
+    std::uint32_t code() const { return m_code; }
+
+private:
+    std::uint32_t m_code;
+};
+
 // The Windows machine as the engine sees it: Windows itself (Win32), or on Linux a Wine
 // prefix read from its files (wine::PrefixMachine), or the POSIX system without one, where
 // no Windows machine answers. Tests install a fake with ScopedPlatform.
@@ -70,11 +84,10 @@ public:
     virtual ~Platform() = default;
 
     // Raw bytes of the value `value` of the key `key` under `hive`, read into a buffer of
-    // `bufferBytes` bytes from the registry view `view`. Returns nullopt when the key or
-    // value is missing, unreadable, or needs more than `bufferBytes`. `key` and `value` are
-    // UTF-8. In a Wine prefix a value that names a folder answers with that folder's Linux
-    // path instead, which may need more than `bufferBytes`: the limit is the registry's, on
-    // the value as stored. Never throws.
+    // `bufferBytes` bytes from the registry view `view`: the data as stored, on every machine
+    // (a value that names a folder gives its Windows path; HostPath finds its folder here).
+    // Returns nullopt when the key or value is missing, unreadable, or needs more than
+    // `bufferBytes`. `key` and `value` are UTF-8. Never throws.
     virtual std::optional<std::string> ReadRegistryValue(RegistryHive hive, RegistryView view,
                                                          const std::string& key,
                                                          const std::string& value,
@@ -85,6 +98,18 @@ public:
     // std::bad_alloc.
     virtual bool RegistryValueExists(RegistryHive hive, RegistryView view, const std::string& key,
                                      const std::string& value) const = 0;
+
+    // Sets the text value (REG_SZ) `value` of the key `key` under HKEY_CURRENT_USER to `data`,
+    // creating the key where it is missing; `key`, `value` and `data` are UTF-8. Throws
+    // RegistryWriteError, whose message is a sentence for the player's log, when this machine
+    // has no registry to write or must not change it now; std::bad_alloc.
+    virtual void SetUserStringValue(const std::string& key, const std::string& value,
+                                    const std::string& data) const;
+
+    // Deletes the value `value` of the key `key` under HKEY_CURRENT_USER, then the key itself
+    // when that leaves it without values and subkeys. Returns false when the value was not
+    // there (nothing changed). Throws as SetUserStringValue.
+    virtual bool DeleteUserValue(const std::string& key, const std::string& value) const;
 
     // Bit mask of the present drives: bit n stands for drive letter 'A' + n. Never throws.
     virtual std::uint32_t LogicalDriveMask() const = 0;
@@ -141,6 +166,13 @@ public:
     // Throws as PathText.
     virtual std::string WindowsPathText(const std::filesystem::path& path) const;
 
+    // The folder or file on this computer that the Windows path `windowsPath` (UTF-8, such
+    // as a registry value's text) names for the machine's programs: on Windows the path as
+    // it is; in a Wine prefix its Linux path through the prefix's drives, nullopt for a text
+    // without a drive letter or on a drive that the prefix lacks; elsewhere a path on a
+    // present drive through DriveRoot, any other text as it is. Throws as TextPath.
+    virtual std::optional<std::filesystem::path> HostPath(const std::string& windowsPath) const;
+
     // True when this machine is Wine or Proton answering as Windows, so that a program that
     // wants its own d3d11.dll has to tell Wine to prefer it over Wine's. Never throws.
     virtual bool IsWine() const = 0;
@@ -155,20 +187,19 @@ public:
     virtual std::vector<RunningProcess> RunningProcesses() const = 0;
 
     // UserDocumentsFolder(), asked once per machine: the first answer that names a folder is
-    // kept and answered from then on; nullopt is not kept, so the next call asks again. The
-    // reference stays valid as long as this machine. Never throws beyond std::bad_alloc.
-    const std::optional<std::filesystem::path>& KeptUserDocumentsFolder() const;
+    // kept and answered from then on; nullopt is not kept, so the next call asks again. Never
+    // throws beyond std::bad_alloc.
+    std::optional<std::filesystem::path> KeptUserDocumentsFolder() const;
 
     // DesktopUserOfSession(), asked once per machine, so that the documents folder, the
     // per-user registry values and the log of a run follow the same answer: the first answer
-    // that finds a user is kept; nullopt is not kept. The reference stays valid as long as
-    // this machine. Never throws beyond std::bad_alloc.
-    const std::optional<DesktopUser>& KeptDesktopUser() const;
+    // that finds a user is kept; nullopt is not kept. Never throws beyond std::bad_alloc.
+    std::optional<DesktopUser> KeptDesktopUser() const;
 
-    // Forgets the kept documents folder and desktop user, so the next KeptUserDocumentsFolder
-    // and KeptDesktopUser ask again. For tests that change what the machine answers. Never
-    // throws.
-    void ForgetUserDocumentsFolder() const;
+    // Forgets both kept answers, the documents folder and the desktop user, so the next
+    // KeptUserDocumentsFolder and KeptDesktopUser ask again. For tests that change what the
+    // machine answers. Never throws.
+    void ForgetKeptUserAnswers() const;
 
 private:
     mutable std::optional<std::filesystem::path> m_documentsFolder;
@@ -180,9 +211,9 @@ private:
 const Platform& Current();
 
 // Makes `machine` Current() from now on, while no ScopedPlatform is alive: the program's
-// choice of the Windows machine, such as the game's Wine prefix. Every machine installed is
-// kept until exit, so that references into one (its kept documents folder) stay valid.
-// Throws std::bad_alloc only.
+// choice of the Windows machine, such as the game's Wine prefix. The machine installed
+// before goes: a reference to it from Current() must not be kept across this call. Never
+// throws.
 void InstallMachine(std::unique_ptr<Platform> machine);
 
 // Makes `replacement` Current() for the lifetime of this object, over any installed machine,

@@ -13,6 +13,7 @@
 #include "platform/posix_machine.h"
 #include "platform/posix_system.h"
 #include "platform/processes.h"
+#include "whole_file.h"
 
 namespace fs = std::filesystem;
 
@@ -21,6 +22,8 @@ namespace {
 
 // The Windows error codes that Wine's loader gives for the same files.
 constexpr std::uint32_t ErrorModNotFound = 126;
+// user-dirs.dirs holds a dozen short lines; anything larger is no such file.
+constexpr std::uintmax_t MaxUserDirsBytes = 64 * 1024;
 constexpr std::uint32_t ErrorBadExeFormat = 193;
 constexpr std::uint32_t ErrorAccessDenied = 5;
 
@@ -39,7 +42,7 @@ std::optional<fs::path> ConfiguredDocumentsDir(const std::string& home) {
     const std::string configHome = EnvironmentValue("XDG_CONFIG_HOME");
     const fs::path config =
         (configHome.empty() ? fs::path(home) / ".config" : fs::path(configHome)) / "user-dirs.dirs";
-    std::ifstream file(config);
+    std::istringstream file(ReadWholeFile(config, MaxUserDirsBytes).value_or(std::string()));
     std::string line;
     const std::string key = "XDG_DOCUMENTS_DIR=\"";
     while (std::getline(file, line)) {

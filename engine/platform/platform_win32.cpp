@@ -5,6 +5,7 @@
 #include <d3d11.h>
 #include <shlobj.h>
 
+#include <stdexcept>
 #include <system_error>
 #include <vector>
 
@@ -155,6 +156,71 @@ RegistryKey OpenKey(RegistryHive hive, RegistryView view, const std::string& key
     return opened;
 }
 
+// The sentence of a registry call's failure `status` on the key `key` of HKEY_CURRENT_USER.
+[[noreturn]] void ThrowRegistryWriteError(const std::string& what, const std::string& key,
+                                          LSTATUS status) {
+    throw RegistryWriteError(what + " HKEY_CURRENT_USER\\" + key + ": " +
+                                 std::system_category().message(static_cast<int>(status)),
+                             static_cast<std::uint32_t>(status));
+}
+
+// The wide form of the UTF-8 name `text` for a registry write; text that is not UTF-8 names
+// nothing that can be written.
+std::wstring WideRegistryName(const std::string& text) {
+    try {
+        return WideFromUtf8(text);
+    } catch (const std::range_error&) {
+        throw RegistryWriteError("The registry name " + text + " is not UTF-8 text.");
+    }
+}
+
+// Whether the open key has neither values nor subkeys.
+bool KeyIsEmpty(HKEY key) {
+    DWORD subkeys = 0;
+    DWORD values = 0;
+    return RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values,
+                            nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS &&
+           subkeys == 0 && values == 0;
+}
+
+void SetUserString(const std::string& key, const std::string& value, const std::string& data) {
+    const std::wstring wideData = WideRegistryName(data);
+    RegistryKey opened;
+    LSTATUS status =
+        RegCreateKeyExW(HKEY_CURRENT_USER, WideRegistryName(key).c_str(), 0, nullptr,
+                        REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr, opened.Receive(), nullptr);
+    if (status != ERROR_SUCCESS) ThrowRegistryWriteError("Cannot create the registry key", key, status);
+    const auto bytes = static_cast<DWORD>((wideData.size() + 1) * sizeof(wchar_t));
+    status = RegSetValueExW(opened.get(), WideRegistryName(value).c_str(), 0, REG_SZ,
+                            reinterpret_cast<const BYTE*>(wideData.c_str()), bytes);
+    if (status != ERROR_SUCCESS)
+        ThrowRegistryWriteError("Cannot set the value " + value + " of the registry key", key, status);
+}
+
+bool DeleteUserString(const std::string& key, const std::string& value) {
+    const std::wstring wideKey = WideRegistryName(key);
+    bool empty = false;
+    {
+        RegistryKey opened;
+        LSTATUS status = RegOpenKeyExW(HKEY_CURRENT_USER, wideKey.c_str(), 0,
+                                       KEY_SET_VALUE | KEY_QUERY_VALUE, opened.Receive());
+        if (status == ERROR_FILE_NOT_FOUND) return false;
+        if (status != ERROR_SUCCESS) ThrowRegistryWriteError("Cannot open the registry key", key, status);
+        status = RegDeleteValueW(opened.get(), WideRegistryName(value).c_str());
+        if (status == ERROR_FILE_NOT_FOUND) return false;
+        if (status != ERROR_SUCCESS)
+            ThrowRegistryWriteError("Cannot delete the value " + value + " of the registry key", key,
+                                    status);
+        empty = KeyIsEmpty(opened.get());
+    }
+    // The key is closed before it goes.
+    const LSTATUS status = empty ? RegDeleteKeyW(HKEY_CURRENT_USER, wideKey.c_str()) : ERROR_SUCCESS;
+    if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND)
+        ThrowRegistryWriteError("The value " + value + " is deleted, but not the empty registry key",
+                                key, status);
+    return true;
+}
+
 class Win32Platform : public Platform {
 public:
     std::optional<std::string> ReadRegistryValue(RegistryHive hive, RegistryView view,
@@ -186,6 +252,16 @@ public:
         } catch (const std::exception&) {
             return false;
         }
+    }
+
+    // Through the registry API; Windows (and Wine's server) keeps the change.
+    void SetUserStringValue(const std::string& key, const std::string& value,
+                            const std::string& data) const override {
+        SetUserString(key, value, data);
+    }
+
+    bool DeleteUserValue(const std::string& key, const std::string& value) const override {
+        return DeleteUserString(key, value);
     }
 
     std::uint32_t LogicalDriveMask() const override { return GetLogicalDrives(); }
@@ -250,6 +326,11 @@ public:
     }
 
     bool CanCreateD3D11Device() const override { return CreateHardwareD3D11Device(); }
+
+    // The registry's text is the path itself.
+    std::optional<fs::path> HostPath(const std::string& windowsPath) const override {
+        return TextPath(windowsPath);
+    }
 
     bool IsWine() const override {
         const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");

@@ -1,10 +1,15 @@
 #include "platform/posix_system.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <system_error>
+
+#include "platform/file_io.h"
 
 namespace fs = std::filesystem;
 
@@ -12,6 +17,36 @@ namespace platform {
 namespace {
 
 const passwd* Account() { return getpwuid(getuid()); }
+
+std::error_code LastError() { return std::error_code(errno, std::generic_category()); }
+
+// A new file beside `path` for its replacement, created with the permission bits `mode`;
+// its name in `tempPath`.
+OsFile CreateReplacement(const fs::path& path, mode_t mode, fs::path& tempPath,
+                         std::error_code& error) {
+    const std::string stem = path.filename().string() + ".kwob-" + std::to_string(getpid()) + "-";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tempPath = path.parent_path() / (stem + std::to_string(attempt));
+        OsFile file = OsFile::CreateNew(tempPath, error);
+        if (error == std::errc::file_exists) continue;
+        if (!error && ::chmod(tempPath.c_str(), mode) != 0) {
+            error = LastError();
+            std::error_code ignored;
+            file.Close(ignored);
+            RemoveQuietly(tempPath);
+        }
+        return file;
+    }
+    return OsFile();
+}
+
+// Makes the folder's entry of a file renamed in it last through a crash.
+void FlushFolder(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
 
 }  // namespace
 
@@ -30,6 +65,51 @@ std::string LoginName() {
 bool IsDirectory(const fs::path& path) {
     std::error_code error;
     return fs::is_directory(path, error);
+}
+
+std::uint32_t UserId() { return static_cast<std::uint32_t>(getuid()); }
+
+std::optional<FileIdentity> IdentityOf(const fs::path& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+    return FileIdentity{static_cast<std::uint64_t>(status.st_dev),
+                        static_cast<std::uint64_t>(status.st_ino)};
+}
+
+std::optional<bool> FirstByteLockedByOther(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return errno == ENOENT ? std::optional<bool>(false) : std::nullopt;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 1;
+    const int asked = ::fcntl(fd, F_GETLK, &lock);
+    ::close(fd);
+    if (asked != 0) return std::nullopt;
+    return lock.l_type != F_UNLCK;
+}
+
+void ReplaceFileContents(const fs::path& path, const std::string& bytes, std::error_code& error) {
+    struct stat old {};
+    if (::stat(path.c_str(), &old) != 0) {
+        error = LastError();
+        return;
+    }
+    fs::path tempPath;
+    OsFile file = CreateReplacement(path, old.st_mode & 07777, tempPath, error);
+    if (error) return;
+    std::error_code closing;
+    file.WriteAll(bytes.data(), bytes.size(), error);
+    if (!error) file.Flush(error);
+    file.Close(closing);
+    if (!error) error = closing;
+    if (!error) RenameReplacing(tempPath, path, error);
+    if (error) {
+        RemoveQuietly(tempPath);
+        return;
+    }
+    FlushFolder(path.parent_path());
 }
 
 }  // namespace platform

@@ -2,8 +2,11 @@
 // the user's account and folders.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <system_error>
 
 namespace platform {
 
@@ -17,5 +20,29 @@ std::string LoginName();
 
 // Whether `path` is a folder, following links; false when it cannot be asked. Never throws.
 bool IsDirectory(const std::filesystem::path& path);
+
+// The numeric id of the user the program runs as. Never throws.
+std::uint32_t UserId();
+
+// The device and inode numbers of the file or folder at `path`, following links.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+};
+
+// FileIdentity of `path`, or nullopt when it cannot be asked. Never throws.
+std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path);
+
+// Whether another process holds a lock on the first byte of the file at `path` that keeps
+// this one from writing it (an fcntl record lock): false when no file is there, nullopt
+// when the file is there but cannot be asked. Never throws.
+std::optional<bool> FirstByteLockedByOther(const std::filesystem::path& path);
+
+// Replaces the regular file at `path` with `bytes` as a whole: written to a new file in the
+// same folder, flushed to the device, given the old file's permissions and renamed over the
+// old one, so that a failure at any point leaves the old file as it was. Reports a failure
+// in `error` with the system's code; never throws beyond std::bad_alloc.
+void ReplaceFileContents(const std::filesystem::path& path, const std::string& bytes,
+                         std::error_code& error);
 
 }  // namespace platform

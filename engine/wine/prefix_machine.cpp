@@ -1,6 +1,7 @@
 #include "wine/prefix_machine.h"
 
 #include "wine/case_fold.h"
+#include "wine/user_registry_edit.h"
 #include "wine/wine_registry.h"
 
 namespace fs = std::filesystem;
@@ -23,10 +24,10 @@ std::optional<std::string> PrefixMachine::ReadRegistryValue(platform::RegistryHi
     if (hive == platform::RegistryHive::Users) return std::nullopt;
     // The user's hive has no key of its own for 32-bit programs.
     if (hive == platform::RegistryHive::CurrentUser)
-        return m_prefix.ReadUserFolderValue(key, value, bufferBytes);
+        return m_prefix.ReadUserValue(key, value, bufferBytes);
     const std::string viewKey =
         view == platform::RegistryView::Bits32 ? MachineKeyIn32BitView(key) : key;
-    return m_prefix.ReadMachineFolderValue(viewKey, value, bufferBytes);
+    return m_prefix.ReadMachineValue(viewKey, value, bufferBytes);
 }
 
 bool PrefixMachine::RegistryValueExists(platform::RegistryHive hive, platform::RegistryView view,
@@ -36,6 +37,18 @@ bool PrefixMachine::RegistryValueExists(platform::RegistryHive hive, platform::R
     const std::string viewKey =
         view == platform::RegistryView::Bits32 ? MachineKeyIn32BitView(key) : key;
     return m_prefix.HasMachineValue(viewKey, value);
+}
+
+void PrefixMachine::SetUserStringValue(const std::string& key, const std::string& value,
+                                       const std::string& data) const {
+    SetUserRegistryString(m_prefix.Root(), key, value, data);
+    m_prefix.ForgetUserRegistry();
+}
+
+bool PrefixMachine::DeleteUserValue(const std::string& key, const std::string& value) const {
+    const bool deleted = DeleteUserRegistryValue(m_prefix.Root(), key, value);
+    m_prefix.ForgetUserRegistry();
+    return deleted;
 }
 
 std::uint32_t PrefixMachine::LogicalDriveMask() const { return m_prefix.DriveMask(); }
@@ -56,6 +69,10 @@ bool PrefixMachine::LibraryExists(const fs::path& path) const {
 
 platform::LoadOutcome PrefixMachine::TestLoadLibrary(const fs::path& path) const {
     return PosixMachine::TestLoadLibrary(WithFinalNameIgnoringCase(path));
+}
+
+std::optional<fs::path> PrefixMachine::HostPath(const std::string& windowsPath) const {
+    return m_prefix.UnixPathOf(windowsPath);
 }
 
 std::string PrefixMachine::WindowsPathText(const fs::path& path) const {

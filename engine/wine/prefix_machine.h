@@ -23,13 +23,18 @@ public:
 
     const WinePrefix& Prefix() const { return m_prefix; }
 
-    // A value that names a folder answers with its Linux path (WinePrefix::ReadMachineFolderValue).
+    // The data as system.reg or user.reg stores it.
     std::optional<std::string> ReadRegistryValue(platform::RegistryHive hive,
                                                  platform::RegistryView view,
                                                  const std::string& key, const std::string& value,
                                                  std::size_t bufferBytes) const override;
     bool RegistryValueExists(platform::RegistryHive hive, platform::RegistryView view,
                              const std::string& key, const std::string& value) const override;
+    // Edits the prefix's user.reg while no Wine server serves the prefix
+    // (SetUserRegistryString, DeleteUserRegistryValue); later reads answer the edited file.
+    void SetUserStringValue(const std::string& key, const std::string& value,
+                            const std::string& data) const override;
+    bool DeleteUserValue(const std::string& key, const std::string& value) const override;
     // The drives of dosdevices.
     std::uint32_t LogicalDriveMask() const override;
     std::filesystem::path DriveRoot(char letter) const override;
@@ -40,6 +45,8 @@ public:
     // File names matched without regard to case, as Wine's loader matches them.
     bool LibraryExists(const std::filesystem::path& path) const override;
     platform::LoadOutcome TestLoadLibrary(const std::filesystem::path& path) const override;
+    // Through the prefix's drives (WinePrefix::UnixPathOf).
+    std::optional<std::filesystem::path> HostPath(const std::string& windowsPath) const override;
     // The DOS path through the prefix's drives.
     std::string WindowsPathText(const std::filesystem::path& path) const override;
     bool IsWine() const override;

@@ -66,13 +66,11 @@ std::vector<std::string> FolderParts(const std::string& belowDrive) {
     return parts;
 }
 
-// The UTF-16LE bytes, with a terminating NUL, that Windows hands out for the path `folder`.
-std::optional<std::string> FolderValueBytes(const fs::path& folder) {
-    try {
-        return RegistryTextFromUtf8(PathText(folder));
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+// The data of `stored` as a buffer of `bufferBytes` receives it: nullopt when it does not fit.
+std::optional<std::string> DataWithin(const std::optional<RegistryValue>& stored,
+                                      std::size_t bufferBytes) {
+    if (!stored || stored->data.size() > bufferBytes) return std::nullopt;
+    return stored->data;
 }
 
 // The text up to its first NUL that Windows' callers read from a value's data.
@@ -160,12 +158,10 @@ std::string WinePrefix::UserOfPrefix() const {
     return steam::SteamAppsOfProtonPrefix(m_root) ? ProtonUser : platform::LoginName();
 }
 
-std::optional<std::string> WinePrefix::ReadMachineFolderValue(const std::string& key,
-                                                              const std::string& value,
-                                                              std::size_t bufferBytes) const {
-    const std::optional<RegistryValue> stored =
-        StoredValue(m_machineIndex, MachineRegistryFile, key, value);
-    return stored ? FolderValueOf(*stored, bufferBytes) : std::nullopt;
+std::optional<std::string> WinePrefix::ReadMachineValue(const std::string& key,
+                                                        const std::string& value,
+                                                        std::size_t bufferBytes) const {
+    return DataWithin(StoredValue(m_machineIndex, MachineRegistryFile, key, value), bufferBytes);
 }
 
 bool WinePrefix::HasMachineValue(const std::string& key, const std::string& value) const {
@@ -176,32 +172,20 @@ bool WinePrefix::HasUserValue(const std::string& key, const std::string& value) 
     return StoredValue(m_userIndex, UserRegistryFile, key, value).has_value();
 }
 
-std::optional<std::string> WinePrefix::ReadUserFolderValue(const std::string& key,
-                                                           const std::string& value,
-                                                           std::size_t bufferBytes) const {
-    const std::optional<RegistryValue> stored =
-        StoredValue(m_userIndex, UserRegistryFile, key, value);
-    return stored ? FolderValueOf(*stored, bufferBytes) : std::nullopt;
+std::optional<std::string> WinePrefix::ReadUserValue(const std::string& key,
+                                                     const std::string& value,
+                                                     std::size_t bufferBytes) const {
+    return DataWithin(StoredValue(m_userIndex, UserRegistryFile, key, value), bufferBytes);
 }
 
 std::optional<RegistryValue> WinePrefix::StoredValue(std::shared_ptr<const RegistryIndex>& index,
                                                      const char* registryFile,
                                                      const std::string& key,
                                                      const std::string& value) const {
-    // A missing or unreadable file is an empty registry.
+    // A missing, unreadable or oversized file is an empty registry.
     if (!index) index = std::make_shared<const RegistryIndex>(
-            ReadWholeFile(m_root / registryFile).value_or(std::string()));
+            ReadWholeFile(m_root / registryFile, MaxRegistryFileBytes).value_or(std::string()));
     return index->Find(key, value);
-}
-
-std::optional<std::string> WinePrefix::FolderValueOf(const RegistryValue& stored,
-                                                     std::size_t bufferBytes) const {
-    if (stored.data.size() > bufferBytes) return std::nullopt;
-    const std::optional<std::string> windowsPath = TextOfValue(stored.data);
-    if (!windowsPath) return std::nullopt;
-    const std::optional<fs::path> unixPath = UnixPathOf(*windowsPath);
-    if (!unixPath) return std::nullopt;
-    return FolderValueBytes(*unixPath);
 }
 
 std::uint32_t WinePrefix::DriveMask() const {

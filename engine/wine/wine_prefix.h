@@ -37,14 +37,11 @@ public:
     const std::string& WindowsUser() const;
 
     // RegQueryValueExW's answer for a value under HKEY_LOCAL_MACHINE with a buffer of
-    // `bufferBytes`, for a value that names a folder: nullopt when the value is missing or
-    // its stored data needs more than `bufferBytes`; else the Linux path of the Windows
-    // path it holds, as UTF-16LE with a terminating NUL. That translation may be longer
-    // than `bufferBytes`: the limit is the registry's, on the value as stored. A value whose
-    // path cannot be translated gives nullopt. Never throws beyond std::bad_alloc.
-    std::optional<std::string> ReadMachineFolderValue(const std::string& key,
-                                                      const std::string& value,
-                                                      std::size_t bufferBytes) const;
+    // `bufferBytes`: the data bytes as system.reg stores them (text as UTF-16LE with its
+    // terminating NUL); nullopt when the value is missing or needs more than `bufferBytes`.
+    // Never throws beyond std::bad_alloc.
+    std::optional<std::string> ReadMachineValue(const std::string& key, const std::string& value,
+                                                std::size_t bufferBytes) const;
 
     // Whether system.reg holds the value `value` under the HKEY_LOCAL_MACHINE key `key`,
     // whatever its data. Never throws beyond std::bad_alloc.
@@ -54,10 +51,14 @@ public:
     // std::bad_alloc.
     bool HasUserValue(const std::string& key, const std::string& value) const;
 
-    // As ReadMachineFolderValue, for a value under HKEY_CURRENT_USER, which the prefix keeps
-    // in user.reg; nothing stands in for a missing value. Never throws beyond std::bad_alloc.
-    std::optional<std::string> ReadUserFolderValue(const std::string& key, const std::string& value,
-                                                   std::size_t bufferBytes) const;
+    // As ReadMachineValue, for a value under HKEY_CURRENT_USER, which the prefix keeps in
+    // user.reg; nothing stands in for a missing value. Never throws beyond std::bad_alloc.
+    std::optional<std::string> ReadUserValue(const std::string& key, const std::string& value,
+                                             std::size_t bufferBytes) const;
+
+    // Drops the copy of user.reg read so far, so that the next question reads the file again,
+    // as changed since. Never throws.
+    void ForgetUserRegistry() const { m_userIndex.reset(); }
 
     // The drives that dosdevices holds and that lead somewhere, as GetLogicalDrives' bit
     // mask (bit n for 'A' + n). Never throws.
@@ -100,11 +101,6 @@ private:
     std::optional<RegistryValue> StoredValue(std::shared_ptr<const RegistryIndex>& index,
                                              const char* registryFile, const std::string& key,
                                              const std::string& value) const;
-
-    // The answer for the folder value `stored` with a buffer of `bufferBytes`, as
-    // ReadMachineFolderValue describes it.
-    std::optional<std::string> FolderValueOf(const RegistryValue& stored,
-                                             std::size_t bufferBytes) const;
 
     // The dosdevices entry of drive `letter`.
     std::filesystem::path DosDevice(char letter) const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <vector>
 
 #include "wine/case_fold.h"
@@ -253,8 +254,10 @@ std::optional<std::uint64_t> PlainNameHash(const std::string& text, std::size_t 
     return std::nullopt;
 }
 
-// The FoldedKey of the key line that starts at `lineStart`, or nullopt when it names none.
-std::optional<std::string> FoldedKeyOfLine(const std::string& text, std::size_t lineStart) {
+// The parts of the key name on the key line that starts at `lineStart`, as written; nullopt
+// when the line names none.
+std::optional<std::vector<std::u16string>> KeyPartsOfLine(const std::string& text,
+                                                          std::size_t lineStart) {
     std::size_t lineEnd = text.find('\n', lineStart);
     if (lineEnd == std::string::npos) lineEnd = text.size();
     const std::string line = text.substr(lineStart, lineEnd - lineStart);
@@ -263,7 +266,71 @@ std::optional<std::string> FoldedKeyOfLine(const std::string& text, std::size_t 
     ++pos;
     const std::optional<std::u16string> key = ParseEscapedString(line, pos, ']');
     if (!key) return std::nullopt;
-    return FoldedKey(KeyParts(*key));
+    return KeyParts(*key);
+}
+
+// KeyOrder of the folded parts `name` against `key`.
+KeyOrder OrderOf(const std::vector<std::u16string>& name, const std::vector<std::u16string>& key) {
+    const bool below = name.size() > key.size() && std::equal(key.begin(), key.end(), name.begin());
+    return {name < key ? -1 : key < name ? 1 : 0, below};
+}
+
+// KeyOrder of the key name that starts at `begin` and ends with "]" before `end` against the
+// folded parts `key`, read straight from the file's bytes as far as the name is plain (as
+// PlainNameHash takes it) and the order is not known; nullopt when a name that is not plain
+// must take the full parse. Saves building the parts of every key of a large file.
+std::optional<KeyOrder> PlainKeyOrder(const std::string& text, std::size_t begin, std::size_t end,
+                                      const std::vector<std::u16string>& key) {
+    std::size_t part = 0;
+    std::size_t unit = 0;
+    bool partStarts = true;
+    for (std::size_t at = begin; at < end; ++at) {
+        const auto c = static_cast<unsigned char>(text[at]);
+        if (c == ']' || c == '\\') {
+            // An empty part, which the full parse drops, or an escape.
+            if (partStarts || (c == '\\' && (at + 1 >= end || text[at + 1] != '\\')))
+                return std::nullopt;
+            if (part < key.size() && unit < key[part].size()) return KeyOrder{-1, false};
+            if (c == ']') return KeyOrder{part + 1 < key.size() ? -1 : 0, false};
+            ++part;
+            unit = 0;
+            partStarts = true;
+            ++at;
+            continue;
+        }
+        if (c < 0x20 || c >= 0x80) return std::nullopt;
+        if (part >= key.size()) return KeyOrder{1, true};
+        partStarts = false;
+        const auto folded = static_cast<char16_t>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+        if (unit >= key[part].size()) return KeyOrder{1, false};
+        if (folded != key[part][unit]) return KeyOrder{folded < key[part][unit] ? -1 : 1, false};
+        ++unit;
+    }
+    return std::nullopt;
+}
+
+// The FoldedKey of the key line that starts at `lineStart`, or nullopt when it names none.
+std::optional<std::string> FoldedKeyOfLine(const std::string& text, std::size_t lineStart) {
+    const std::optional<std::vector<std::u16string>> parts = KeyPartsOfLine(text, lineStart);
+    if (!parts) return std::nullopt;
+    return FoldedKey(*parts);
+}
+
+// `parts` each folded to lower case, as EqualIgnoringCase compares them.
+std::vector<std::u16string> FoldedParts(std::vector<std::u16string> parts) {
+    for (std::u16string& part : parts) {
+        for (char16_t& unit : part) unit = static_cast<char16_t>(FoldCase(unit));
+    }
+    return parts;
+}
+
+// The folded parts of the UTF-8 key path `keyPath`; nullopt when it is not UTF-8.
+std::optional<std::vector<std::u16string>> FoldedPartsOfPath(const std::string& keyPath) {
+    try {
+        return FoldedParts(KeyParts(Utf16FromUtf8(keyPath)));
+    } catch (const std::range_error&) {
+        return std::nullopt;
+    }
 }
 
 // The name of the value that the line at `pos` ("@" or a quoted name) defines, with `pos`
@@ -285,7 +352,92 @@ std::optional<std::u16string> ParseValueName(const std::string& line, std::size_
     return name;
 }
 
+// Calls `visit(line, pos, lines, lineStart)` for each value line in `span` of `text` whose
+// name is `wanted` without regard to case (every value when `wanted` is null), `pos` just
+// past its "=", `lines` just past the line.
+template <typename Visit>
+void ForEachValueLine(const std::string& text, const KeySpan& span, const std::u16string* wanted,
+                      Visit visit) {
+    LineReader lines(text, span.begin, span.end);
+    for (;;) {
+        const std::size_t lineStart = lines.Position();
+        const std::optional<std::string> line = lines.Next();
+        if (!line) return;
+        std::size_t pos = 0;
+        SkipSpaces(*line, pos);
+        if (pos >= line->size() || ((*line)[pos] != '@' && (*line)[pos] != '"')) continue;
+        const std::optional<std::u16string> name = ParseValueName(*line, pos);
+        if (!name || (wanted && !EqualIgnoringCase(*name, *wanted))) continue;
+        visit(*line, pos, lines, lineStart);
+    }
+}
+
+// The escape that Wine's server writes for the control character `unit`, after its
+// backslash, when it has a letter of its own; 0 otherwise.
+char ControlEscape(char16_t unit) {
+    switch (unit) {
+        case u'\a': return 'a';
+        case u'\b': return 'b';
+        case u'\t': return 't';
+        case u'\n': return 'n';
+        case u'\v': return 'v';
+        case u'\f': return 'f';
+        case u'\r': return 'r';
+        case 0x1b: return 'e';
+        default: return 0;
+    }
+}
+
+bool IsAsciiHexDigit(char16_t unit) { return unit < 0x80 && IsHexDigit(static_cast<char>(unit)); }
+
+bool IsAsciiOctalDigit(char16_t unit) { return unit >= u'0' && unit <= u'7'; }
+
+// `number` in the base `base` (8 or 16) with at least `width` digits.
+std::string Digits(unsigned number, unsigned base, int width) {
+    static const char digits[] = "0123456789abcdef";
+    std::string text;
+    do {
+        text.insert(text.begin(), digits[number % base]);
+        number /= base;
+    } while (number > 0);
+    if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), '0');
+    return text;
+}
+
 }  // namespace
+
+std::string EscapedString(const std::u16string& text, const char* quotes) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        const bool nextIs = i + 1 < text.size();
+        if (unit > 0x7f) {
+            const bool hexFollows = nextIs && IsAsciiHexDigit(text[i + 1]);
+            out += "\\x" + Digits(unit, 16, hexFollows ? 4 : 1);
+        } else if (unit < 0x20) {
+            if (const char letter = ControlEscape(unit)) {
+                out += {'\\', letter};
+            } else {
+                const bool octalFollows = nextIs && IsAsciiOctalDigit(text[i + 1]);
+                out += "\\" + Digits(unit, 8, octalFollows ? 3 : 1);
+            }
+        } else {
+            const char c = static_cast<char>(unit);
+            if (c == '\\' || c == quotes[0] || c == quotes[1]) out.push_back('\\');
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+std::string EscapedKeyPath(const std::string& keyPath) {
+    std::string out;
+    for (const std::u16string& part : KeyParts(Utf16FromUtf8(keyPath))) {
+        if (!out.empty()) out += "\\\\";
+        out += EscapedString(part, "[]");
+    }
+    return out;
+}
 
 std::optional<std::u16string> ParseEscapedString(const std::string& text, std::size_t& pos,
                                                  char endChar) {
@@ -316,17 +468,24 @@ RegistryIndex::RegistryIndex(std::string fileText) : m_text(std::move(fileText))
     LineReader lines(m_text, 0, m_text.size());
     const auto header = lines.Next();
     if (!header || *header != RegistryHeader) return;
+    m_isRegistryFile = true;
+    const std::size_t body = lines.Position();
     bool keyOpen = false;
-    while (lines.Position() < m_text.size()) {
-        const std::size_t lineStart = lines.Position();
-        const std::size_t lineEnd = lines.LineEnd(lineStart);
-        lines.MoveTo(lineEnd + 1);
-        std::size_t pos = lineStart;
-        while (pos < lineEnd && IsSpace(m_text[pos])) ++pos;
-        if (pos >= lineEnd || m_text[pos] != '[') continue;
+    // A key line is the one kind of line that starts with "[" (after blanks): the brackets
+    // are looked for, not every line's start, in a file of many megabytes.
+    for (std::size_t at = body; at < m_text.size();) {
+        const void* found = std::memchr(m_text.data() + at, '[', m_text.size() - at);
+        if (!found) break;
+        const auto bracket = static_cast<std::size_t>(static_cast<const char*>(found) - m_text.data());
+        const std::size_t lineEnd = lines.LineEnd(bracket);
+        at = lineEnd + 1;
+        std::size_t lineStart = bracket;
+        while (lineStart > body && m_text[lineStart - 1] != '\n' && IsSpace(m_text[lineStart - 1]))
+            --lineStart;
+        if (lineStart > body && m_text[lineStart - 1] != '\n') continue;
         if (keyOpen) m_sections.back().end = lineStart;
         keyOpen = false;
-        std::optional<std::uint64_t> hash = PlainNameHash(m_text, pos + 1, lineEnd);
+        std::optional<std::uint64_t> hash = PlainNameHash(m_text, bracket + 1, lineEnd);
         if (!hash) {
             const std::optional<std::string> folded = FoldedKeyOfLine(m_text, lineStart);
             if (!folded) continue;
@@ -339,29 +498,91 @@ RegistryIndex::RegistryIndex(std::string fileText) : m_text(std::move(fileText))
 
 std::optional<RegistryValue> RegistryIndex::Find(const std::string& keyPath,
                                                  const std::string& valueName) const {
-    std::string key;
-    std::u16string wantedValue;
+    std::u16string wanted;
     try {
-        key = FoldedKey(KeyParts(Utf16FromUtf8(keyPath)));
-        wantedValue = Utf16FromUtf8(valueName);
-    } catch (const std::exception&) {
+        wanted = Utf16FromUtf8(valueName);
+    } catch (const std::range_error&) {
         return std::nullopt;
     }
-    const std::uint64_t hash = NameHash(key);
     std::optional<RegistryValue> found;
-    for (const Section& section : m_sections) {
-        if (section.nameHash != hash || FoldedKeyOfLine(m_text, section.keyLine) != key) continue;
-        LineReader lines(m_text, section.begin, section.end);
-        while (auto line = lines.Next()) {
-            std::size_t pos = 0;
-            SkipSpaces(*line, pos);
-            if (pos >= line->size() || ((*line)[pos] != '@' && (*line)[pos] != '"')) continue;
-            auto name = ParseValueName(*line, pos);
-            if (!name || !EqualIgnoringCase(*name, wantedValue)) continue;
-            found = ParseValueData(*line, pos, lines).value_or(RegistryValue{});
-        }
+    for (const KeySpan& span : SpansOf(keyPath)) {
+        ForEachValueLine(m_text, span, &wanted,
+                         [&](const std::string& line, std::size_t pos, LineReader& lines,
+                             std::size_t) {
+                             found = ParseValueData(line, pos, lines).value_or(RegistryValue{});
+                         });
     }
     return found;
+}
+
+std::vector<KeySpan> RegistryIndex::SpansOf(const std::string& keyPath) const {
+    std::string key;
+    try {
+        key = FoldedKey(KeyParts(Utf16FromUtf8(keyPath)));
+    } catch (const std::range_error&) {
+        return {};
+    }
+    const std::uint64_t hash = NameHash(key);
+    std::vector<KeySpan> spans;
+    for (const Section& section : m_sections) {
+        if (section.nameHash != hash || FoldedKeyOfLine(m_text, section.keyLine) != key) continue;
+        spans.push_back({section.keyLine, std::min(section.begin, m_text.size()), section.end});
+    }
+    return spans;
+}
+
+std::vector<LineRange> RegistryIndex::ValueLines(const KeySpan& span,
+                                                 const std::optional<std::string>& valueName) const {
+    std::u16string wanted;
+    if (valueName) {
+        try {
+            wanted = Utf16FromUtf8(*valueName);
+        } catch (const std::range_error&) {
+            return {};
+        }
+    }
+    std::vector<LineRange> ranges;
+    ForEachValueLine(m_text, span, valueName ? &wanted : nullptr,
+                     [&](const std::string& line, std::size_t pos, LineReader& lines,
+                         std::size_t lineStart) {
+                         // Its data may go on over the next lines.
+                         ParseValueData(line, pos, lines);
+                         ranges.push_back({lineStart, std::min(lines.Position(), span.end)});
+                         lines.MoveTo(ranges.back().end);
+                     });
+    return ranges;
+}
+
+std::optional<KeyOrder> RegistryIndex::OrderAt(std::size_t keyLine,
+                                               const std::vector<std::u16string>& key) const {
+    const std::size_t open = m_text.find('[', keyLine);
+    const std::size_t lineEnd = std::min(m_text.find('\n', keyLine), m_text.size());
+    if (open < lineEnd) {
+        if (std::optional<KeyOrder> plain = PlainKeyOrder(m_text, open + 1, lineEnd, key))
+            return plain;
+    }
+    std::optional<std::vector<std::u16string>> parts = KeyPartsOfLine(m_text, keyLine);
+    if (!parts) return std::nullopt;
+    return OrderOf(FoldedParts(std::move(*parts)), key);
+}
+
+bool RegistryIndex::HasSubkeys(const std::string& keyPath) const {
+    const std::optional<std::vector<std::u16string>> key = FoldedPartsOfPath(keyPath);
+    if (!key) return false;
+    return std::any_of(m_sections.begin(), m_sections.end(), [&](const Section& section) {
+        const std::optional<KeyOrder> order = OrderAt(section.keyLine, *key);
+        return order && order->below;
+    });
+}
+
+std::size_t RegistryIndex::PlaceOfNewKey(const std::string& keyPath) const {
+    const std::optional<std::vector<std::u16string>> key = FoldedPartsOfPath(keyPath);
+    if (!key) return m_text.size();
+    for (const Section& section : m_sections) {
+        const std::optional<KeyOrder> order = OrderAt(section.keyLine, *key);
+        if (order && order->compare > 0) return section.keyLine;
+    }
+    return m_text.size();
 }
 
 std::string MachineKeyIn32BitView(const std::string& keyPath) {

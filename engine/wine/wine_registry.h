@@ -35,6 +35,33 @@ std::optional<RegistryValue> FindRegistryValue(const std::string& fileText,
                                                const std::string& keyPath,
                                                const std::string& valueName);
 
+// The most bytes of a registry file that the prefix reads or rewrites: a prefix's system.reg
+// is several megabytes; a larger file is taken for no registry.
+constexpr std::uintmax_t MaxRegistryFileBytes = 64u << 20;
+
+// Where one key's lines lie in a registry file's text, as byte offsets: its key line ("[...]")
+// starts at `keyLine`; its own lines (timestamps, values, blank lines) run from `begin` up
+// to `end`, the next key line or the end of the text.
+struct KeySpan {
+    std::size_t keyLine;
+    std::size_t begin;
+    std::size_t end;
+};
+
+// The byte range [begin, end) of one value's lines, their line ends included.
+struct LineRange {
+    std::size_t begin;
+    std::size_t end;
+};
+
+// Where one key stands against another in Wine's order (parents before their subkeys,
+// siblings by name without regard to case): before it (negative), the same key (0) or after
+// it (positive); and whether it lies below it.
+struct KeyOrder {
+    int compare;
+    bool below;
+};
+
 // A Wine registry file's keys, found in one pass over its text, so that each value read
 // afterwards parses only the lines of its own key: a prefix's system.reg is several
 // megabytes.
@@ -48,6 +75,29 @@ public:
     std::optional<RegistryValue> Find(const std::string& keyPath,
                                       const std::string& valueName) const;
 
+    // Whether the text starts with Wine's registry header. Never throws.
+    bool IsRegistryFile() const { return m_isRegistryFile; }
+
+    const std::string& Text() const { return m_text; }
+
+    // The spans of the key `keyPath`, in file order (a file may name a key more than once).
+    // Throws only std::bad_alloc.
+    std::vector<KeySpan> SpansOf(const std::string& keyPath) const;
+
+    // The lines of each value in `span` whose name is `valueName` (without regard to case),
+    // or of every value when `valueName` is nullopt, in file order. Throws only std::bad_alloc.
+    std::vector<LineRange> ValueLines(const KeySpan& span,
+                                      const std::optional<std::string>& valueName) const;
+
+    // Whether the file holds a key below `keyPath`. Throws only std::bad_alloc.
+    bool HasSubkeys(const std::string& keyPath) const;
+
+    // Where Wine's own save would put the key line of `keyPath`, which the file lacks: before
+    // the first key that comes after it in Wine's order (parents before their subkeys,
+    // siblings by name without regard to case), or the end of the text. Throws only
+    // std::bad_alloc.
+    std::size_t PlaceOfNewKey(const std::string& keyPath) const;
+
 private:
     // One key's place in the file: the hash of its folded name, where its line starts, and
     // the span of its value lines.
@@ -58,7 +108,13 @@ private:
         std::size_t end;
     };
 
+    // Where the key on the key line at `keyLine` stands against the folded parts `key`;
+    // nullopt when the line names no key.
+    std::optional<KeyOrder> OrderAt(std::size_t keyLine,
+                                    const std::vector<std::u16string>& key) const;
+
     std::string m_text;
+    bool m_isRegistryFile = false;
     // In file order; a file may name a key more than once.
     std::vector<Section> m_sections;
 };
@@ -68,6 +124,19 @@ private:
 // already there stays; other keys are the same in both views. Never throws beyond
 // std::bad_alloc.
 std::string MachineKeyIn32BitView(const std::string& keyPath);
+
+// `text` as a registry file writes it between `quotes` (the two characters that delimit it:
+// "\"\"" for names and data, "[]" for a key's name), the way Wine's server writes it: the
+// delimiters and backslashes behind a backslash, control characters as C escapes or octal,
+// characters above U+007F as \x and hex digits (four when a hex digit follows). Never
+// throws beyond std::bad_alloc.
+std::string EscapedString(const std::u16string& text, const char* quotes);
+
+// The key path `keyPath` (UTF-8, parts separated by backslashes) as a key line writes it
+// between its brackets: each part escaped (EscapedString with "[]"), joined with an escaped
+// backslash. Throws the conversion error of Utf16FromUtf8 for text that is not UTF-8;
+// std::bad_alloc.
+std::string EscapedKeyPath(const std::string& keyPath);
 
 // Decodes one escaped string of a Wine registry file: the text from `pos` up to the first
 // unescaped `endChar`, with the escapes \a \b \e \f \n \r \t \v, \x and one to four hex

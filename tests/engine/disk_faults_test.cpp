@@ -8,7 +8,10 @@
 #include <dlfcn.h>
 #include <sys/mount.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <iostream>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -18,12 +21,15 @@
 #include "install.h"
 #include "log_capture.h"
 #include "platform/file_io.h"
+#include "platform/platform.h"
+#include "prefix_builder.h"
 #include "scoped_environment.h"
 #include "system_libraries.h"
 #include "temp_dir.h"
 #include "test_text.h"
 #include "path_text.h"
 #include "unicode.h"
+#include "wine/prefix_machine.h"
 #include "tree_snapshot.h"
 
 namespace fs = std::filesystem;
@@ -244,6 +250,65 @@ TEST(DiskFaultsTest, AWriteThatTheDeviceRefusesFailsTheRunAndKeepsTheOldFile) {
         const Tree after = m.Snapshot();
         ExpectOnlyOldOrNew(after, before, finished);
         ExpectKept(after, before, c.failingFile);
+    }
+}
+
+// The DLL override written into a prefix's user.reg when the write fails: the device refuses
+// the new file's bytes (the shim), or the disk is full (the shim's ENOSPC, and a real small
+// tmpfs). The old user.reg stays byte for byte, no temporary file is left, and the sentence
+// for the log says why.
+struct RegistryWriteFault {
+    const char* name;
+    const char* shimErrno;  // nullptr: no shim; a full tmpfs instead
+};
+
+TEST(DiskFaultsTest, AFailedRegistryWriteKeepsTheOldUserReg) {
+    const char* const key = "Software\\Wine\\AppDefaults\\TS4_x64.exe\\DllOverrides";
+    for (const RegistryWriteFault c : {RegistryWriteFault{"device error", "5"},
+                                       RegistryWriteFault{"disk full (shim)", "28"},
+                                       RegistryWriteFault{"disk full (tmpfs)", nullptr}}) {
+        SCOPED_TRACE(c.name);
+        TempDir temp;
+        const fs::path root = temp / "prefix";
+        fs::create_directories(root);
+        std::optional<ScopedMount> tmpfs;
+        if (!c.shimErrno) {
+            tmpfs.emplace("tmpfs", root, "tmpfs", 0, "size=1m");
+            if (!tmpfs->mounted()) {
+                std::cout << "skipped: cannot mount a tmpfs here: " << tmpfs->failure() << "\n";
+                continue;
+            }
+        } else if (!WriteFaultShimLoaded()) {
+            GTEST_SKIP() << "the write-fault shim is not preloaded (run through ctest)";
+        }
+        const PrefixBuilder prefix(root);
+        // 600 kB: a second copy does not fit beside it on the 1 MB disk.
+        prefix.WriteUserReg(RegistryFiller(600 * 1024));
+        const std::string before = ReadFile(root / "user.reg");
+        std::string sentence;
+        {
+            ScopedEnvironment fault;
+            if (c.shimErrno) {
+                fault.Set("KWOB_FAIL_WRITES_TO", "user.reg.kwob-*");
+                fault.Set("KWOB_FAIL_WRITES_ERRNO", c.shimErrno);
+            }
+            try {
+                wine::PrefixMachine::At(root)->SetUserStringValue(key, "d3d11", "native,builtin");
+            } catch (const platform::RegistryWriteError& error) {
+                sentence = error.what();
+            }
+        }
+        const std::string reason = std::strerror(c.shimErrno ? std::atoi(c.shimErrno) : ENOSPC);
+        EXPECT_NE(sentence.find("user.reg\" cannot be rewritten (" + reason +
+                                "), so it was left unchanged."),
+                  std::string::npos)
+            << sentence;
+        EXPECT_EQ(ReadFile(root / "user.reg"), before);
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(root))
+            left.push_back(PathText(entry.path().filename()));
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{"dosdevices", "drive_c", "user.reg"}));
     }
 }
 

@@ -245,11 +245,12 @@ enum Step {
     StepCount
 };
 
-// Steam in temp/Steam with a library on D:; the game at the place of each step in `present`.
+// Steam in C:\Steam with a library on D:; the game at the place of each step in `present`.
+// The registry names folders as the machine's programs see them, on its drives.
 void PlaceGame(const TempDir& temp, FakePlatform& fake, unsigned present) {
     for (char letter : {'C', 'D', 'E'}) fake.drives[letter] = temp / std::string(1, letter) / "";
-    fake.SetRegistryText(SteamInstallPath, PathText(temp / "Steam"));
-    WriteFile(temp / "Steam" / "steamapps" / "libraryfolders.vdf",
+    fake.SetRegistryText(SteamInstallPath, "C:\\Steam");
+    WriteFile(temp / "C" / "Steam" / "steamapps" / "libraryfolders.vdf",
               LibraryFoldersVdf({"C:\\Program Files (x86)\\Steam", "D:\\Games\\Steam"}));
     if (present & (1u << Registry)) fake.SetInstallDirValue("X:\\From the registry");
     if (present & (1u << Registry32)) fake.SetRegistryText(GameValue32, "Y:\\From the 32-bit view");
@@ -257,8 +258,8 @@ void PlaceGame(const TempDir& temp, FakePlatform& fake, unsigned present) {
     if (present & (1u << SteamLibrary))
         MakeGameFolder(temp / "D" / "Games" / "Steam" / "steamapps" / "common" / "The Sims 4");
     if (present & (1u << UninstallEntry)) {
-        MakeGameFolder(temp / "Uninstall" / "The Sims 4");
-        fake.SetRegistryText(SteamUninstall32, PathText(temp / "Uninstall" / "The Sims 4"));
+        MakeGameFolder(temp / "C" / "Uninstall" / "The Sims 4");
+        fake.SetRegistryText(SteamUninstall32, "C:\\Uninstall\\The Sims 4");
     }
     if (present & (1u << SecondScan)) MakeGameFolder(temp / "E" / "Origin Games" / "The Sims 4");
     // On drive C:, before the second scan's drive E:, which still wins.
@@ -273,7 +274,7 @@ fs::path FoundBy(const TempDir& temp, Step step) {
         case Scan: return temp / "C" / "Games" / "The Sims 4" / "";
         case SteamLibrary:
             return temp / "D" / "Games" / "Steam" / "steamapps" / "common" / "The Sims 4" / "";
-        case UninstallEntry: return temp / "Uninstall" / "The Sims 4";
+        case UninstallEntry: return temp / "C" / "Uninstall" / "The Sims 4";
         case SecondScan: return temp / "E" / "Origin Games" / "The Sims 4" / "";
         default: return temp / "C" / "Program Files" / "Epic Games" / "TheSims4" / "";
     }

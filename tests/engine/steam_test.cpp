@@ -52,6 +52,15 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Empty", "", {}}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
+// Ubuntu's Steam is a snap: its root lies in the snap's home, after the native and Flatpak ones.
+TEST(RootsUnderHome, NativeThenFlatpakThenSnap) {
+    const std::vector<fs::path> expected{
+        "/home/p/.steam/steam", "/home/p/.local/share/Steam",
+        "/home/p/.var/app/com.valvesoftware.Steam/.local/share/Steam",
+        "/home/p/snap/steam/common/.local/share/Steam"};
+    EXPECT_EQ(steam::RootsUnderHome("/home/p"), expected);
+}
+
 TEST(SteamAppsOfProtonPrefix, OnlyForTheCompatdataShape) {
     using steam::SteamAppsOfProtonPrefix;
     EXPECT_EQ(SteamAppsOfProtonPrefix("/lib/steamapps/compatdata/1222670/pfx"),

@@ -14,6 +14,7 @@
 #include "temp_dir.h"
 #include "path_text.h"
 #include "platform/posix_system.h"
+#include "steam.h"
 
 namespace fs = std::filesystem;
 
@@ -428,6 +429,19 @@ TEST_F(LocatePrefixTest, ProtonPrefixOfFlatpakSteam) {
     const fs::path pfx =
         MakeProtonPrefix(home / ".var/app/com.valvesoftware.Steam/.local/share/Steam");
     EXPECT_EQ(Located(), pfx);
+}
+
+// Ubuntu installs Steam as a snap, whose home lies in ~/snap/steam/common.
+TEST_F(LocatePrefixTest, ProtonPrefixOfSnapSteam) {
+    const fs::path pfx = MakeProtonPrefix(home / "snap/steam/common/.local/share/Steam");
+    EXPECT_EQ(Located(), pfx);
+}
+
+TEST_F(LocatePrefixTest, NativeSteamWinsOverTheSandboxedOnes) {
+    MakeProtonPrefix(home / "snap/steam/common/.local/share/Steam");
+    MakeProtonPrefix(home / ".var/app/com.valvesoftware.Steam/.local/share/Steam");
+    const fs::path native = MakeProtonPrefix(home / ".local/share/Steam");
+    EXPECT_EQ(steam::FindProtonPrefix(home, "1222670"), native);
 }
 
 TEST_F(LocatePrefixTest, DotWineOnlyWithItsRegistry) {

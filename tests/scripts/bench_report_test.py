@@ -77,6 +77,9 @@ class Verdicts(unittest.TestCase):
             ("Peak memory of the 1000", {"memory.1000.install_kb": str(60 * 1024)}, "**no**"),
             ("The game's detection", {"prefixes.detection_s": "0.49"}, "yes"),
             ("The game's detection", {"prefixes.detection_s": "0.5"}, "**no**"),
+            ("The DLL override set", {"prefixes.override_set_s": "0.049"}, "yes"),
+            ("The DLL override set", {"prefixes.override_set_s": "0.05"}, "**no**"),
+            ("The DLL override deleted", {"prefixes.override_delete_s": "0.05"}, "**no**"),
         ]
         for target, figures, holds in cases:
             with self.subTest(target=target, figures=figures):
@@ -212,6 +215,13 @@ class ToolOutput(unittest.TestCase):
             with self.subTest(name):
                 figures = report.tool_figures(self.run_folder({"prefixes.csv": csv_text}))
                 self.assertEqual(figures.get("prefixes.detection_s"), seconds)
+
+    def test_the_dll_override_steps_are_their_benchmarks_real_times(self):
+        row = '"BM_DllOverride%s/iterations:10/real_time",10,%s,20,ms,,,,,\n'
+        figures = report.tool_figures(self.run_folder({
+            "prefixes.csv": CSV_HEADER + row % ("Set", "41.5") + row % ("Delete", "38")}))
+        self.assertEqual((figures.get("prefixes.override_set_s"),
+                          figures.get("prefixes.override_delete_s")), ("0.0415", "0.038"))
 
     def test_a_log_page_gives_its_lines_and_bytes(self):
         page = ("<html><body>\n<font>Installing\u2026</font><br />\n"

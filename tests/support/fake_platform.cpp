@@ -91,5 +91,5 @@ std::vector<platform::RunningProcess> FakePlatform::RunningProcesses() const {
 
 ScopedFakePlatform::ScopedFakePlatform(const FakePlatform& fake)
     : m_scope(std::make_unique<platform::ScopedPlatform>(fake)) {
-    fake.ForgetUserDocumentsFolder();
+    fake.ForgetKeptUserAnswers();
 }

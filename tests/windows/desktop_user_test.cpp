@@ -36,9 +36,9 @@ TEST(WineDesktopUser, NothingChangesForTheOneUser) {
     if (desktop) EXPECT_TRUE(desktop->runsTheProcess);
     const std::optional<std::filesystem::path> own = platform::Native().UserDocumentsFolder();
     ASSERT_TRUE(own.has_value());
-    ForgetUserDocumentsDirectory();
+    ForgetServedUser();
     EXPECT_EQ(GetUserDocumentsDirectory(), *own);
-    ForgetUserDocumentsDirectory();
+    ForgetServedUser();
     EXPECT_EQ(ServedUserLogLine(), std::nullopt);
 }
 

@@ -26,12 +26,12 @@ std::string ExpectedLocale() {
 
 class WineDocuments : public testing::Test {
 protected:
-    void SetUp() override { ForgetUserDocumentsDirectory(); }
-    void TearDown() override { ForgetUserDocumentsDirectory(); }
+    void SetUp() override { ForgetServedUser(); }
+    void TearDown() override { ForgetServedUser(); }
 };
 
 TEST_F(WineDocuments, DocumentsFolderIsTheUsersOwn) {
-    const fs::path& documents = GetUserDocumentsDirectory();
+    const fs::path documents = GetUserDocumentsDirectory();
     EXPECT_EQ(PathText(documents), ExpectedDocumentsText);
     EXPECT_TRUE(fs::is_directory(documents));
 }

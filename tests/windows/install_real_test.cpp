@@ -21,7 +21,7 @@ namespace {
 class WineInstallation : public testing::Test {
 protected:
     void SetUp() override {
-        ForgetUserDocumentsDirectory();
+        ForgetServedUser();
         m_installDir = m_root / "Program Files" / "EA Games" / "The Sims 4";
         WriteFile(m_installDir / "Game" / "Bin" / "TS4_x64.exe", "");
         m_docsDir = GetUserDocumentsDirectory() / "Electronic Arts" / "The Sims 4";
@@ -36,7 +36,7 @@ protected:
         WriteFile(m_package / "KWOB" / "Settings.ini", "new settings");
         WriteFile(m_package / "KWOB Mod" / "kwob.package", "mod");
     }
-    void TearDown() override { ForgetUserDocumentsDirectory(); }
+    void TearDown() override { ForgetServedUser(); }
 
     TempDir m_root;
     fs::path m_installDir;

@@ -11,6 +11,8 @@
 
 #include "game_directories.h"
 #include "path_text.h"
+#include "platform/platform.h"
+#include "registry_text.h"
 #include "unicode.h"
 #include "wine_machine.h"
 
@@ -125,6 +127,99 @@ TEST(WineRegistry, ValueOfThe32BitViewIsFoundWhenTheOwnViewHasNone) {
         RunReg({"add", GameRegistryKey, "/v", "Install Dir", "/d", "E:\\Sims", "/f", "/reg:64"}),
         0);
     EXPECT_EQ(PathText(FindInstallDirectory().value()), "E:\\Sims");
+}
+
+// The installer's own change to the player's registry, through the registry API of Wine: the
+// per-program DLL override that makes Wine load the mod's d3d11.dll.
+const char* const OverrideKey = "Software\\Wine\\AppDefaults\\TS4_x64.exe\\DllOverrides";
+const char* const TestRoot = "Software\\KWOB Tests";
+
+// Deletes a key of HKEY_CURRENT_USER with everything below it, now and again when it goes.
+class ScopedUserKey {
+public:
+    explicit ScopedUserKey(std::string key) : m_key(std::move(key)) { Delete(); }
+    ~ScopedUserKey() { Delete(); }
+    ScopedUserKey(const ScopedUserKey&) = delete;
+    ScopedUserKey& operator=(const ScopedUserKey&) = delete;
+
+private:
+    void Delete() const { RunReg({"delete", "HKCU\\" + m_key, "/f"}); }
+    std::string m_key;
+};
+
+// The text that the machine reads back for the value; nullopt when it is not there.
+std::optional<std::string> UserText(const std::string& key, const std::string& value) {
+    const std::optional<std::string> bytes = platform::Native().ReadRegistryValue(
+        platform::RegistryHive::CurrentUser, platform::RegistryView::Own, key, value, 1024);
+    if (!bytes) return std::nullopt;
+    return Utf8FromRegistryText(*bytes);
+}
+
+bool UserKeyExists(const std::string& key) { return RunReg({"query", "HKCU\\" + key}) == 0; }
+
+TEST(WineRegistryWrite, SetsTheOverrideThatWineReadsAndDeletesItWithItsEmptyKey) {
+    ScopedUserKey cleanup("Software\\Wine\\AppDefaults\\TS4_x64.exe");
+    platform::Native().SetUserStringValue(OverrideKey, "d3d11", "native,builtin");
+    EXPECT_EQ(UserText(OverrideKey, "d3d11"), "native,builtin");
+    EXPECT_EQ(RunReg({"query", std::string("HKCU\\") + OverrideKey, "/v", "d3d11"}), 0);
+    const std::optional<std::string> bytes = platform::Native().ReadRegistryValue(
+        platform::RegistryHive::CurrentUser, platform::RegistryView::Own, OverrideKey, "d3d11", 64);
+    EXPECT_EQ(bytes, RegistryTextFromUtf8("native,builtin")) << "REG_SZ with its NUL";
+
+    EXPECT_TRUE(platform::Native().DeleteUserValue(OverrideKey, "d3d11"));
+    EXPECT_FALSE(UserText(OverrideKey, "d3d11"));
+    EXPECT_FALSE(UserKeyExists(OverrideKey));
+    EXPECT_TRUE(UserKeyExists("Software\\Wine")) << "only the emptied key goes";
+    EXPECT_FALSE(platform::Native().DeleteUserValue(OverrideKey, "d3d11")) << "nothing there";
+}
+
+struct WriteCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> before;  // "sub key|value" -> data
+    const char* value;
+    bool keyStays;  // after the delete
+};
+
+void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
+
+class WineRegistryWriteCase : public testing::TestWithParam<WriteCase> {};
+
+TEST_P(WineRegistryWriteCase, SetReplacesAndDeleteKeepsWhatElseTheKeyHolds) {
+    const WriteCase& c = GetParam();
+    ScopedUserKey cleanup(TestRoot);
+    const std::string key = std::string(TestRoot) + "\\Key J\xC3\xBCrgen";
+    for (const auto& [where, data] : c.before) {
+        const std::size_t bar = where.find('|');
+        platform::Native().SetUserStringValue(key + where.substr(0, bar), where.substr(bar + 1),
+                                              data);
+    }
+    platform::Native().SetUserStringValue(key, c.value, "native,builtin");
+    EXPECT_EQ(UserText(key, c.value), "native,builtin");
+    EXPECT_TRUE(platform::Native().DeleteUserValue(key, c.value));
+    EXPECT_FALSE(UserText(key, c.value));
+    EXPECT_EQ(UserKeyExists(key), c.keyStays);
+    for (const auto& [where, data] : c.before) {
+        const std::size_t bar = where.find('|');
+        if (where.substr(bar + 1) == c.value) continue;
+        EXPECT_EQ(UserText(key + where.substr(0, bar), where.substr(bar + 1)), data) << where;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WineRegistryWriteCase,
+    testing::Values(WriteCase{"new_key", {}, "d3d11", false},
+                    WriteCase{"value_replaced", {{"|d3d11", "builtin"}}, "d3d11", false},
+                    WriteCase{"other_values_stay", {{"|ddraw", "native"}}, "d3d11", true},
+                    WriteCase{"subkey_stays", {{"\\Sub|x", "1"}}, "d3d11", true},
+                    WriteCase{"non_ascii_value", {{"|dxgi", "b"}}, "S\xC3\xA9\xE2\x82\xAC", true}),
+    [](const testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
+
+TEST(WineRegistryWrite, DeletingWhatIsNotThereChangesNothing) {
+    ScopedUserKey cleanup(TestRoot);
+    EXPECT_FALSE(platform::Native().DeleteUserValue(std::string(TestRoot) + "\\None", "d3d11"));
+    platform::Native().SetUserStringValue(TestRoot, "other", "x");
+    EXPECT_FALSE(platform::Native().DeleteUserValue(TestRoot, "d3d11"));
+    EXPECT_EQ(UserText(TestRoot, "other"), "x");
 }
 
 }  // namespace

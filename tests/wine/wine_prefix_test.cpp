@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "platform/posix_system.h"
+#include "wine/prefix_machine.h"
 #include "wine/wine_prefix.h"
+#include "registry_text.h"
 #include "prefix_fixture.h"
 #include "temp_dir.h"
 #include "path_text.h"
@@ -17,10 +19,25 @@ const char* const Key = "SOFTWARE\\Maxis\\The Sims 4";
 const char* const Value = "Install Dir";
 constexpr std::size_t BufferBytes = 260;
 
-// The answer of the prefix at `root` for the game's value, as text; "(nothing)" for none.
+// The folder that the value `value` of `key` names, read from the prefix's machine as
+// stored and found through its drives, as text; "(nothing)" for none.
+std::string FolderAnswer(const WinePrefix& prefix, platform::RegistryHive hive, const char* key,
+                         const char* value, std::size_t bufferBytes = BufferBytes) {
+    const wine::PrefixMachine machine(prefix);
+    const std::optional<std::string> bytes =
+        machine.ReadRegistryValue(hive, platform::RegistryView::Own, key, value, bufferBytes);
+    if (!bytes) return "(nothing)";
+    std::optional<fs::path> folder;
+    try {
+        folder = machine.HostPath(Utf8FromRegistryText(*bytes));
+    } catch (const std::range_error&) {
+    }
+    return folder ? PathText(*folder) : std::string("(nothing)");
+}
+
+// The answer of the prefix for the game's value, as FolderAnswer.
 std::string InstallDirAnswer(const WinePrefix& prefix, std::size_t bufferBytes = BufferBytes) {
-    const std::optional<std::string> bytes = prefix.ReadMachineFolderValue(Key, Value, bufferBytes);
-    return bytes ? TextOfUtf16Value(*bytes) : std::string("(nothing)");
+    return FolderAnswer(prefix, platform::RegistryHive::LocalMachine, Key, Value, bufferBytes);
 }
 
 // A Wine prefix with a few folders whose names differ in case from the registry's
@@ -121,34 +138,36 @@ TEST_F(WinePrefixTest, BufferLimitAppliesToTheStoredValueNotToItsTranslation) {
     // 129 characters and the NUL fill the 260 bytes exactly; the Linux path is longer.
     const std::string folder(129 - 3, 'x');
     prefix.WriteSystemReg(InstallDirEntry("\"C:\\\\" + folder + "\""));
-    const std::optional<std::string> fits = Prefix().ReadMachineFolderValue(Key, Value, 260);
+    const std::optional<std::string> fits = Prefix().ReadMachineValue(Key, Value, 260);
     ASSERT_TRUE(fits);
-    EXPECT_GT(fits->size(), 260u);
-    EXPECT_EQ(TextOfUtf16Value(*fits), DriveC() + "/" + folder);
+    EXPECT_EQ(fits->size(), 260u) << "the data as stored";
+    EXPECT_EQ(TextOfUtf16Value(*fits), "C:\\" + folder);
+    EXPECT_EQ(InstallDirAnswer(Prefix(), 260), DriveC() + "/" + folder);
 
     prefix.WriteSystemReg(InstallDirEntry("\"C:\\\\" + folder + "y\""));
-    EXPECT_FALSE(Prefix().ReadMachineFolderValue(Key, Value, 260));
+    EXPECT_FALSE(Prefix().ReadMachineValue(Key, Value, 260));
 }
 
 // Steam keeps its folder in the player's registry, with forward slashes and in lower case.
 TEST_F(WinePrefixTest, UserValuesComeFromUserReg) {
     const char* const SteamKey = "Software\\Valve\\Steam";
     prefix.WriteSystemReg("[Software\\\\Valve\\\\Steam]\n\"SteamPath\"=\"c:/windows\"\n");
-    EXPECT_FALSE(Prefix().ReadUserFolderValue(SteamKey, "SteamPath", BufferBytes))
+    const auto user = platform::RegistryHive::CurrentUser;
+    EXPECT_EQ(FolderAnswer(Prefix(), user, SteamKey, "SteamPath"), "(nothing)")
         << "no user.reg: system.reg does not stand in";
     prefix.MakeFolder("Program Files (x86)/Steam");
     prefix.WriteUserReg(
         "[Software\\\\Valve\\\\Steam] 1797385656\n"
         "\"SteamPath\"=\"c:/program files (x86)/steam\"\n");
-    const std::optional<std::string> found =
-        Prefix().ReadUserFolderValue(SteamKey, "SteamPath", BufferBytes);
-    ASSERT_TRUE(found);
-    EXPECT_EQ(TextOfUtf16Value(*found), DriveC() + "/Program Files (x86)/Steam");
-    EXPECT_FALSE(Prefix().ReadUserFolderValue(SteamKey, "SteamPath", 10)) << "the buffer limit";
-    const std::optional<std::string> machine =
-        Prefix().ReadMachineFolderValue(SteamKey, "SteamPath", BufferBytes);
-    ASSERT_TRUE(machine);
-    EXPECT_EQ(TextOfUtf16Value(*machine), DriveC() + "/windows") << "the hives are apart";
+    EXPECT_EQ(FolderAnswer(Prefix(), user, SteamKey, "SteamPath"),
+              DriveC() + "/Program Files (x86)/Steam");
+    EXPECT_EQ(TextOfUtf16Value(*Prefix().ReadUserValue(SteamKey, "SteamPath", BufferBytes)),
+              "c:/program files (x86)/steam")
+        << "the data as stored";
+    EXPECT_FALSE(Prefix().ReadUserValue(SteamKey, "SteamPath", 10)) << "the buffer limit";
+    EXPECT_EQ(FolderAnswer(Prefix(), platform::RegistryHive::LocalMachine, SteamKey, "SteamPath"),
+              DriveC() + "/windows")
+        << "the hives are apart";
 }
 
 TEST_F(WinePrefixTest, DrivesAreTheLettersDosdevicesLeadsSomewhere) {

@@ -1,0 +1,54 @@
+// Changing the registry of a Wine or Proton prefix from outside, as the Windows program would
+// change it inside: a text value under HKEY_CURRENT_USER, which the prefix keeps in user.reg.
+// Wine's server holds the registry in memory while it runs and writes the whole file back
+// when it saves, so the file is only edited while no server serves the prefix.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "wine/wine_registry.h"
+
+namespace wine {
+
+// The text of the registry file that `index` holds with the text value (REG_SZ) `value` of
+// the key `key` set to `data` (all UTF-8), as Wine writes them: a value of the key replaced in
+// its own lines, else a new value line after the key's last one, else a new key with the
+// timestamp lines of `unixSeconds`, placed where Wine's save would put it. Every other byte
+// stays. nullopt when the value already holds exactly that text. Throws the conversion error
+// of Utf16FromUtf8 for text that is not UTF-8; std::bad_alloc.
+std::optional<std::string> TextWithStringValue(const RegistryIndex& index, const std::string& key,
+                                               const std::string& value, const std::string& data,
+                                               std::int64_t unixSeconds);
+
+// The text of the registry file that `index` holds without the value `value` of the key
+// `key`, and without the key's lines when that leaves it with no value and no subkey. Every
+// other byte stays. nullopt when the key has no such value. Throws only std::bad_alloc.
+std::optional<std::string> TextWithoutValue(const RegistryIndex& index, const std::string& key,
+                                            const std::string& value);
+
+// Whether a Wine server serves the prefix at `prefix` now: whether another process holds the
+// write lock of the lock file in its server folder, in /tmp/.wine-<uid> or the folder that
+// the prefix's "wineserver" file names. Throws platform::RegistryWriteError when that cannot
+// be told; std::bad_alloc.
+bool WineServerServes(const std::filesystem::path& prefix);
+
+// Sets the text value `value` of the HKEY_CURRENT_USER key `key` to `data` in the user.reg of
+// the prefix at `prefix` (TextWithStringValue), rewriting the file whole. Throws
+// platform::RegistryWriteError, with a sentence for the player's log, and leaves the file as
+// it was, when a server serves the prefix, user.reg is missing, a link, not a regular file,
+// larger than MaxRegistryFileBytes, no Wine registry file, or cannot be read or rewritten;
+// std::bad_alloc.
+void SetUserRegistryString(const std::filesystem::path& prefix, const std::string& key,
+                           const std::string& value, const std::string& data);
+
+// Deletes the value `value` of the HKEY_CURRENT_USER key `key`, and the key when that leaves
+// it empty (TextWithoutValue), from the user.reg of the prefix at `prefix`. Returns false
+// when the value is not there, or the prefix has no user.reg; nothing changed. Throws as
+// SetUserRegistryString.
+bool DeleteUserRegistryValue(const std::filesystem::path& prefix, const std::string& key,
+                             const std::string& value);
+
+}  // namespace wine
