@@ -16,8 +16,9 @@ namespace {
 const char* const DxvkOverride = "d3d11=n";
 
 // The shell words of `text`, unquoted: '...' literally, "..." with \" \\ \$ \` escapes, a
-// backslash outside quotes escaping the next character. An unclosed quote ends the text.
-std::vector<std::string> ShellWords(const std::string& text) {
+// backslash outside quotes escaping the next character. nullopt for an unclosed quote, a
+// line that the shell refuses.
+std::optional<std::vector<std::string>> ShellWords(const std::string& text) {
     std::vector<std::string> words;
     std::string word;
     bool inWord = false;
@@ -32,8 +33,9 @@ std::vector<std::string> ShellWords(const std::string& text) {
         inWord = true;
         if (c == '\'') {
             const std::size_t end = text.find('\'', i + 1);
-            word += text.substr(i + 1, end == std::string::npos ? end : end - i - 1);
-            i = end == std::string::npos ? text.size() : end;
+            if (end == std::string::npos) return std::nullopt;
+            word += text.substr(i + 1, end - i - 1);
+            i = end;
         } else if (c == '"') {
             for (++i; i < text.size() && text[i] != '"'; ++i) {
                 if (text[i] == '\\' && i + 1 < text.size() &&
@@ -41,6 +43,7 @@ std::vector<std::string> ShellWords(const std::string& text) {
                     ++i;
                 word += text[i];
             }
+            if (i >= text.size()) return std::nullopt;
         } else if (c == '\\' && i + 1 < text.size()) {
             word += text[++i];
         } else {
@@ -280,7 +283,10 @@ Environment LaunchOptionsEnvironment(const std::string& launchOptions) {
     Environment environment;
     const std::size_t command = launchOptions.find("%command%");
     if (command == std::string::npos) return environment;
-    for (const std::string& word : ShellWords(launchOptions.substr(0, command))) {
+    const std::optional<std::vector<std::string>> words =
+        ShellWords(launchOptions.substr(0, command));
+    if (!words) return environment;
+    for (const std::string& word : *words) {
         const std::size_t equals = word.find('=');
         if (equals == std::string::npos || !IsVariableName(word.substr(0, equals))) continue;
         environment[word.substr(0, equals)] = word.substr(equals + 1);
