@@ -185,8 +185,7 @@ bool NamesPrefix(const nlohmann::json& game, const fs::path& prefix, const fs::p
     if (named == game.end() || !named->is_string()) return false;
     const std::optional<fs::path> folder = LauncherFolder(named->get<std::string>(), home);
     if (!folder) return false;
-    const std::optional<fs::path> root = PrefixOfFolder(*folder);
-    return root && SameRealFolder(*root, prefix);
+    return SameRealFolder(PrefixOfFolder(*folder).value_or(*folder), prefix);
 }
 
 LauncherPart Unknown(LauncherPart part, const std::string& reason) {

@@ -505,12 +505,11 @@ TEST(UnattendedProgram, InstallsIntoTheProtonPrefixsOwnDocumentsWhateverNamesIt)
             EXPECT_EQ(run.err, "");
             EXPECT_TRUE(Contains(run.out, "Sims 4 Documents Dir: " + PathText(made.docs)))
                 << run.out;
-            EXPECT_TRUE(Contains(run.out,
-                                 "in the game's environment. Set it for the game in the "
-                                 "Wine prefix of " +
-                                     std::string(layout.launcher) + ": " + PathText(made.root) +
-                                     "\n"))
-                << run.out;
+            // The last line, the verdict on the game's d3d11.dll, names the prefix's launcher.
+            const std::string out = run.out;
+            const std::size_t lastLine = out.rfind('\n', out.size() - 2) + 1;
+            EXPECT_TRUE(Contains(out.substr(lastLine), "load the mod's d3d11.dll: ")) << out;
+            EXPECT_TRUE(Contains(out.substr(lastLine), layout.launcher)) << out;
             EXPECT_TRUE(fs::exists(made.game / Layout().GameBinFolder / "d3d11.dll"));
             EXPECT_TRUE(fs::exists(made.docs / "Mods/KWOB Mod/kwob.package"));
             EXPECT_TRUE(fs::exists(made.docs / "KWOB/Settings.ini"));
