@@ -22,13 +22,13 @@ void DeclareCommandLine(wxCmdLineParser& parser) {
     parser.AddSwitch("u", "unattended",
                      "No wizard, no dialogs: run the --mode, print its log and end.", 0);
     parser.AddSwitch("", "no-options-edit", "Unattended install: leave Options.ini alone.", 0);
-    parser.AddSwitch("", "no-dll-override",
-                     "Unattended, under Wine: leave the game's DLL override in the prefix alone.",
-                     0);
     parser.AddOption("", "log", "Unattended: also write the HTML log page to this file.",
                      wxCMD_LINE_VAL_STRING, 0);
     parser.AddOption("", "package", "The folder of the mod's files (d3d11.dll, KWOB, KWOB Mod).",
                      wxCMD_LINE_VAL_STRING, 0);
+    parser.AddSwitch("", "no-dll-override",
+                     "Unattended, under Wine: leave the game's DLL override in the prefix alone.",
+                     0);
 }
 
 namespace {
