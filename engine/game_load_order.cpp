@@ -40,8 +40,8 @@ std::optional<std::string> OverrideValue(const std::string& key) {
 
 bool PerProgramValueExists() {
     return platform::Current().RegistryValueExists(platform::RegistryHive::CurrentUser,
-                                                   platform::RegistryView::Own,
-                                                   GameOverridesKey(), ModuleName);
+                                                   platform::RegistryView::Own, GameOverridesKey(),
+                                                   ModuleName);
 }
 
 // The step is due when the launcher leaves d3d11 to the registry (or cannot be read), no
@@ -54,6 +54,13 @@ bool OverrideNeeded(const wine::LauncherPart& launcher, const wine::RegistryOver
 std::string OverrideText() {
     return "the DLL override \"" + std::string(ModuleName) + "\"=\"" + GameDllOverrideValue +
            "\" under HKEY_CURRENT_USER\\" + GameOverridesKey() + " in " + GameRegistryPlace();
+}
+
+// What keeps the prefix's Wine server running: the launcher and the game, or for a prefix
+// that no launcher keeps, the game and whatever else runs in it.
+std::string CloseStep(const wine::LauncherPart& launcher) {
+    if (launcher.launcher == "Wine") return "Close the game and every other program of its prefix";
+    return "Close " + launcher.launcher + " and the game";
 }
 
 // Sets the per-program value, or says why not. Returns the player's step when it was not set
@@ -73,10 +80,11 @@ std::string SetGameOverride(const wine::LauncherPart& launcher, InstallFlags fla
                                                    GameDllOverrideValue);
         } catch (const platform::RegistryWriteError& error) {
             log.Warning("Could not set " + OverrideText() + ": " + error.what());
-            return "Close " + launcher.launcher + " and the game and run the installer again; "
-                   "or: " + launcher.registryFix;
+            return CloseStep(launcher) +
+                   " and run the installer again; or: " + launcher.registryFix;
         }
-        log.Info("Set " + OverrideText() + ", so that Wine loads the game's own d3d11.dll "
+        log.Info("Set " + OverrideText() +
+                 ", so that Wine loads the game's own d3d11.dll "
                  "first for the game alone.");
         registry.perProgramSetBy = "the installer set";
     }
@@ -86,12 +94,9 @@ std::string SetGameOverride(const wine::LauncherPart& launcher, InstallFlags fla
 
 const char* Opening(wine::Loads loads) {
     switch (loads) {
-    case wine::Loads::Yes:
-        return "The game will load the mod's d3d11.dll:";
-    case wine::Loads::No:
-        return "The game will not load the mod's d3d11.dll:";
-    default:
-        return "It cannot be told whether the game will load the mod's d3d11.dll:";
+        case wine::Loads::Yes: return "The game will load the mod's d3d11.dll:";
+        case wine::Loads::No: return "The game will not load the mod's d3d11.dll:";
+        default: return "It cannot be told whether the game will load the mod's d3d11.dll:";
     }
 }
 
@@ -105,10 +110,11 @@ void LogVerdict(const wine::LoadVerdict& verdict, HtmlLog& log) {
 
 void SetAndReport(InstallFlags flags, HtmlLog& log) {
     const wine::LauncherPart launcher = GameLauncherPart();
-    wine::RegistryOverrides registry{OverrideValue(GameOverridesKey()),
-                                     OverrideValue(wine::DllOverridesKey), {}};
+    wine::RegistryOverrides registry{
+        OverrideValue(GameOverridesKey()), OverrideValue(wine::DllOverridesKey), {}};
     std::string unsetFix;
-    if (OverrideNeeded(launcher, registry)) unsetFix = SetGameOverride(launcher, flags, registry, log);
+    if (OverrideNeeded(launcher, registry))
+        unsetFix = SetGameOverride(launcher, flags, registry, log);
     wine::LoadVerdict verdict = wine::DecideLoadOrder(launcher, registry, GameRegistryNames());
     if (!unsetFix.empty() && verdict.loads != wine::Loads::Yes) verdict.fix = unsetFix;
     LogVerdict(verdict, log);

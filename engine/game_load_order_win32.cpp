@@ -7,7 +7,9 @@
 #include "unicode.h"
 
 wine::LauncherPart GameLauncherPart() {
-    wine::LauncherPart part{"Wine", {wine::LaunchEnvironment{}}, {},
+    wine::LauncherPart part{"Wine",
+                            {wine::LaunchEnvironment{}},
+                            {},
                             "Start the game with WINEDLLOVERRIDES=\"d3d11=n,b\" in its "
                             "environment."};
     const wchar_t* own = _wgetenv(L"WINEDLLOVERRIDES");
@@ -21,7 +23,8 @@ wine::LauncherPart GameLauncherPart() {
     part.environments.front().settings.push_back(
         {overrides,
          "the WINEDLLOVERRIDES that the installer was started with, the game's launcher's, "
-         "sets d3d11 (\"" + overrides + "\")",
+         "sets d3d11 (\"" +
+             overrides + "\")",
          "Set d3d11=n,b in the WINEDLLOVERRIDES of the game's launcher, or remove d3d11 from "
          "it."});
     return part;

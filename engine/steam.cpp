@@ -234,7 +234,8 @@ fs::path RealFolder(const fs::path& folder) {
 
 }  // namespace
 
-std::optional<std::string> ParseLaunchOptions(const std::string& vdfText, const std::string& appId) {
+std::optional<std::string> ParseLaunchOptions(const std::string& vdfText,
+                                              const std::string& appId) {
     TokenReader tokens(vdfText);
     std::vector<std::string> blocks;
     std::optional<std::string> key;

@@ -61,6 +61,13 @@ LoadVerdict VerdictOf(LoadOrder order, std::string reason, const std::string& fi
     return verdict;
 }
 
+// Where the launcher keeps what it starts a program with, for the log; a prefix that no
+// launcher keeps ("Wine") has only the environment the player starts the program with.
+std::string SettingsOf(const LauncherPart& launcher) {
+    return launcher.launcher == "Wine" ? "the game's environment"
+                                       : launcher.launcher + "'s settings";
+}
+
 // The registry's word when no launcher setting names the module.
 LoadVerdict RegistryVerdict(const LauncherPart& launcher, const RegistryOverrides& registry,
                             const RegistryNames& names) {
@@ -75,8 +82,8 @@ LoadVerdict RegistryVerdict(const LauncherPart& launcher, const RegistryOverride
         return VerdictOf(ParseLoadOrder(*registry.perProgram),
                          "the prefix's per-program value " + names.perProgramKey + " " +
                              Quoted(names.value) + " is " + Quoted(*registry.perProgram),
-                         "Set that value to native,builtin: wine reg add \"" +
-                             names.perProgramKey + "\" /v " + names.value +
+                         "Set that value to native,builtin: wine reg add \"" + names.perProgramKey +
+                             "\" /v " + names.value +
                              " /d native,builtin /f (with WINEPREFIX naming the prefix).");
     }
     if (registry.global) {
@@ -86,7 +93,7 @@ LoadVerdict RegistryVerdict(const LauncherPart& launcher, const RegistryOverride
                          launcher.registryFix);
     }
     return VerdictOf(LoadOrder::Builtin,
-                     "nothing in " + launcher.launcher + "'s settings or the prefix's registry sets " +
+                     "nothing in " + SettingsOf(launcher) + " or the prefix's registry sets " +
                          names.value + ", so Wine loads its own built-in " + names.value +
                          ".dll first",
                      launcher.registryFix);
@@ -176,8 +183,8 @@ LoadVerdict DecideLoadOrder(const LauncherPart& launcher, const RegistryOverride
         const LoadVerdict other = EnvironmentVerdict(launcher, environment, registry, names);
         if (SameOutcome(first, other)) continue;
         LoadVerdict verdict;
-        verdict.reason = "the game's settings in " + launcher.launcher + " differ: " +
-                         first.reason + "; but " + other.reason;
+        verdict.reason = "the game's settings in " + launcher.launcher +
+                         " differ: " + first.reason + "; but " + other.reason;
         return verdict;
     }
     return first;

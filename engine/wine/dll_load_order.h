@@ -47,10 +47,10 @@ struct LaunchEnvironment {
 // What a launcher adds to the registry's word: every configuration that may start the game
 // in the prefix, or none when they cannot be read (`unknownReason` says why).
 struct LauncherPart {
-    std::string launcher;                      // "Steam", "Lutris", "Heroic", "Bottles", "Wine"
+    std::string launcher;  // "Steam", "Lutris", "Heroic", "Bottles", "Wine"
     std::vector<LaunchEnvironment> environments;
-    std::string unknownReason;                 // set when the environments are unknown
-    std::string registryFix;                   // the launcher's own setting that loads the DLL
+    std::string unknownReason;  // set when the environments are unknown
+    std::string registryFix;    // the launcher's own setting that loads the DLL
 };
 
 // The prefix's registry values of the DLL: the program's own (AppDefaults) and the global one.

@@ -73,8 +73,7 @@ void AddPlayersOverrides(LaunchEnvironment& to, const Environment& environment,
                          const std::string& where, const std::string& whereToFix) {
     const auto found = environment.find("WINEDLLOVERRIDES");
     if (found == environment.end() || !OverrideIn(found->second, "d3d11")) return;
-    to.settings.push_back({found->second,
-                           where + " set WINEDLLOVERRIDES=\"" + found->second + "\"",
+    to.settings.push_back({found->second, where + " set WINEDLLOVERRIDES=\"" + found->second + "\"",
                            whereToFix + ", set d3d11=n,b in WINEDLLOVERRIDES, or remove d3d11 "
                                         "from it."});
 }
@@ -148,12 +147,13 @@ bool RunsProton(const nlohmann::json& game) {
 
 LaunchEnvironment HeroicEnvironment(const nlohmann::json& game) {
     const Environment environment = HeroicEnvironmentOptions(game);
-    const char* const whereToFix = "In Heroic, in the game's settings (Advanced, Environment "
-                                   "variables)";
+    const char* const whereToFix =
+        "In Heroic, in the game's settings (Advanced, Environment "
+        "variables)";
     if (RunsProton(game)) {
-        return ProtonEnvironment(environment, {"Heroic's Proton",
-                                               "the game's environment variables in Heroic",
-                                               whereToFix});
+        return ProtonEnvironment(
+            environment,
+            {"Heroic's Proton", "the game's environment variables in Heroic", whereToFix});
     }
     LaunchEnvironment launch;
     const auto dxvk = game.find("autoInstallDxvk");
@@ -161,7 +161,8 @@ LaunchEnvironment HeroicEnvironment(const nlohmann::json& game) {
         launch.settings.push_back(
             {DxvkOverride,
              "Heroic installs DXVK for the game (autoInstallDxvk), which loads a game's own "
-             "d3d11.dll", {}});
+             "d3d11.dll",
+             {}});
     } else {
         launch.note = "Heroic's DXVK is switched off for the game (autoInstallDxvk)";
     }
@@ -196,7 +197,9 @@ LauncherPart Unknown(LauncherPart part, const std::string& reason) {
 
 LauncherPart SteamPart(const LauncherHome& where, const PrefixCandidate& prefix,
                        const std::string& steamAppId) {
-    LauncherPart part{"Steam", {}, {},
+    LauncherPart part{"Steam",
+                      {},
+                      {},
                       "In Steam, add WINEDLLOVERRIDES=\"d3d11=n,b\" before %command% in the "
                       "game's launch options."};
     const ProtonSource source{"Steam's Proton", "the launch options",
@@ -204,15 +207,16 @@ LauncherPart SteamPart(const LauncherHome& where, const PrefixCandidate& prefix,
     const std::optional<fs::path> steamApps = steam::SteamAppsOfProtonPrefix(prefix.root);
     std::vector<fs::path> accounts;
     if (steamApps) {
-        for (const fs::path& root : steam::RootsHoldingLibrary(where.home, steamApps->parent_path())) {
+        for (const fs::path& root :
+             steam::RootsHoldingLibrary(where.home, steamApps->parent_path())) {
             const std::vector<fs::path> found = steam::AccountConfigFiles(root);
             accounts.insert(accounts.end(), found.begin(), found.end());
         }
     }
     for (const fs::path& account : accounts) {
         const std::optional<std::string> text = ReadWholeFile(account, MaxSteamAccountFileBytes);
-        if (!text) return Unknown(part, "Steam's settings file " + account.string() +
-                                            " cannot be read");
+        if (!text)
+            return Unknown(part, "Steam's settings file " + account.string() + " cannot be read");
         const std::string options =
             steam::ParseLaunchOptions(*text, steamAppId).value_or(std::string());
         part.environments.push_back(ProtonEnvironment(LaunchOptionsEnvironment(options), source));
@@ -228,7 +232,9 @@ std::string LutrisRunnerText(const fs::path& gameFile) {
 }
 
 LauncherPart LutrisPart(const LauncherHome& where, const PrefixCandidate& prefix) {
-    LauncherPart part{"Lutris", {}, {},
+    LauncherPart part{"Lutris",
+                      {},
+                      {},
                       "In Lutris, add the DLL override d3d11 with the value n,b to the game "
                       "(Configure, Runner options, DLL overrides)."};
     for (const fs::path& file : LutrisGameFiles(where)) {
@@ -239,8 +245,8 @@ LauncherPart LutrisPart(const LauncherHome& where, const PrefixCandidate& prefix
         if (!root || !SameRealFolder(*root, prefix.root)) continue;
         std::optional<LaunchEnvironment> environment =
             LutrisEnvironment(*text, LutrisRunnerText(file));
-        if (!environment) return Unknown(part, "Lutris' game file " + file.string() +
-                                                   " cannot be read");
+        if (!environment)
+            return Unknown(part, "Lutris' game file " + file.string() + " cannot be read");
         part.environments.push_back(std::move(*environment));
     }
     if (part.environments.empty()) return Unknown(part, "no Lutris game file names the prefix");
@@ -248,7 +254,9 @@ LauncherPart LutrisPart(const LauncherHome& where, const PrefixCandidate& prefix
 }
 
 LauncherPart HeroicPart(const LauncherHome& where, const PrefixCandidate& prefix) {
-    LauncherPart part{"Heroic", {}, {},
+    LauncherPart part{"Heroic",
+                      {},
+                      {},
                       "In Heroic, add the environment variable WINEDLLOVERRIDES with the value "
                       "d3d11=n,b to the game (Settings, Advanced)."};
     for (const fs::path& file : HeroicGameSettingFiles(where)) {
@@ -264,13 +272,14 @@ LauncherPart HeroicPart(const LauncherHome& where, const PrefixCandidate& prefix
 }
 
 LauncherPart BottlesPart(const PrefixCandidate& prefix) {
-    LauncherPart part{"Bottles", {}, {},
+    LauncherPart part{"Bottles",
+                      {},
+                      {},
                       "In Bottles, add the DLL override d3d11 as Native, then Builtin to the "
                       "bottle (Settings, Advanced, DLL Overrides)."};
     const std::optional<std::string> text =
         ReadWholeFile(prefix.root / "bottle.yml", MaxLauncherFileBytes);
-    std::optional<LaunchEnvironment> environment =
-        text ? BottlesEnvironment(*text) : std::nullopt;
+    std::optional<LaunchEnvironment> environment = text ? BottlesEnvironment(*text) : std::nullopt;
     if (!environment) return Unknown(part, "the bottle's bottle.yml cannot be read");
     part.environments.push_back(std::move(*environment));
     return part;
@@ -307,9 +316,8 @@ LaunchEnvironment ProtonEnvironment(const Environment& environment, const Proton
                       " uses WineD3D and passes nothing for d3d11";
         return launch;
     }
-    launch.settings.push_back({DxvkOverride,
-                               source.proton + " uses DXVK, which loads a game's own d3d11.dll",
-                               {}});
+    launch.settings.push_back(
+        {DxvkOverride, source.proton + " uses DXVK, which loads a game's own d3d11.dll", {}});
     return launch;
 }
 
@@ -410,7 +418,9 @@ LauncherPart LauncherOverrides(const LauncherHome& where, const PrefixCandidate&
     if (prefix.launcher == "Lutris") return LutrisPart(where, prefix);
     if (prefix.launcher == "Heroic") return HeroicPart(where, prefix);
     if (prefix.launcher == "Bottles") return BottlesPart(prefix);
-    return LauncherPart{prefix.launcher, {LaunchEnvironment{}}, {},
+    return LauncherPart{prefix.launcher,
+                        {LaunchEnvironment{}},
+                        {},
                         "Start the game with WINEDLLOVERRIDES=\"d3d11=n,b\" in its environment."};
 }
 

@@ -96,8 +96,7 @@ TEST(SteamLaunchOptionsTest, TheAppsLaunchOptionsInAnAccountsSettings) {
          std::nullopt},
         {"none", config("\"1222670\" { \"LastPlayed\" \"1\" }\n"), std::nullopt},
         {"elsewhere", "\"1222670\" { \"LaunchOptions\" \"X=1 %command%\" }", std::nullopt},
-        {"cut off", config("\"1222670\" { \"LaunchOptions\" \"X=1").substr(0, 160),
-         std::nullopt},
+        {"cut off", config("\"1222670\" { \"LaunchOptions\" \"X=1").substr(0, 160), std::nullopt},
         {"empty", "", std::nullopt},
     };
     for (const auto& c : cases)

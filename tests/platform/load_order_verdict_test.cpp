@@ -56,35 +56,35 @@ public:
     // The prefix of `launcher`, laid out with the launcher's own files around it.
     fs::path LayOut(Launcher launcher, const std::string& file) {
         switch (launcher) {
-        case Launcher::Steam: {
-            const fs::path prefix = Prefix(".local/share/Steam/steamapps/compatdata/1222670/pfx");
-            if (!file.empty()) {
-                WriteFile(home / ".local/share/Steam/userdata/1234/config/localconfig.vdf",
-                          "\"UserLocalConfigStore\" { \"Software\" { \"Valve\" { \"Steam\" { "
-                          "\"apps\" { \"1222670\" { \"LaunchOptions\" \"" +
-                              file + "\" } } } } } }");
+            case Launcher::Steam: {
+                const fs::path prefix =
+                    Prefix(".local/share/Steam/steamapps/compatdata/1222670/pfx");
+                if (!file.empty()) {
+                    WriteFile(home / ".local/share/Steam/userdata/1234/config/localconfig.vdf",
+                              "\"UserLocalConfigStore\" { \"Software\" { \"Valve\" { \"Steam\" { "
+                              "\"apps\" { \"1222670\" { \"LaunchOptions\" \"" +
+                                  file + "\" } } } } } }");
+                }
+                return prefix;
             }
-            return prefix;
-        }
-        case Launcher::Lutris: {
-            const fs::path prefix = Prefix("Games/the-sims-4");
-            WriteFile(home / ".local/share/lutris/games/the-sims-4.yml",
-                      "game:\n  prefix: " + PathText(prefix) + "\n" + file);
-            return prefix;
-        }
-        case Launcher::Heroic: {
-            const fs::path prefix = Prefix("Games/Heroic/Prefixes/default/Sims");
-            WriteFile(home / ".config/heroic/GamesConfig/Sims.json",
-                      "{\"Sims\": {\"winePrefix\": \"" + PathText(prefix) + "\"" + file + "}}");
-            return prefix;
-        }
-        case Launcher::Bottles: {
-            const fs::path prefix = Prefix(".local/share/bottles/bottles/Games");
-            if (!file.empty()) WriteFile(prefix / "bottle.yml", file);
-            return prefix;
-        }
-        case Launcher::Wine:
-            return Prefix(".wine");
+            case Launcher::Lutris: {
+                const fs::path prefix = Prefix("Games/the-sims-4");
+                WriteFile(home / ".local/share/lutris/games/the-sims-4.yml",
+                          "game:\n  prefix: " + PathText(prefix) + "\n" + file);
+                return prefix;
+            }
+            case Launcher::Heroic: {
+                const fs::path prefix = Prefix("Games/Heroic/Prefixes/default/Sims");
+                WriteFile(home / ".config/heroic/GamesConfig/Sims.json",
+                          "{\"Sims\": {\"winePrefix\": \"" + PathText(prefix) + "\"" + file + "}}");
+                return prefix;
+            }
+            case Launcher::Bottles: {
+                const fs::path prefix = Prefix(".local/share/bottles/bottles/Games");
+                if (!file.empty()) WriteFile(prefix / "bottle.yml", file);
+                return prefix;
+            }
+            case Launcher::Wine: return Prefix(".wine");
         }
         return {};
     }
@@ -97,9 +97,9 @@ public:
 
     void SetValue(const char* key, const std::optional<std::string>& text) {
         if (text) {
-            fake.SetRegistryText({platform::RegistryHive::CurrentUser, platform::RegistryView::Own,
-                                  key, "d3d11"},
-                                 *text);
+            fake.SetRegistryText(
+                {platform::RegistryHive::CurrentUser, platform::RegistryView::Own, key, "d3d11"},
+                *text);
         }
     }
 
@@ -148,78 +148,248 @@ const std::string NoDxvkLutris = "wine:\n  dxvk: false\n";
 INSTANTIATE_TEST_SUITE_P(
     Launchers, LoadOrderVerdict,
     testing::Values(
-        VerdictCase{"SteamProtonDxvk", Launcher::Steam, "", {}, {}, false, 0, "yes",
-                    "Steam's Proton uses DXVK, which loads a game's own d3d11.dll", false},
-        VerdictCase{"SteamProtonDxvkOverPlayersBuiltin", Launcher::Steam,
-                    "WINEDLLOVERRIDES=\\\"d3d11=b\\\" %command%", {}, {}, false, 0, "yes",
-                    "Steam's Proton uses DXVK", false},
-        VerdictCase{"SteamWineD3D", Launcher::Steam, "PROTON_USE_WINED3D=1 %command%", {}, {},
-                    false, 0, "yes",
+        VerdictCase{"SteamProtonDxvk",
+                    Launcher::Steam,
+                    "",
+                    {},
+                    {},
+                    false,
+                    0,
+                    "yes",
+                    "Steam's Proton uses DXVK, which loads a game's own d3d11.dll",
+                    false},
+        VerdictCase{"SteamProtonDxvkOverPlayersBuiltin",
+                    Launcher::Steam,
+                    "WINEDLLOVERRIDES=\\\"d3d11=b\\\" %command%",
+                    {},
+                    {},
+                    false,
+                    0,
+                    "yes",
+                    "Steam's Proton uses DXVK",
+                    false},
+        VerdictCase{"SteamWineD3D",
+                    Launcher::Steam,
+                    "PROTON_USE_WINED3D=1 %command%",
+                    {},
+                    {},
+                    false,
+                    0,
+                    "yes",
                     "the launch options set PROTON_USE_WINED3D=1, so Steam's Proton uses WineD3D "
                     "and passes nothing for d3d11; the installer set the prefix's per-program "
                     "value",
                     true},
-        VerdictCase{"SteamWineD3DServerRunning", Launcher::Steam,
-                    "PROTON_USE_WINED3D=1 %command%", {}, {}, true, 0, "no",
+        VerdictCase{"SteamWineD3DServerRunning",
+                    Launcher::Steam,
+                    "PROTON_USE_WINED3D=1 %command%",
+                    {},
+                    {},
+                    true,
+                    0,
+                    "no",
                     "Close Steam and the game and run the installer again; or: In Steam, add "
                     "WINEDLLOVERRIDES=\"d3d11=n,b\" before %command%",
                     false},
-        VerdictCase{"SteamWineD3DPlayersBuiltin", Launcher::Steam,
-                    "PROTON_USE_WINED3D=1 WINEDLLOVERRIDES=d3d11=b %command%", {}, {}, false, 0,
-                    "no", "set d3d11=n,b in WINEDLLOVERRIDES", false},
-        VerdictCase{"SteamNoD3D11", Launcher::Steam, "PROTON_NO_D3D11=1 %command%", {}, {}, false,
-                    0, "no",
+        VerdictCase{"SteamWineD3DPlayersBuiltin",
+                    Launcher::Steam,
+                    "PROTON_USE_WINED3D=1 WINEDLLOVERRIDES=d3d11=b %command%",
+                    {},
+                    {},
+                    false,
+                    0,
+                    "no",
+                    "set d3d11=n,b in WINEDLLOVERRIDES",
+                    false},
+        VerdictCase{"SteamNoD3D11",
+                    Launcher::Steam,
+                    "PROTON_NO_D3D11=1 %command%",
+                    {},
+                    {},
+                    false,
+                    0,
+                    "no",
                     "the launch options set PROTON_NO_D3D11=1, which disables it: the game itself "
                     "will not start. In Steam, in the game's launch options, remove "
                     "PROTON_NO_D3D11=1.",
                     false},
-        VerdictCase{"LutrisDxvk", Launcher::Lutris, "", {}, {}, false, 0, "yes",
-                    "Lutris uses DXVK for the game", false},
-        VerdictCase{"LutrisNoDxvk", Launcher::Lutris, NoDxvkLutris, {}, {}, false, 0, "yes",
-                    "DXVK is switched off for the game in Lutris; the installer set", true},
-        VerdictCase{"LutrisNoDxvkGlobalNative", Launcher::Lutris, NoDxvkLutris, {}, "native",
-                    false, 0, "yes", "the prefix's global value", false},
-        VerdictCase{"LutrisBuiltinOverride", Launcher::Lutris,
-                    "wine:\n  overrides:\n    d3d11: builtin\n", {}, {}, false, 0, "no",
-                    "In Lutris, set d3d11 to n,b among the game's DLL overrides", false},
-        VerdictCase{"HeroicDxvk", Launcher::Heroic, ", \"autoInstallDxvk\": true", {}, {}, false,
-                    0, "yes", "Heroic installs DXVK", false},
-        VerdictCase{"HeroicNoDxvk", Launcher::Heroic, ", \"autoInstallDxvk\": false", {}, {},
-                    false, 0, "yes", "the installer set", true},
-        VerdictCase{"HeroicProton", Launcher::Heroic,
-                    ", \"autoInstallDxvk\": false, \"wineVersion\": {\"type\": \"proton\"}", {},
-                    {}, false, 0, "yes", "Heroic's Proton uses DXVK", false},
-        VerdictCase{"BottlesDxvk", Launcher::Bottles, "Parameters:\n  dxvk: true\n", {}, {},
-                    false, 0, "yes", "Bottles uses DXVK", false},
-        VerdictCase{"BottlesNoDxvk", Launcher::Bottles, "Parameters:\n  dxvk: false\n", {}, {},
-                    false, 0, "yes", "the installer set", true},
-        VerdictCase{"BottlesUnreadable", Launcher::Bottles, "", {}, {}, false, 0, "unknown",
+        VerdictCase{"LutrisDxvk",
+                    Launcher::Lutris,
+                    "",
+                    {},
+                    {},
+                    false,
+                    0,
+                    "yes",
+                    "Lutris uses DXVK for the game",
+                    false},
+        VerdictCase{"LutrisNoDxvk",
+                    Launcher::Lutris,
+                    NoDxvkLutris,
+                    {},
+                    {},
+                    false,
+                    0,
+                    "yes",
+                    "DXVK is switched off for the game in Lutris; the installer set",
+                    true},
+        VerdictCase{"LutrisNoDxvkGlobalNative",
+                    Launcher::Lutris,
+                    NoDxvkLutris,
+                    {},
+                    "native",
+                    false,
+                    0,
+                    "yes",
+                    "the prefix's global value",
+                    false},
+        VerdictCase{"LutrisBuiltinOverride",
+                    Launcher::Lutris,
+                    "wine:\n  overrides:\n    d3d11: builtin\n",
+                    {},
+                    {},
+                    false,
+                    0,
+                    "no",
+                    "In Lutris, set d3d11 to n,b among the game's DLL overrides",
+                    false},
+        VerdictCase{"HeroicDxvk",
+                    Launcher::Heroic,
+                    ", \"autoInstallDxvk\": true",
+                    {},
+                    {},
+                    false,
+                    0,
+                    "yes",
+                    "Heroic installs DXVK",
+                    false},
+        VerdictCase{"HeroicNoDxvk",
+                    Launcher::Heroic,
+                    ", \"autoInstallDxvk\": false",
+                    {},
+                    {},
+                    false,
+                    0,
+                    "yes",
+                    "the installer set",
+                    true},
+        VerdictCase{"HeroicProton",
+                    Launcher::Heroic,
+                    ", \"autoInstallDxvk\": false, \"wineVersion\": {\"type\": \"proton\"}",
+                    {},
+                    {},
+                    false,
+                    0,
+                    "yes",
+                    "Heroic's Proton uses DXVK",
+                    false},
+        VerdictCase{"BottlesDxvk",
+                    Launcher::Bottles,
+                    "Parameters:\n  dxvk: true\n",
+                    {},
+                    {},
+                    false,
+                    0,
+                    "yes",
+                    "Bottles uses DXVK",
+                    false},
+        VerdictCase{"BottlesNoDxvk",
+                    Launcher::Bottles,
+                    "Parameters:\n  dxvk: false\n",
+                    {},
+                    {},
+                    false,
+                    0,
+                    "yes",
+                    "the installer set",
+                    true},
+        VerdictCase{"BottlesUnreadable",
+                    Launcher::Bottles,
+                    "",
+                    {},
+                    {},
+                    false,
+                    0,
+                    "unknown",
                     "the bottle's bottle.yml cannot be read; unless Bottles sets d3d11 itself, "
                     "the installer set",
                     true},
-        VerdictCase{"PlainWine", Launcher::Wine, "", {}, {}, false, 0, "yes",
+        VerdictCase{"PlainWine",
+                    Launcher::Wine,
+                    "",
+                    {},
+                    {},
+                    false,
+                    0,
+                    "yes",
                     "the installer set the prefix's per-program value "
                     "HKCU\\Software\\Wine\\AppDefaults\\TS4_x64.exe\\DllOverrides \"d3d11\" to "
                     "\"native,builtin\"",
                     true},
-        VerdictCase{"PlainWineGlobalBuiltin", Launcher::Wine, "", {}, "b", false, 0, "yes",
-                    "the installer set", true},
-        VerdictCase{"PlainWineGlobalNative", Launcher::Wine, "", {}, "n,b", false, 0, "yes",
+        VerdictCase{"PlainWineGlobalBuiltin",
+                    Launcher::Wine,
+                    "",
+                    {},
+                    "b",
+                    false,
+                    0,
+                    "yes",
+                    "the installer set",
+                    true},
+        VerdictCase{"PlainWineGlobalNative",
+                    Launcher::Wine,
+                    "",
+                    {},
+                    "n,b",
+                    false,
+                    0,
+                    "yes",
                     "the prefix's global value HKCU\\Software\\Wine\\DllOverrides \"d3d11\" is "
                     "\"n,b\"",
                     false},
         VerdictCase{"PlainWinePerProgramBuiltin", Launcher::Wine, "", "b", "n", false, 0, "no",
                     "Set that value to native,builtin: wine reg add", false},
-        VerdictCase{"PlainWinePerProgramDisabled", Launcher::Wine, "", "", {}, false, 0, "no",
-                    "which disables it: the game itself will not start", false},
-        VerdictCase{"PlainWineServerRunning", Launcher::Wine, "", {}, {}, true, 0, "no",
-                    "Close Wine and the game and run the installer again", false},
-        VerdictCase{"PlainWineNoOverrideWanted", Launcher::Wine, "", {}, {}, false,
-                    SkipDllOverrideFlag, "no",
+        VerdictCase{"PlainWinePerProgramDisabled",
+                    Launcher::Wine,
+                    "",
+                    "",
+                    {},
+                    false,
+                    0,
+                    "no",
+                    "which disables it: the game itself will not start",
+                    false},
+        VerdictCase{"PlainWineServerRunning",
+                    Launcher::Wine,
+                    "",
+                    {},
+                    {},
+                    true,
+                    0,
+                    "no",
+                    "Close the game and every other program of its prefix and run the installer "
+                    "again; or: Start the game with WINEDLLOVERRIDES",
+                    false},
+        VerdictCase{"PlainWineNoOverrideWanted",
+                    Launcher::Wine,
+                    "",
+                    {},
+                    {},
+                    false,
+                    SkipDllOverrideFlag,
+                    "no",
                     "Start the game with WINEDLLOVERRIDES=\"d3d11=n,b\" in its environment.",
                     false},
-        VerdictCase{"PlainWineSimulated", Launcher::Wine, "", {}, {}, false, SimulateFlag, "yes",
-                    "a real installation would set the prefix's per-program value", false}),
+        VerdictCase{"PlainWineSimulated",
+                    Launcher::Wine,
+                    "",
+                    {},
+                    {},
+                    false,
+                    SimulateFlag,
+                    "yes",
+                    "a real installation would set the prefix's per-program value",
+                    false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LoadOrderVerdict, SimulateSaysWhatItWouldSet) {

@@ -87,8 +87,8 @@ void FakePlatform::SetUserStringValue(const std::string& key, const std::string&
                                       const std::string& data) const {
     if (refusal) throw platform::RegistryWriteError(*refusal);
     userValueChanges.push_back({key, value, data});
-    registryValues[{platform::RegistryHive::CurrentUser, platform::RegistryView::Own, key,
-                    value}] = RegistryTextFromUtf8(data);
+    registryValues[{platform::RegistryHive::CurrentUser, platform::RegistryView::Own, key, value}] =
+        RegistryTextFromUtf8(data);
 }
 
 bool FakePlatform::DeleteUserValue(const std::string& key, const std::string& value) const {

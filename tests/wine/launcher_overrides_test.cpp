@@ -53,10 +53,12 @@ TEST(LauncherOverridesTest, ProtonPassesDxvkUnlessTheOptionsSayOtherwise) {
         {{{"PROTON_USE_WINED3D", "0"}}, "n", "DXVK"},
         {{{"PROTON_NO_D3D11", "1"}}, "disabled", "the launch options set PROTON_NO_D3D11=1"},
         {{{"WINEDLLOVERRIDES", "d3d11=b"}}, "n", "DXVK"},  // Proton's entries come after
-        {{{"WINEDLLOVERRIDES", "d3d11=b"}, {"PROTON_USE_WINED3D", "1"}}, "b",
+        {{{"WINEDLLOVERRIDES", "d3d11=b"}, {"PROTON_USE_WINED3D", "1"}},
+         "b",
          "the launch options set WINEDLLOVERRIDES=\"d3d11=b\""},
         {{{"WINEDLLOVERRIDES", "dxgi=b"}, {"PROTON_USE_WINED3D", "1"}}, "none", ""},
-        {{{"WINEDLLOVERRIDES", "d3d11=n"}, {"PROTON_NO_D3D11", "1"}}, "disabled",
+        {{{"WINEDLLOVERRIDES", "d3d11=n"}, {"PROTON_NO_D3D11", "1"}},
+         "disabled",
          "PROTON_NO_D3D11"},
     };
     for (const auto& c : cases) {
@@ -64,7 +66,8 @@ TEST(LauncherOverridesTest, ProtonPassesDxvkUnlessTheOptionsSayOtherwise) {
         EXPECT_EQ(D3d11Of(environment), c.d3d11) << c.reason;
         const wine::OverrideSetting* setting = wine::DecidingSetting(environment, "d3d11");
         if (setting) EXPECT_NE(setting->reason.find(c.reason), std::string::npos) << c.reason;
-        if (!setting) EXPECT_NE(environment.note.find("passes nothing for d3d11"), std::string::npos);
+        if (!setting)
+            EXPECT_NE(environment.note.find("passes nothing for d3d11"), std::string::npos);
     }
 }
 

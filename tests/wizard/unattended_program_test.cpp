@@ -157,8 +157,7 @@ void RunAsTheWizard(Step step, const WineGame& game, HtmlLog& log) {
     ScopedWorkingDirectory cwd(game.package());
     if (step == Step::Uninstall) {
         try {
-            UninstallRecordingFailure(game.installDir(), game.docsDir(), SkipDllOverrideFlag,
-                                      log);
+            UninstallRecordingFailure(game.installDir(), game.docsDir(), SkipDllOverrideFlag, log);
         } catch (const std::exception&) {
         }
         return;
@@ -232,8 +231,8 @@ TEST(UnattendedProgram, InstallsUninstallsAndSaysWhatHappened) {
           "note: Simulate: This is the end of the simulated installation. Absolutely nothing was "
           "changed.",
           NotSettingOverride,
-          "warning: The game will not load the mod's d3d11.dll: nothing in Wine's settings or "
-          "the prefix's registry sets d3d11"},
+          "warning: The game will not load the mod's d3d11.dll: nothing in the game's environment "
+          "or the prefix's registry sets d3d11"},
          "",
          false,
          "[options]\nforcedx9 = 1\n"},
@@ -243,10 +242,9 @@ TEST(UnattendedProgram, InstallsUninstallsAndSaysWhatHappened) {
           "System DLL found. Using " + Q(game.system32() / "user32.dll") +
               " for library \"user32.dll\"",
           "warning: Backup failed. Source file doesn't exist.",
-          "Installation complete. Looks like everything worked ok.",
-          NotSettingOverride,
-          "warning: The game will not load the mod's d3d11.dll: nothing in Wine's settings or "
-          "the prefix's registry sets d3d11, so Wine loads its own built-in d3d11.dll first. "
+          "Installation complete. Looks like everything worked ok.", NotSettingOverride,
+          "warning: The game will not load the mod's d3d11.dll: nothing in the game's environment "
+          "or the prefix's registry sets d3d11, so Wine loads its own built-in d3d11.dll first. "
           "Start the game with WINEDLLOVERRIDES=\"d3d11=n,b\" in its environment."},
          "",
          true,
