@@ -62,10 +62,19 @@ bool IsVariableName(const std::string& name) {
     return true;
 }
 
-// Whether the variable `name` is set to "1", as Proton tests its switches.
+// Whether the variable `name` switches a Proton option on: set, and neither empty nor "0".
 bool IsOn(const Environment& environment, const char* name) {
     const auto found = environment.find(name);
-    return found != environment.end() && found->second == "1";
+    return found != environment.end() && !found->second.empty() && found->second != "0";
+}
+
+// The switch that chooses WineD3D, when one does: PROTON_USE_WINED3D when it is set at all
+// (even to "0"), else PROTON_USE_WINED3D11; nullptr when neither switches it on.
+const char* WineD3DSwitch(const Environment& environment) {
+    for (const char* name : {"PROTON_USE_WINED3D", "PROTON_USE_WINED3D11"}) {
+        if (environment.count(name) != 0) return IsOn(environment, name) ? name : nullptr;
+    }
+    return nullptr;
 }
 
 // The player's own WINEDLLOVERRIDES as a setting, when it names d3d11.
@@ -306,14 +315,14 @@ LaunchEnvironment ProtonEnvironment(const Environment& environment, const Proton
     LaunchEnvironment launch;
     AddPlayersOverrides(launch, environment, source.options, source.whereToFix);
     if (IsOn(environment, "PROTON_NO_D3D11")) {
-        launch.settings.push_back({"d3d11=", source.options + " set PROTON_NO_D3D11=1",
-                                   source.whereToFix + ", remove PROTON_NO_D3D11=1."});
+        const std::string set = "PROTON_NO_D3D11=" + environment.at("PROTON_NO_D3D11");
+        launch.settings.push_back({"d3d11=", source.options + " set " + set,
+                                   source.whereToFix + ", remove " + set + "."});
         return launch;
     }
-    for (const char* wined3d : {"PROTON_USE_WINED3D", "PROTON_USE_WINED3D11"}) {
-        if (!IsOn(environment, wined3d)) continue;
-        launch.note = source.options + " set " + wined3d + "=1, so " + source.proton +
-                      " uses WineD3D and passes nothing for d3d11";
+    if (const char* wined3d = WineD3DSwitch(environment)) {
+        launch.note = source.options + " set " + wined3d + "=" + environment.at(wined3d) + ", so " +
+                      source.proton + " uses WineD3D and passes nothing for d3d11";
         return launch;
     }
     launch.settings.push_back(

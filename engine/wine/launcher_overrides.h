@@ -37,8 +37,9 @@ struct ProtonSource {
 
 // The environment Proton starts the game with, from the variables `environment` that the
 // player sets: the player's WINEDLLOVERRIDES first, then Proton's own, which win: DXVK's
-// d3d11=n, nothing with PROTON_USE_WINED3D=1 or PROTON_USE_WINED3D11=1, d3d11= (disabled) with
-// PROTON_NO_D3D11=1. Never throws beyond std::bad_alloc.
+// d3d11=n, nothing with PROTON_USE_WINED3D=1 (or, when that is not set at all,
+// PROTON_USE_WINED3D11=1), d3d11= (disabled) with PROTON_NO_D3D11=1; as Proton reads its
+// switches, any value but "" and "0" is on. Never throws beyond std::bad_alloc.
 LaunchEnvironment ProtonEnvironment(const Environment& environment, const ProtonSource& source);
 
 // The environment of a Lutris game: the WINEDLLOVERRIDES of its system options first, then

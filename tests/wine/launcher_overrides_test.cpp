@@ -51,6 +51,9 @@ TEST(LauncherOverridesTest, ProtonPassesDxvkUnlessTheOptionsSayOtherwise) {
         {{{"PROTON_USE_WINED3D", "1"}}, "none", ""},
         {{{"PROTON_USE_WINED3D11", "1"}}, "none", ""},
         {{{"PROTON_USE_WINED3D", "0"}}, "n", "DXVK"},
+        {{{"PROTON_USE_WINED3D", "yes"}}, "none", ""},  // any value but "" and "0"
+        {{{"PROTON_USE_WINED3D", "0"}, {"PROTON_USE_WINED3D11", "1"}}, "n", "DXVK"},
+        {{{"PROTON_NO_D3D11", ""}}, "n", "DXVK"},
         {{{"PROTON_NO_D3D11", "1"}}, "disabled", "the launch options set PROTON_NO_D3D11=1"},
         {{{"WINEDLLOVERRIDES", "d3d11=b"}}, "n", "DXVK"},  // Proton's entries come after
         {{{"WINEDLLOVERRIDES", "d3d11=b"}, {"PROTON_USE_WINED3D", "1"}},
