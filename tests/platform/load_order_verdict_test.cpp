@@ -456,7 +456,9 @@ TEST_F(LoadOrderVerdict, UninstallRemovesOnlyTheValueTheInstallationSets) {
         }
         ASSERT_EQ(lines.size(), 1u) << c.name;
         EXPECT_NE(lines[0].find(c.line), std::string::npos) << c.name << ": " << lines[0];
-        if (c.refused) EXPECT_NE(lines[0].find("wine reg delete"), std::string::npos);
+        if (c.refused) {
+            EXPECT_NE(lines[0].find("wine reg delete"), std::string::npos);
+        }
     }
 }
 

@@ -57,7 +57,9 @@ TEST(WineLoadOrder, TheProgramsOwnOverridesAreTheLaunchers) {
         EXPECT_EQ(last->second.rfind(c.opening, 0), 0u) << last->second;
         EXPECT_NE(last->second.find(c.reason), std::string::npos) << last->second;
         EXPECT_EQ(fake.userValueChanges.size(), c.written ? 1u : 0u) << last->second;
-        if (c.written) EXPECT_EQ(fake.userValueChanges[0].key, AppKey);
+        if (c.written) {
+            EXPECT_EQ(fake.userValueChanges[0].key, AppKey);
+        }
     }
 }
 

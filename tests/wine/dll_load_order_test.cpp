@@ -157,9 +157,11 @@ TEST(LoadOrderTest, TheLauncherThenThePerProgramThenTheGlobalValueDecide) {
         EXPECT_EQ(verdict.disabled, c.disabled) << c.name;
         EXPECT_NE(verdict.reason.find(c.reason), std::string::npos)
             << c.name << ": " << verdict.reason;
-        if (std::string(c.fix).empty()) EXPECT_EQ(verdict.fix, "") << c.name;
-        if (!std::string(c.fix).empty())
+        if (std::string(c.fix).empty()) {
+            EXPECT_EQ(verdict.fix, "") << c.name;
+        } else {
             EXPECT_NE(verdict.fix.find(c.fix), std::string::npos) << c.name << ": " << verdict.fix;
+        }
     }
 }
 

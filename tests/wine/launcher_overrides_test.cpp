@@ -68,9 +68,11 @@ TEST(LauncherOverridesTest, ProtonPassesDxvkUnlessTheOptionsSayOtherwise) {
         const wine::LaunchEnvironment environment = wine::ProtonEnvironment(c.environment, steam);
         EXPECT_EQ(D3d11Of(environment), c.d3d11) << c.reason;
         const wine::OverrideSetting* setting = wine::DecidingSetting(environment, "d3d11");
-        if (setting) EXPECT_NE(setting->reason.find(c.reason), std::string::npos) << c.reason;
-        if (!setting)
+        if (setting) {
+            EXPECT_NE(setting->reason.find(c.reason), std::string::npos) << c.reason;
+        } else {
             EXPECT_NE(environment.note.find("passes nothing for d3d11"), std::string::npos);
+        }
     }
 }
 
