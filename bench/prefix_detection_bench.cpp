@@ -1,15 +1,23 @@
 // The Wine prefixes' part of a run. The game's detection over ten Wine prefixes of a player's
 // launchers, each with a system.reg
 // of 9 MB as a real Proton or Lutris prefix has: the choice of the prefix (every candidate
-// checked for the game) and the two directories found in the chosen one. Each round starts
-// cold: every registry file has changed since the last round, so it is read and indexed anew.
+// checked for the game) and the two directories found in the chosen one. Then the verdict on
+// the game's d3d11.dll with its DLL override, in a Proton prefix with a 9 MB user.reg whose
+// launch options leave d3d11 to the registry. Each round starts cold: every registry file has
+// changed since the last round, so it is read and indexed anew.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 
 #include "game_directories.h"
+#include "game_load_order.h"
 #include "game_prefixes.h"
+#include "html_log.h"
+#include "text_log.h"
 #include "prefix_builder.h"
 #include "temp_dir.h"
 #include "path_text.h"
@@ -115,6 +123,61 @@ void BM_DllOverrideDelete(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DllOverrideDelete)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+// A Steam home whose game's Proton prefix has a user.reg of 9 MB, and launch options with
+// PROTON_USE_WINED3D=1, so that the verdict reads the registry and sets the game's value.
+struct ProtonHome {
+    TempDir temp;
+    fs::path prefix = temp / "home/.local/share/Steam/steamapps/compatdata/1222670/pfx";
+    std::string userReg;
+
+    ProtonHome() {
+        const PrefixBuilder builder(prefix);
+        builder.WriteSystemReg(RegistryFiller(64 * 1024));
+        builder.WriteUserReg(RegistryFiller(RegistryBytes));
+        userReg = ReadWholeText(prefix / "user.reg");
+        const fs::path config = temp / "home/.local/share/Steam/userdata/1/config";
+        fs::create_directories(config);
+        std::ofstream(config / "localconfig.vdf")
+            << "\"UserLocalConfigStore\" { \"Software\" { \"Valve\" { \"Steam\" { \"apps\" { "
+               "\"1222670\" { \"LaunchOptions\" \"PROTON_USE_WINED3D=1 %command%\" } } } } } }\n";
+    }
+
+    static std::string ReadWholeText(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    // user.reg as before the round's edit, with a new time: nothing is indexed yet.
+    void Restore(int round) const {
+        std::ofstream(prefix / "user.reg", std::ios::binary | std::ios::trunc) << userReg;
+        fs::last_write_time(prefix / "user.reg",
+                            fs::file_time_type::clock::now() - std::chrono::seconds(round + 1));
+    }
+};
+
+void BM_LoadOrderVerdict(benchmark::State& state) {
+    static const ProtonHome home;
+    setenv("HOME", PathText(home.temp / "home").c_str(), 1);
+    unsetenv("WINEPREFIX");
+    UseGamePrefix(home.prefix);
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        home.Restore(round++);
+        std::ostringstream text;
+        TextLogPage page(text);
+        HtmlLog log(page);
+        state.ResumeTiming();
+        SetAndReportGameLoadOrder(0, log);
+        state.PauseTiming();
+        if (text.str().find("the mod's d3d11.dll: ") == std::string::npos)
+            state.SkipWithError("no verdict");
+        state.ResumeTiming();
+    }
+    UseGamePrefix(std::nullopt);
+}
+BENCHMARK(BM_LoadOrderVerdict)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
 
 }  // namespace
 

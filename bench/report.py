@@ -145,7 +145,8 @@ def log_lines(page):
 def tool_figures(run):
     """The figures in the tools' own output in the run's folder: callgrind's dumps
     (callgrind/), the peak memory that /usr/bin/time -v wrote for a figure (time/<key>),
-    Google Benchmark's CSV of the prefixes' detection (prefixes.csv) and the log pages
+    Google Benchmark's CSV of the prefixes' detection and the d3d11 verdict (prefixes.csv) and
+    the log pages
     (page-<files>.html). What is not there is not measured."""
     figures = {}
     for dump in glob.glob(os.path.join(run, "callgrind", "callgrind.out.*")):
@@ -156,15 +157,14 @@ def tool_figures(run):
         peak = peak_kilobytes(read_text(measured))
         if peak is not None:
             figures[os.path.basename(measured)] = str(peak)
-    detection = benchmark_seconds(read_text(os.path.join(run, "prefixes.csv")),
-                                  "BM_DetectionOverTenPrefixes")
-    if detection is not None:
-        figures["prefixes.detection_s"] = "%g" % detection
-    for step in ("Set", "Delete"):
-        seconds = benchmark_seconds(read_text(os.path.join(run, "prefixes.csv")),
-                                    "BM_DllOverride" + step)
+    prefixes = read_text(os.path.join(run, "prefixes.csv"))
+    for benchmark, key in (("BM_DetectionOverTenPrefixes", "prefixes.detection_s"),
+                           ("BM_LoadOrderVerdict", "prefixes.verdict_s"),
+                           ("BM_DllOverrideSet", "prefixes.override_set_s"),
+                           ("BM_DllOverrideDelete", "prefixes.override_delete_s")):
+        seconds = benchmark_seconds(prefixes, benchmark)
         if seconds is not None:
-            figures["prefixes.override_%s_s" % step.lower()] = "%g" % seconds
+            figures[key] = "%g" % seconds
     for page in glob.glob(os.path.join(run, "page-*.html")):
         files = re.fullmatch(r"page-(\d+)\.html", os.path.basename(page))
         if files:
@@ -280,6 +280,8 @@ TARGETS = (
            "100 → {big} files, growth {bound} MB)", "<", 5, memory_growth),
     Target("prefixes", "The game's detection over ten Wine prefixes with 9 MB system.reg "
            "files {bound} s", "<", 0.5, figure("prefixes.detection_s", " s")),
+    Target("prefixes", "The d3d11 verdict and the game's DLL override in a prefix with a 9 MB "
+           "user.reg {bound} s", "<", 0.05, figure("prefixes.verdict_s", " s")),
     Target("prefixes", "The DLL override set in a 9 MB user.reg (an installation's part) "
            "{bound} s", "<", 0.05, figure("prefixes.override_set_s", " s")),
     Target("prefixes", "The DLL override deleted from a 9 MB user.reg (an uninstallation's "

@@ -4,7 +4,7 @@
 #include "file_operations.h"
 #include "game_dll.h"
 #include "game_directories.h"
-#include "game_prefixes.h"
+#include "game_load_order.h"
 #include "html_log.h"
 #include "library_checks.h"
 #include "platform/platform.h"
@@ -18,23 +18,6 @@ namespace {
 
 // "Mmm dd yyyy", the compiler's form of the day this file was built.
 constexpr const char* BuildDate = __DATE__;
-
-// Wine and Proton load their own d3d11.dll unless told to prefer the game folder's copy.
-constexpr const char* WineLoadOrderNotice =
-    "Wine and Proton load their own d3d11.dll unless told otherwise. In Steam, set the game's "
-    "launch options to WINEDLLOVERRIDES=\"d3d11=n,b\" %command% ; with another Wine runner, set "
-    "the same variable, WINEDLLOVERRIDES=\"d3d11=n,b\", in the game's environment.";
-
-// The Wine notice, naming the prefix in use and its launcher when there is one, so that the
-// player sets the variable for the right game among their launchers' prefixes.
-std::string WineNotice() {
-    std::string notice = WineLoadOrderNotice;
-    if (const std::optional<wine::PrefixCandidate> prefix = PrefixInUse()) {
-        notice += " Set it for the game in the Wine prefix of " + prefix->launcher + ": " +
-                  PathText(prefix->root);
-    }
-    return notice;
-}
 
 struct DirectoryValidity {
     bool installDir = false;
@@ -156,9 +139,8 @@ bool InstallMod(const fs::path& installDir, const fs::path& docsDir, InstallFlag
         log.Notice(
             "Simulate: This is the end of the simulated installation. Absolutely nothing was "
             "changed.");
-    } else if (platform::Current().IsWine()) {
-        log.Notice(WineNotice());
     }
+    SetAndReportGameLoadOrder(flags, log);
     return true;
 }
 
@@ -175,6 +157,7 @@ void UninstallMod(const fs::path& installDir, const fs::path& docsDir, InstallFl
             "Simulate: This is the end of the simulated uninstallation. Absolutely nothing was "
             "changed.");
     }
+    RemoveGameDllOverride(flags, log);
 }
 
 void UninstallRecordingFailure(const fs::path& installDir, const fs::path& docsDir,

@@ -13,15 +13,18 @@ class HtmlLog;
 // the process's own user (ServedUserLogLine). Another program's d3d11.dll in Game\Bin is
 // first set aside as d3d11.dll.backup. Catches every std::exception of the installation and
 // logs it as the run's closing error; only a failure to turn the two directories into text
-// passes to the caller. Returns true when the installation ran to its end ("Installation
-// complete." written), false after a logged failure.
+// passes to the caller. Under Wine a successful run ends with the game's DLL override step and
+// the verdict on the mod's d3d11.dll (SetAndReportGameLoadOrder), which never change the
+// result. Returns true when the installation ran to its end ("Installation complete."
+// written), false after a logged failure.
 bool InstallMod(const std::filesystem::path& installDir, const std::filesystem::path& docsDir,
                 InstallFlags flags, HtmlLog& log);
 
 // Removes the installed DLL, the mod folder in Mods and the mod's documents folder, in that
 // order, reporting to `log`, with the same first line as InstallMod. Another program's
 // d3d11.dll is left in place; after the mod's is deleted, a d3d11.dll.backup is renamed back
-// to d3d11.dll. Catches nothing: InstallError when an entry is missing (real mode),
+// to d3d11.dll; under Wine, last, the game's DLL override that an installation set goes
+// (RemoveGameDllOverride). Catches nothing: InstallError when an entry is missing (real mode),
 // std::filesystem::filesystem_error for other failures.
 void UninstallMod(const std::filesystem::path& installDir, const std::filesystem::path& docsDir,
                   InstallFlags flags, HtmlLog& log);

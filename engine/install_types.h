@@ -8,6 +8,9 @@
 using InstallFlags = unsigned int;
 constexpr InstallFlags SimulateFlag = 1;      // log a notice in place of each change
 constexpr InstallFlags ModifyConfigFlag = 4;  // switch forcedx9 off in Options.ini
+// Under Wine: leave the game's own DLL override in the prefix's registry alone (unattended
+// --no-dll-override); the verdict is still logged.
+constexpr InstallFlags SkipDllOverrideFlag = 8;
 
 // Returns whether the simulate bit of `flags` is set. Never throws.
 constexpr bool IsSimulated(InstallFlags flags) { return (flags & SimulateFlag) != 0; }

@@ -69,3 +69,24 @@ std::optional<std::filesystem::path> FindProtonPrefix(const std::filesystem::pat
 std::optional<std::filesystem::path> SteamAppsOfProtonPrefix(const std::filesystem::path& prefix);
 
 }  // namespace steam
+
+namespace steam {
+
+// The launch options that the text of a Steam account's config/localconfig.vdf holds for the
+// app `appId` (UserLocalConfigStore/Software/Valve/Steam/apps/<id>/LaunchOptions, keys without
+// regard to case); nullopt when it holds none. Malformed text gives what was read before the
+// fault. Never throws beyond std::bad_alloc.
+std::optional<std::string> ParseLaunchOptions(const std::string& vdfText, const std::string& appId);
+
+// The localconfig.vdf files of the accounts of the Steam installation at `steamRoot`
+// (userdata/<account>/config/localconfig.vdf), in name order, those present only. Never
+// throws beyond std::bad_alloc.
+std::vector<std::filesystem::path> AccountConfigFiles(const std::filesystem::path& steamRoot);
+
+// The Steam installations under the Linux home `home` that hold `library`: whose own folder
+// it is or whose libraryfolders.vdf lists it (compared by real paths), in the order of
+// LibrariesUnderHome. Never throws beyond std::bad_alloc.
+std::vector<std::filesystem::path> RootsHoldingLibrary(const std::filesystem::path& home,
+                                                       const std::filesystem::path& library);
+
+}  // namespace steam

@@ -26,6 +26,9 @@ void DeclareCommandLine(wxCmdLineParser& parser) {
                      wxCMD_LINE_VAL_STRING, 0);
     parser.AddOption("", "package", "The folder of the mod's files (d3d11.dll, KWOB, KWOB Mod).",
                      wxCMD_LINE_VAL_STRING, 0);
+    parser.AddSwitch("", "no-dll-override",
+                     "Unattended, under Wine: leave the game's DLL override in the prefix alone.",
+                     0);
 }
 
 namespace {

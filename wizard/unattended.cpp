@@ -166,6 +166,7 @@ std::optional<UnattendedRequest> UnattendedRequestFromCommandLine(const wxCmdLin
     }
     InstallFlags flags = FlagsFromCommandLine(parser);
     if (mode == InstallMode && !parser.Found("no-options-edit")) flags |= ModifyConfigFlag;
+    if (parser.Found("no-dll-override")) flags |= SkipDllOverrideFlag;
     std::optional<fs::path> logFile;
     wxString logText;
     if (parser.Found("log", &logText)) logFile = PathFromWx(logText);

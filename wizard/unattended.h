@@ -34,7 +34,8 @@ bool AsksForUnattendedRun(int argc, char** argv);
 
 // The request of the parsed command line, or nullopt when the switch "unattended" lacks a
 // mode of "install" or "uninstall" (said on `err`). The flags word holds the simulate bit,
-// and for an install the Options.ini edit unless "no-options-edit" was given.
+// for an install the Options.ini edit unless "no-options-edit" was given, and
+// SkipDllOverrideFlag with "no-dll-override".
 // Throws std::bad_alloc only.
 std::optional<UnattendedRequest> UnattendedRequestFromCommandLine(const wxCmdLineParser& parser,
                                                                   std::ostream& err);

@@ -44,20 +44,6 @@ std::vector<fs::path> SubfoldersOf(const fs::path& folder) {
     });
 }
 
-// A launcher's path text as a folder: a leading "~" stands for `home`; nullopt for a path that
-// is not absolute then, or not UTF-8.
-std::optional<fs::path> LauncherPath(const std::string& text, const fs::path& home) {
-    try {
-        if (text == "~") return home;
-        if (text.rfind("~/", 0) == 0) return home / TextPath(text.substr(2));
-        fs::path path = TextPath(text);
-        if (!path.is_absolute()) return std::nullopt;
-        return path;
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
 // The real path of `path` for comparing prefixes; the path itself when it cannot be resolved.
 fs::path RealPath(const fs::path& path) {
     std::error_code error;
@@ -76,30 +62,20 @@ void AddSteamPrefixes(std::vector<PrefixCandidate>& to, const LauncherHome& wher
 }
 
 void AddLutrisPrefixes(std::vector<PrefixCandidate>& to, const LauncherHome& where) {
-    const fs::path flatpak = where.home / ".var/app/net.lutris.Lutris";
-    for (const fs::path& folder :
-         {BaseFolder(where.dataHome, where.home, ".local/share") / "lutris/games",
-          BaseFolder(where.configHome, where.home, ".config") / "lutris/games",
-          flatpak / "data/lutris/games", flatpak / "config/lutris/games"}) {
-        for (const fs::path& file : FilesEndingWith(folder, ".yml")) {
-            const std::optional<std::string> text = ReadWholeFile(file, MaxLauncherFileBytes);
-            if (!text) continue;
-            if (std::optional<fs::path> prefix = LutrisGamePrefix(*text, where.home))
-                AddPrefix(to, "Lutris", *prefix);
-        }
+    for (const fs::path& file : LutrisGameFiles(where)) {
+        const std::optional<std::string> text = ReadWholeFile(file, MaxLauncherFileBytes);
+        if (!text) continue;
+        if (std::optional<fs::path> prefix = LutrisGamePrefix(*text, where.home))
+            AddPrefix(to, "Lutris", *prefix);
     }
 }
 
 void AddHeroicPrefixes(std::vector<PrefixCandidate>& to, const LauncherHome& where) {
-    for (const fs::path& folder :
-         {BaseFolder(where.configHome, where.home, ".config") / "heroic/GamesConfig",
-          where.home / ".var/app/com.heroicgameslauncher.hgl/config/heroic/GamesConfig"}) {
-        for (const fs::path& file : FilesEndingWith(folder, ".json")) {
-            const std::optional<std::string> text = ReadWholeFile(file, MaxLauncherFileBytes);
-            if (!text) continue;
-            for (const fs::path& prefix : HeroicGamePrefixes(*text, where.home))
-                AddPrefix(to, "Heroic", prefix);
-        }
+    for (const fs::path& file : HeroicGameSettingFiles(where)) {
+        const std::optional<std::string> text = ReadWholeFile(file, MaxLauncherFileBytes);
+        if (!text) continue;
+        for (const fs::path& prefix : HeroicGamePrefixes(*text, where.home))
+            AddPrefix(to, "Heroic", prefix);
     }
     for (const fs::path& folder :
          {where.home / "Games/Heroic/Prefixes/default",
@@ -117,6 +93,42 @@ void AddBottlesPrefixes(std::vector<PrefixCandidate>& to, const LauncherHome& wh
 }
 
 }  // namespace
+
+std::optional<fs::path> LauncherFolder(const std::string& text, const fs::path& home) {
+    try {
+        if (text == "~") return home;
+        if (text.rfind("~/", 0) == 0) return home / TextPath(text.substr(2));
+        fs::path path = TextPath(text);
+        if (!path.is_absolute()) return std::nullopt;
+        return path;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::vector<fs::path> LutrisGameFiles(const LauncherHome& where) {
+    const fs::path flatpak = where.home / ".var/app/net.lutris.Lutris";
+    std::vector<fs::path> files;
+    for (const fs::path& folder :
+         {BaseFolder(where.dataHome, where.home, ".local/share") / "lutris/games",
+          BaseFolder(where.configHome, where.home, ".config") / "lutris/games",
+          flatpak / "data/lutris/games", flatpak / "config/lutris/games"}) {
+        const std::vector<fs::path> found = FilesEndingWith(folder, ".yml");
+        files.insert(files.end(), found.begin(), found.end());
+    }
+    return files;
+}
+
+std::vector<fs::path> HeroicGameSettingFiles(const LauncherHome& where) {
+    std::vector<fs::path> files;
+    for (const fs::path& folder :
+         {BaseFolder(where.configHome, where.home, ".config") / "heroic/GamesConfig",
+          where.home / ".var/app/com.heroicgameslauncher.hgl/config/heroic/GamesConfig"}) {
+        const std::vector<fs::path> found = FilesEndingWith(folder, ".json");
+        files.insert(files.end(), found.begin(), found.end());
+    }
+    return files;
+}
 
 bool IsPrefixFolder(const fs::path& folder) {
     std::error_code error;
@@ -208,7 +220,7 @@ std::optional<fs::path> LutrisGamePrefix(const std::string& yamlText, const fs::
         if (!game.IsMap()) return std::nullopt;
         const YAML::Node prefix = game["prefix"];
         if (!prefix.IsScalar()) return std::nullopt;
-        return LauncherPath(prefix.as<std::string>(), home);
+        return LauncherFolder(prefix.as<std::string>(), home);
     } catch (const std::exception&) {
         // yaml-cpp reports every fault of the text, its nesting too deep included, so.
         return std::nullopt;
@@ -223,7 +235,7 @@ std::vector<fs::path> HeroicGamePrefixes(const std::string& jsonText, const fs::
         const auto take = [&](const nlohmann::json& object) {
             const auto named = object.find("winePrefix");
             if (named == object.end() || !named->is_string()) return;
-            if (auto prefix = LauncherPath(named->get<std::string>(), home))
+            if (auto prefix = LauncherFolder(named->get<std::string>(), home))
                 prefixes.push_back(*prefix);
         };
         take(file);

@@ -81,6 +81,17 @@ std::optional<std::filesystem::path> LoosePrefix(const std::filesystem::path& ho
 // dropped. Never throws beyond std::bad_alloc.
 std::vector<PrefixCandidate> WithoutRepeats(const std::vector<PrefixCandidate>& candidates);
 
+// A launcher's path text as a folder: a leading "~" stands for `home`; nullopt for a path that
+// is not absolute then, or not UTF-8. Never throws beyond std::bad_alloc.
+std::optional<std::filesystem::path> LauncherFolder(const std::string& text,
+                                                    const std::filesystem::path& home);
+
+// Lutris' game files (*.yml in its games folders: native data, native config, then Flatpak's),
+// and Heroic's game setting files (*.json in GamesConfig, native then Flatpak's), each folder's
+// in name order. Never throw beyond std::bad_alloc.
+std::vector<std::filesystem::path> LutrisGameFiles(const LauncherHome& where);
+std::vector<std::filesystem::path> HeroicGameSettingFiles(const LauncherHome& where);
+
 // The largest launcher file that is read; a game's setting file is a few kilobytes.
 constexpr std::uintmax_t MaxLauncherFileBytes = 1024 * 1024;
 

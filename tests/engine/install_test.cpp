@@ -199,15 +199,52 @@ TEST(InstallTest, UpdateReplacesTheOldModFolder) {
     EXPECT_EQ(lines.back(), InfoLine("Installation complete. Looks like everything worked ok."));
 }
 
-TEST(InstallTest, UnderWineARealInstallationEndsWithTheLoadOrderNotice) {
+TEST(InstallTest, UnderWineAnInstallationEndsWithTheLoadOrderVerdict) {
+    const std::string value =
+        "the prefix's per-program value "
+        "HKCU\\Software\\Wine\\AppDefaults\\TS4_x64.exe\\DllOverrides \"d3d11\" to "
+        "\"native,builtin\".";
     Scenario s;
     s.fake.underWine = true;
-    const Lines real = s.Install(0);
-    EXPECT_NE(real.back().find("WINEDLLOVERRIDES=\"d3d11=n,b\" %command%"), std::string::npos);
-    EXPECT_EQ(real.back().rfind("<font face=\"Courier New\" color=\"#aa55ff\"><i>", 0), 0u);
-    EXPECT_EQ(s.Install(SimulateFlag).back(),
+    const Lines simulated = s.Install(SimulateFlag);
+    ASSERT_GE(simulated.size(), 3u);
+    EXPECT_EQ(simulated[simulated.size() - 3],
               NoticeLine("Simulate: This is the end of the simulated installation. Absolutely "
                          "nothing was changed."));
+    EXPECT_EQ(simulated.back(), InfoLine("The game will load the mod's d3d11.dll: a real "
+                                         "installation would set " +
+                                         value));
+    EXPECT_TRUE(s.fake.userValueChanges.empty());
+
+    const Lines real = s.Install(0);
+    ASSERT_GE(real.size(), 3u);
+    EXPECT_EQ(real[real.size() - 3],
+              InfoLine("Installation complete. Looks like everything worked ok."));
+    EXPECT_EQ(real.back(),
+              InfoLine("The game will load the mod's d3d11.dll: the installer set " + value));
+    ASSERT_EQ(s.fake.userValueChanges.size(), 1u);
+
+    // A refused write leaves the installation's own result as it was.
+    s.fake.registryValues.clear();
+    s.fake.refusal = "A Wine server runs for this prefix.";
+    const Lines refused = s.Install(0);
+    ASSERT_GE(refused.size(), 3u);
+    EXPECT_EQ(refused[refused.size() - 3],
+              InfoLine("Installation complete. Looks like everything worked ok."));
+    EXPECT_NE(refused[refused.size() - 2].find("A Wine server runs for this prefix."),
+              std::string::npos);
+    EXPECT_EQ(LevelAndTextOf(refused.back())->first, LogLevel::Warning);
+}
+
+TEST(InstallTest, UninstallUnderWineRemovesTheGamesOverride) {
+    Scenario s;
+    s.fake.underWine = true;
+    s.Install(0);
+    ASSERT_EQ(s.fake.userValueChanges.size(), 1u);
+    const Lines lines = s.Uninstall(0);
+    ASSERT_EQ(s.fake.userValueChanges.size(), 2u);
+    EXPECT_EQ(s.fake.userValueChanges[1].data, std::nullopt);
+    EXPECT_EQ(lines.back().find(InfoLine("Removed the DLL override").substr(0, 40)), 0u);
 }
 
 TEST(InstallTest, FailuresEndTheRunWithTheirReason) {

@@ -86,4 +86,30 @@ TEST(LibraryOfAppsFolder, OnlyForALibrarysCommonFolder) {
     EXPECT_EQ(LibraryOfAppsFolder(fs::path("/lib") / "steamapps"), std::nullopt);
 }
 
+TEST(SteamLaunchOptionsTest, TheAppsLaunchOptionsInAnAccountsSettings) {
+    const auto config = [](const std::string& apps) {
+        return "\"UserLocalConfigStore\"\n{\n\t\"Software\"\n\t{\n\t\t\"valve\"\n\t\t{\n"
+               "\t\t\t\"Steam\"\n\t\t\t{\n\t\t\t\t\"apps\"\n\t\t\t\t{\n" +
+               apps + "\t\t\t\t}\n\t\t\t}\n\t\t}\n\t}\n}\n";
+    };
+    const struct {
+        const char* name;
+        std::string vdf;
+        std::optional<std::string> options;
+    } cases[] = {
+        {"set", config("\"1222670\" { \"LaunchOptions\" \"A=\\\"1\\\" %command%\" }\n"),
+         std::string("A=\"1\" %command%")},
+        {"key case", config("\"1222670\" { \"launchoptions\" \"%command%\" }\n"),
+         std::string("%command%")},
+        {"another app", config("\"1222671\" { \"LaunchOptions\" \"X=1 %command%\" }\n"),
+         std::nullopt},
+        {"none", config("\"1222670\" { \"LastPlayed\" \"1\" }\n"), std::nullopt},
+        {"elsewhere", "\"1222670\" { \"LaunchOptions\" \"X=1 %command%\" }", std::nullopt},
+        {"cut off", config("\"1222670\" { \"LaunchOptions\" \"X=1").substr(0, 160), std::nullopt},
+        {"empty", "", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(steam::ParseLaunchOptions(c.vdf, "1222670"), c.options) << c.name;
+}
+
 }  // namespace

@@ -321,7 +321,7 @@ struct InstallCase {
     const char* name;
     InstallFlags flags;
     bool removeALibrary;
-    bool expectWineNotice;
+    bool expectVerdict;
 };
 
 void PrintTo(const InstallCase& c, std::ostream* out) { *out << c.name; }
@@ -329,7 +329,7 @@ void PrintTo(const InstallCase& c, std::ostream* out) { *out << c.name; }
 class InstallIntoPrefix : public PrefixLibrariesTest,
                           public testing::WithParamInterface<InstallCase> {};
 
-TEST_P(InstallIntoPrefix, EndsWithTheWineNoticeOnlyAfterARealSuccess) {
+TEST_P(InstallIntoPrefix, EndsWithTheLoadOrderVerdictOnlyAfterASuccess) {
     const InstallCase& c = GetParam();
     const fs::path package = temp / "package";
     WriteFile(package / "KWOB/Settings.ini", "[general]\n");
@@ -341,14 +341,22 @@ TEST_P(InstallIntoPrefix, EndsWithTheWineNoticeOnlyAfterARealSuccess) {
     ScopedWorkingDirectory cwd(package);
     const std::vector<std::string> lines = LoggedLines(
         [&](HtmlLog& log) { InstallMod(installDir, Documents() / GameDocuments, c.flags, log); });
-    ASSERT_GE(lines.size(), 2u);
+    ASSERT_GE(lines.size(), 3u);
     const std::string& last = lines.back();
-    const bool hasNotice =
-        last.find("WINEDLLOVERRIDES=\"d3d11=n,b\" %command%") != std::string::npos;
-    EXPECT_EQ(hasNotice, c.expectWineNotice) << last;
-    if (c.expectWineNotice) {
-        EXPECT_EQ(last.rfind(NoticeLine("").substr(0, 40), 0), 0u) << last;
-        EXPECT_EQ(lines[lines.size() - 2],
+    // After a real success the log ends with the game's DLL override step (set, or refused
+    // while the machine cannot write the prefix's registry) and the verdict.
+    const bool hasVerdict = last.find("the mod's d3d11.dll: ") != std::string::npos;
+    EXPECT_EQ(hasVerdict, c.expectVerdict) << last;
+    if (c.expectVerdict && IsSimulated(c.flags)) {
+        EXPECT_NE(lines[lines.size() - 2].find("Simulate: Would set the DLL override"),
+                  std::string::npos)
+            << lines[lines.size() - 2];
+    }
+    if (c.expectVerdict && !IsSimulated(c.flags)) {
+        EXPECT_NE(lines[lines.size() - 2].find("the DLL override \"d3d11\"=\"native,builtin\""),
+                  std::string::npos)
+            << lines[lines.size() - 2];
+        EXPECT_EQ(lines[lines.size() - 3],
                   InfoLine("Installation complete. Looks like everything worked ok."));
         EXPECT_TRUE(fs::exists(installDir / "Game/Bin/d3d11.dll"));
         // Tillwick runs inside the prefix, so it is told the game's Windows path, in a file
@@ -362,7 +370,7 @@ TEST_P(InstallIntoPrefix, EndsWithTheWineNoticeOnlyAfterARealSuccess) {
 INSTANTIATE_TEST_SUITE_P(
     Runs, InstallIntoPrefix,
     testing::Values(InstallCase{"Real", ModifyConfigFlag, false, true},
-                    InstallCase{"Simulated", SimulateFlag | ModifyConfigFlag, false, false},
+                    InstallCase{"Simulated", SimulateFlag | ModifyConfigFlag, false, true},
                     InstallCase{"Failed", ModifyConfigFlag, true, false}),
     [](const testing::TestParamInfo<InstallCase>& info) { return std::string(info.param.name); });
 

@@ -80,6 +80,8 @@ class Verdicts(unittest.TestCase):
             ("The DLL override set", {"prefixes.override_set_s": "0.049"}, "yes"),
             ("The DLL override set", {"prefixes.override_set_s": "0.05"}, "**no**"),
             ("The DLL override deleted", {"prefixes.override_delete_s": "0.05"}, "**no**"),
+            ("The d3d11 verdict", {"prefixes.verdict_s": "0.049"}, "yes"),
+            ("The d3d11 verdict", {"prefixes.verdict_s": "0.05"}, "**no**"),
         ]
         for target, figures, holds in cases:
             with self.subTest(target=target, figures=figures):
@@ -222,6 +224,14 @@ class ToolOutput(unittest.TestCase):
             "prefixes.csv": CSV_HEADER + row % ("Set", "41.5") + row % ("Delete", "38")}))
         self.assertEqual((figures.get("prefixes.override_set_s"),
                           figures.get("prefixes.override_delete_s")), ("0.0415", "0.038"))
+
+    def test_the_verdict_is_its_benchmarks_real_time_in_seconds(self):
+        csv_text = (CSV_HEADER
+                    + '"BM_DetectionOverTenPrefixes/iterations:5/real_time",5,200,190,ms,,,,,\n'
+                    + '"BM_LoadOrderVerdict/iterations:9/real_time",9,31.5,30,ms,,,,,\n')
+        figures = report.tool_figures(self.run_folder({"prefixes.csv": csv_text}))
+        self.assertEqual(figures.get("prefixes.verdict_s"), "0.0315")
+        self.assertEqual(figures.get("prefixes.detection_s"), "0.2")
 
     def test_a_log_page_gives_its_lines_and_bytes(self):
         page = ("<html><body>\n<font>Installing\u2026</font><br />\n"

@@ -83,6 +83,23 @@ bool FakePlatform::CanCreateD3D11Device() const { return d3d11; }
 
 bool FakePlatform::IsWine() const { return underWine; }
 
+void FakePlatform::SetUserStringValue(const std::string& key, const std::string& value,
+                                      const std::string& data) const {
+    if (refusal) throw platform::RegistryWriteError(*refusal);
+    userValueChanges.push_back({key, value, data});
+    registryValues[{platform::RegistryHive::CurrentUser, platform::RegistryView::Own, key, value}] =
+        RegistryTextFromUtf8(data);
+}
+
+bool FakePlatform::DeleteUserValue(const std::string& key, const std::string& value) const {
+    if (refusal) throw platform::RegistryWriteError(*refusal);
+    userValueChanges.push_back({key, value, std::nullopt});
+    return registryValues.erase(
+               {platform::RegistryHive::CurrentUser, platform::RegistryView::Own, key, value}) > 0;
+}
+
+std::optional<fs::path> FakePlatform::WinePrefixFolder() const { return winePrefixFolder; }
+
 std::vector<platform::RunningProcess> FakePlatform::RunningProcesses() const {
     ++processQueries;
     if (processesEndAfter > 0 && processQueries > processesEndAfter) return {};

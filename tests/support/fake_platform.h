@@ -23,8 +23,23 @@ public:
     std::optional<std::string> installDirValue;
     using RegistryName =
         std::tuple<platform::RegistryHive, platform::RegistryView, std::string, std::string>;
-    std::map<RegistryName, std::string> registryValues;
+    // The values that SetUserStringValue and DeleteUserValue change are among them.
+    mutable std::map<RegistryName, std::string> registryValues;
     mutable std::size_t lastRegistryBufferBytes = 0;
+
+    // Changes under HKEY_CURRENT_USER, in order: the key, the value, and the text set (nullopt
+    // for a deletion). With `refusal` set, both members throw RegistryWriteError with that
+    // message and change nothing, as a machine whose Wine server runs does.
+    struct UserValueChange {
+        std::string key;
+        std::string value;
+        std::optional<std::string> data;
+    };
+    mutable std::vector<UserValueChange> userValueChanges;
+    std::optional<std::string> refusal;
+
+    // The Wine prefix folder that the machine answers (the Linux program's view); none.
+    std::optional<std::filesystem::path> winePrefixFolder;
 
     // Drives: letter -> root folder. LogicalDriveMask() is derived from the keys.
     std::map<char, std::filesystem::path> drives;
@@ -76,6 +91,10 @@ public:
     bool RegistryValueExists(platform::RegistryHive hive, platform::RegistryView view,
                              const std::string& key, const std::string& value) const override;
     bool IsWine() const override;
+    void SetUserStringValue(const std::string& key, const std::string& value,
+                            const std::string& data) const override;
+    bool DeleteUserValue(const std::string& key, const std::string& value) const override;
+    std::optional<std::filesystem::path> WinePrefixFolder() const override;
     std::vector<platform::RunningProcess> RunningProcesses() const override;
 
 private:

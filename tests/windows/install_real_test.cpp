@@ -67,11 +67,13 @@ TEST_F(WineInstallation, PathsWithNonAsciiLettersComeOutRight) {
         lines, InfoLine("Backing up file \"" + settings + "\" to \"" + settings + ".backup\"...")));
     EXPECT_TRUE(
         Contains(lines, InfoLine("Installation complete. Looks like everything worked ok.")));
-    // Under Wine the log ends with how to make Wine load the mod's d3d11.dll.
+    // Under Wine the log ends with whether the game will load the mod's d3d11.dll, which this
+    // program decides from the prefix's registry and its own WINEDLLOVERRIDES.
     ASSERT_GE(lines.size(), 2u);
-    const std::string& last = lines[lines.size() - 2];
-    EXPECT_EQ(last.rfind(NoticeLine("").substr(0, NoticeLine("").find("</i>")), 0), 0u) << last;
-    EXPECT_NE(last.find("WINEDLLOVERRIDES=\"d3d11=n,b\""), std::string::npos) << last;
+    const std::optional<std::pair<LogLevel, std::string>> last =
+        LevelAndTextOf(lines[lines.size() - 2]);
+    ASSERT_TRUE(last) << lines[lines.size() - 2];
+    EXPECT_NE(last->second.find("load the mod's d3d11.dll: "), std::string::npos) << last->second;
 
     EXPECT_EQ(ReadFile(m_docsDir / "KWOB" / "Settings.ini.backup"), "old settings");
     EXPECT_EQ(ReadFile(m_docsDir / "KWOB" / "Settings.ini"), "new settings");

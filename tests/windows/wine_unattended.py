@@ -54,8 +54,8 @@ class WineUnattended(unittest.TestCase):
         self.assertEqual(self.prefix.read(os.path.join(kwob, "Settings.ini.backup")),
                          b"old settings")
         self.assertIn("Installation complete. Looks like everything worked ok.", out)
-        # Under Wine the log ends with how to make the game load the mod's d3d11.dll.
-        self.assertTrue(out[-1].startswith("note: Wine and Proton load their own d3d11.dll"), out)
+        # Under Wine the log ends with whether the game will load the mod's d3d11.dll.
+        self.assertIn("load the mod's d3d11.dll: ", out[-1])
         self.assertEqual(self.installed(), [True, True, True])
         self.assertEqual(self.prefix.read(os.path.join(self.prefix.docs_dir, "Options.ini")),
                          b"[options]\r\nforcedx9 = 0\r\n")
@@ -63,7 +63,7 @@ class WineUnattended(unittest.TestCase):
         self.assertTrue(page.startswith("<html><body>\n<font face=\"Courier New\">Sims 4 Install Dir: "))
         self.assertIn("<font face=\"Courier New\">Installation complete. Looks like everything "
                       "worked ok.</font><br />\n", page)
-        self.assertTrue(page.endswith("</i></font><br />\n</body></html>\n"), page[-200:])
+        self.assertTrue(page.endswith("</font><br />\n</body></html>\n"), page[-200:])
         self.assertEqual(page.count("<br />"), len(out))
 
         status, out, err = run(self.prefix, "-u", "-m", "uninstall")

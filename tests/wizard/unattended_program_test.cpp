@@ -145,23 +145,25 @@ std::vector<std::string> ArgumentsOf(Step step, const WineGame& game) {
                                        "--docs-dir",
                                        PathText(game.docsDir()),
                                        "--log",
-                                       PathText(game.logFile())};
+                                       PathText(game.logFile()),
+                                       "--no-dll-override"};
     if (step == Step::SimulatedInstall) arguments.push_back("-s");
     return arguments;
 }
 
-// Runs `step` in this process, as the wizard runs it, writing into `log`.
+// Runs `step` in this process, as the wizard runs it, writing into `log`; like the program's
+// runs (--no-dll-override) it leaves the prefix's registry alone.
 void RunAsTheWizard(Step step, const WineGame& game, HtmlLog& log) {
     ScopedWorkingDirectory cwd(game.package());
     if (step == Step::Uninstall) {
         try {
-            UninstallRecordingFailure(game.installDir(), game.docsDir(), 0, log);
+            UninstallRecordingFailure(game.installDir(), game.docsDir(), SkipDllOverrideFlag, log);
         } catch (const std::exception&) {
         }
         return;
     }
-    const InstallFlags flags =
-        ModifyConfigFlag | (step == Step::SimulatedInstall ? SimulateFlag : 0);
+    const InstallFlags flags = ModifyConfigFlag | SkipDllOverrideFlag |
+                               (step == Step::SimulatedInstall ? SimulateFlag : 0);
     InstallMod(game.installDir(), game.docsDir(), flags, log);
 }
 
@@ -215,6 +217,11 @@ TEST(UnattendedProgram, InstallsUninstallsAndSaysWhatHappened) {
     };
     const std::string uninstallFailure =
         "Uninstaller failed!: Unable to remove file: file doesn't exist";
+    const std::string NotSettingOverride =
+        "Not setting the DLL override \"d3d11\"=\"native,builtin\" under "
+        "HKEY_CURRENT_USER\\Software\\Wine\\AppDefaults\\TS4_x64.exe\\DllOverrides in the "
+        "Wine prefix of Wine: " +
+        PathText(game.prefix()) + " (--no-dll-override).";
     const Expected steps[] = {
         {Step::SimulatedInstall,
          0,
@@ -222,7 +229,10 @@ TEST(UnattendedProgram, InstallsUninstallsAndSaysWhatHappened) {
           "note: Simulate: std::filesystem::copy_file",
           "Installation complete. Looks like everything worked ok.",
           "note: Simulate: This is the end of the simulated installation. Absolutely nothing was "
-          "changed."},
+          "changed.",
+          NotSettingOverride,
+          "warning: The game will not load the mod's d3d11.dll: nothing in the game's environment "
+          "or the prefix's registry sets d3d11"},
          "",
          false,
          "[options]\nforcedx9 = 1\n"},
@@ -232,8 +242,10 @@ TEST(UnattendedProgram, InstallsUninstallsAndSaysWhatHappened) {
           "System DLL found. Using " + Q(game.system32() / "user32.dll") +
               " for library \"user32.dll\"",
           "warning: Backup failed. Source file doesn't exist.",
-          "Installation complete. Looks like everything worked ok.",
-          "note: Wine and Proton load their own d3d11.dll"},
+          "Installation complete. Looks like everything worked ok.", NotSettingOverride,
+          "warning: The game will not load the mod's d3d11.dll: nothing in the game's environment "
+          "or the prefix's registry sets d3d11, so Wine loads its own built-in d3d11.dll first. "
+          "Start the game with WINEDLLOVERRIDES=\"d3d11=n,b\" in its environment."},
          "",
          true,
          "[options]\nforcedx9 = 0\n"},
@@ -491,12 +503,11 @@ TEST(UnattendedProgram, InstallsIntoTheProtonPrefixsOwnDocumentsWhateverNamesIt)
             EXPECT_EQ(run.err, "");
             EXPECT_TRUE(Contains(run.out, "Sims 4 Documents Dir: " + PathText(made.docs)))
                 << run.out;
-            EXPECT_TRUE(Contains(run.out,
-                                 "in the game's environment. Set it for the game in the "
-                                 "Wine prefix of " +
-                                     std::string(layout.launcher) + ": " + PathText(made.root) +
-                                     "\n"))
-                << run.out;
+            // The last line, the verdict on the game's d3d11.dll, names the prefix's launcher.
+            const std::string out = run.out;
+            const std::size_t lastLine = out.rfind('\n', out.size() - 2) + 1;
+            EXPECT_TRUE(Contains(out.substr(lastLine), "load the mod's d3d11.dll: ")) << out;
+            EXPECT_TRUE(Contains(out.substr(lastLine), layout.launcher)) << out;
             EXPECT_TRUE(fs::exists(made.game / Layout().GameBinFolder / "d3d11.dll"));
             EXPECT_TRUE(fs::exists(made.docs / "Mods/KWOB Mod/kwob.package"));
             EXPECT_TRUE(fs::exists(made.docs / "KWOB/Settings.ini"));

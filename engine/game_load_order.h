@@ -1,0 +1,38 @@
+// Whether the game loads the mod's d3d11.dll under Wine or Proton, and the game's own DLL
+// override that makes it so where the game's launcher leaves it to the prefix's registry. On
+// Windows itself nothing here logs or changes anything.
+#pragma once
+
+#include <string>
+
+#include "install_types.h"
+#include "wine/dll_load_order.h"
+
+class HtmlLog;
+
+// The value that the installation sets for the game alone, and the only one it removes.
+extern const char* const GameDllOverrideValue;  // "native,builtin"
+
+// After a successful installation under Wine: sets the game's per-program d3d11 override
+// where the verdict without it would be "will not load" or "cannot be told", the launcher's
+// environment does not decide d3d11 and no per-program value exists (unless `flags` holds
+// SkipDllOverrideFlag; in simulate mode it says so instead), then logs the verdict as the
+// last line. A refused write is a warning. Catches every std::exception: the installation's
+// result never depends on it. Never throws beyond std::bad_alloc.
+void SetAndReportGameLoadOrder(InstallFlags flags, HtmlLog& log);
+
+// After an uninstallation under Wine: removes the game's per-program d3d11 value when it still
+// holds exactly GameDllOverrideValue (and its key when that leaves it empty), saying so; a
+// refusal is a warning that says what is left and how to remove it. Nothing with
+// SkipDllOverrideFlag; a notice in simulate mode. Never throws beyond std::bad_alloc.
+void RemoveGameDllOverride(InstallFlags flags, HtmlLog& log);
+
+// The launcher's part of the game's load order: on Linux the launcher of the prefix in use,
+// read from its files; the Windows program under Wine takes its own process's
+// WINEDLLOVERRIDES as the launcher's. Defined per operating system. Never throws beyond
+// std::bad_alloc.
+wine::LauncherPart GameLauncherPart();
+
+// Where the registry that the step changes lies, for the log: "the Wine prefix of Lutris:
+// /home/…/pfx", or "this Wine prefix". Defined per operating system. Throws as PathText.
+std::string GameRegistryPlace();

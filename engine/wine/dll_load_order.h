@@ -1,0 +1,104 @@
+// Which copy of a DLL Wine loads for a program: Wine's own reading of WINEDLLOVERRIDES and of
+// its DllOverrides registry values, in Wine's order of precedence, and the verdict that a
+// launcher's settings and a prefix's registry give together. Pure text rules: it knows no
+// game and no launcher's files, and is built for Windows (the program under Wine) too.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wine {
+
+// A load order as Wine reads it from a value: only the first letter of each word counts.
+enum class LoadOrder { Disabled, Native, Builtin, NativeBuiltin, BuiltinNative };
+
+// The load order of an order text ("n,b", "native", "builtin", "", "d"): words separated by
+// commas, spaces or tabs; the first that begins with n or b (any case) comes first, the next
+// of the other kind second; none of them disables the DLL. Never throws.
+LoadOrder ParseLoadOrder(const std::string& text);
+
+// Whether `order` tries the program's own (native) DLL first. Never throws.
+bool NativeFirst(LoadOrder order);
+
+// The order that a WINEDLLOVERRIDES text gives the module `module` (a name without ".dll"),
+// or nullopt when it names it nowhere. Entries are separated by ';'; each is "names=order",
+// the names separated by commas or spaces, a ".dll" ending ignored, compared without regard
+// to case; a later entry replaces an earlier one; an entry without '=' counts for nothing.
+// Never throws beyond std::bad_alloc.
+std::optional<LoadOrder> OverrideIn(const std::string& overrides, const std::string& module);
+
+// One part that a launcher adds to WINEDLLOVERRIDES for the game, in the order in which it
+// adds them (a later part wins), with what the log says of it.
+struct OverrideSetting {
+    std::string overrides;  // the WINEDLLOVERRIDES text of this part ("d3d11=n")
+    std::string reason;     // what sets it: "Steam's Proton uses DXVK, which loads ..."
+    std::string fix;        // the player's step when this part keeps the DLL from loading
+};
+
+// The environment one launcher configuration starts the game with (one Steam account's launch
+// options, one Lutris game file): its parts of WINEDLLOVERRIDES, and, when none of them names
+// the DLL, why (`note`, empty when there is nothing to say).
+struct LaunchEnvironment {
+    std::vector<OverrideSetting> settings;
+    std::string note;
+};
+
+// What a launcher adds to the registry's word: every configuration that may start the game
+// in the prefix, or none when they cannot be read (`unknownReason` says why).
+struct LauncherPart {
+    std::string launcher;  // "Steam", "Lutris", "Heroic", "Bottles", "Wine"
+    std::vector<LaunchEnvironment> environments;
+    std::string unknownReason;  // set when the environments are unknown
+    std::string registryFix;    // the launcher's own setting that loads the DLL
+};
+
+// The prefix's registry values of the DLL: the program's own (AppDefaults) and the global one.
+// `perProgramSetBy` names who set the per-program value in this run ("the installer set"),
+// empty when it was there before.
+struct RegistryOverrides {
+    std::optional<std::string> perProgram;
+    std::optional<std::string> global;
+    std::string perProgramSetBy;
+};
+
+// Wine's keys of DLL overrides under HKEY_CURRENT_USER: the global one, and the one of the
+// program file `program` ("Software\Wine\AppDefaults\<program>\DllOverrides"). The latter
+// throws std::bad_alloc only.
+extern const char* const DllOverridesKey;
+std::string AppDllOverridesKey(const std::string& program);
+
+// Where the registry values lie, for the log: the keys as the player types them.
+struct RegistryNames {
+    std::string perProgramKey;  // HKCU\Software\Wine\AppDefaults\<program>\DllOverrides
+    std::string globalKey;      // HKCU\Software\Wine\DllOverrides
+    std::string value;          // the value's name, the module ("d3d11")
+};
+
+enum class Loads { Yes, No, Unknown };
+
+// Whether the program loads its own copy of the DLL, why, and the player's step.
+struct LoadVerdict {
+    Loads loads = Loads::Unknown;
+    bool disabled = false;  // Wine loads no copy at all: the program itself fails
+    std::string reason;
+    std::string fix;  // empty when there is nothing to do or nothing the player can do here
+};
+
+// The setting of `environment` that decides the module's order (the last part naming it),
+// or nullptr when none does. Never throws beyond std::bad_alloc.
+const OverrideSetting* DecidingSetting(const LaunchEnvironment& environment,
+                                       const std::string& module);
+
+// Whether every configuration of `launcher` decides the module itself, so that no registry
+// value matters; false when they are unknown. Never throws beyond std::bad_alloc.
+bool EnvironmentDecides(const LauncherPart& launcher, const std::string& module);
+
+// The verdict of Wine's order of precedence: the launcher's WINEDLLOVERRIDES entry, then
+// the per-program value, then the global one, then Wine's default (built-in first). Every
+// configuration must agree, or it cannot be told; so too when they are unknown. Never
+// throws beyond std::bad_alloc.
+LoadVerdict DecideLoadOrder(const LauncherPart& launcher, const RegistryOverrides& registry,
+                            const RegistryNames& names);
+
+}  // namespace wine
