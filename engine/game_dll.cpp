@@ -61,17 +61,18 @@ void KeepPlayersDll(const fs::path& dll, HtmlLog& log) {
     log.Warning("Leaving " + QuotedPath(dll) + " in place: it is not KWOB's d3d11.dll");
 }
 
-void GiveBackPlayersDll(const fs::path& dll, InstallFlags flags, HtmlLog& log) {
+bool GiveBackPlayersDll(const fs::path& dll, InstallFlags flags, HtmlLog& log) {
     const fs::path backup = BackupPathOf(dll);
-    if (!EntryExists(backup)) return;
+    if (!EntryExists(backup)) return false;
     const std::string line =
         "Giving back your own d3d11.dll: renaming " + QuotedPath(backup) + " to " + QuotedPath(dll);
     if (IsSimulated(flags)) {
         log.Notice("Simulate: " + line);
-        return;
+        return true;
     }
     log.Info(line);
     // A rename inside one folder: the file is never copied, so it exists under one of its
     // two names at every moment.
     fs::rename(backup, dll);
+    return true;
 }

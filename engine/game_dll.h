@@ -32,7 +32,7 @@ void SetAsidePlayersDll(const std::filesystem::path& dll, InstallFlags flags, Ht
 void KeepPlayersDll(const std::filesystem::path& dll, HtmlLog& log);
 
 // Gives the set-aside backup of `dll` back: one rename of the backup to `dll` (real mode),
-// or a notice line only (simulate mode). Does nothing when there is no backup. Throws
-// std::filesystem::filesystem_error when a query or the rename fails; the backup is then
-// still there under its own name.
-void GiveBackPlayersDll(const std::filesystem::path& dll, InstallFlags flags, HtmlLog& log);
+// or a notice line only (simulate mode). Does nothing when there is no backup. Returns
+// whether there was a backup to give back. Throws std::filesystem::filesystem_error when a
+// query or the rename fails; the backup is then still there under its own name.
+bool GiveBackPlayersDll(const std::filesystem::path& dll, InstallFlags flags, HtmlLog& log);

@@ -120,9 +120,15 @@ void SetAndReport(InstallFlags flags, HtmlLog& log) {
     LogVerdict(verdict, log);
 }
 
-void Remove(InstallFlags flags, HtmlLog& log) {
+void Remove(InstallFlags flags, bool anotherDllStays, HtmlLog& log) {
     if (OverrideValue(GameOverridesKey()) != std::optional<std::string>(GameDllOverrideValue))
         return;
+    if (anotherDllStays) {
+        log.Info("Kept " + OverrideText() +
+                 ": the d3d11.dll in the game's Game\\Bin folder is another program's, which "
+                 "Wine loads only with it.");
+        return;
+    }
     if (IsSimulated(flags)) {
         log.Notice("Simulate: Would remove " + OverrideText() + ".");
         return;
@@ -152,10 +158,10 @@ void SetAndReportGameLoadOrder(InstallFlags flags, HtmlLog& log) {
     }
 }
 
-void RemoveGameDllOverride(InstallFlags flags, HtmlLog& log) {
+void RemoveGameDllOverride(InstallFlags flags, bool anotherDllStays, HtmlLog& log) {
     if (!platform::Current().IsWine() || (flags & SkipDllOverrideFlag) != 0) return;
     try {
-        Remove(flags, log);
+        Remove(flags, anotherDllStays, log);
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception& error) {

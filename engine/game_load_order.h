@@ -23,9 +23,12 @@ void SetAndReportGameLoadOrder(InstallFlags flags, HtmlLog& log);
 
 // After an uninstallation under Wine: removes the game's per-program d3d11 value when it still
 // holds exactly GameDllOverrideValue (and its key when that leaves it empty), saying so; a
-// refusal is a warning that says what is left and how to remove it. Nothing with
-// SkipDllOverrideFlag; a notice in simulate mode. Never throws beyond std::bad_alloc.
-void RemoveGameDllOverride(InstallFlags flags, HtmlLog& log);
+// refusal is a warning that says what is left and how to remove it. With
+// `anotherDllStays` (another program's d3d11.dll is in Game\Bin, kept or given back) the value
+// stays and the log says why: that DLL needs it as much as the mod's did, and the value may
+// be the player's own. Nothing with SkipDllOverrideFlag; a notice in simulate mode. Never
+// throws beyond std::bad_alloc.
+void RemoveGameDllOverride(InstallFlags flags, bool anotherDllStays, HtmlLog& log);
 
 // The launcher's part of the game's load order: on Linux the launcher of the prefix in use,
 // read from its files; the Windows program under Wine takes its own process's

@@ -79,16 +79,18 @@ void ReplaceModFolder(const fs::path& docsDir, InstallFlags flags, HtmlLog& log)
 // Deletes the mod's DLL and gives back the one it replaced; another program's DLL stays, so
 // that one put back by an earlier uninstallation survives the next. Without any DLL, the
 // deletion fails as every missing entry does.
-void RemoveModDll(const fs::path& installDir, const fs::path& docsDir, InstallFlags flags,
+// Returns whether another program's d3d11.dll is in Game\Bin afterwards: the player's own,
+// kept where it is, or its backup given back.
+bool RemoveModDll(const fs::path& installDir, const fs::path& docsDir, InstallFlags flags,
                   HtmlLog& log) {
     const fs::path dll = installDir / Layout().GameBinFolder / Layout().ModDllName;
     const DllOwner owner = GameDllOwner(installDir, docsDir);
     if (owner == DllOwner::Player) {
         KeepPlayersDll(dll, log);
-        return;
+        return true;
     }
     DeletePath(dll, flags, log);
-    if (owner == DllOwner::Mod) GiveBackPlayersDll(dll, flags, log);
+    return owner == DllOwner::Mod && GiveBackPlayersDll(dll, flags, log);
 }
 
 // When the documents folder is another user's than the process's, says whose: the first line
@@ -148,7 +150,7 @@ void UninstallMod(const fs::path& installDir, const fs::path& docsDir, InstallFl
                   HtmlLog& log) {
     LogServedUser(log);
     log.Info("Uninstalling KWOB...");
-    RemoveModDll(installDir, docsDir, flags, log);
+    const bool anotherDllStays = RemoveModDll(installDir, docsDir, flags, log);
     DeletePath(docsDir / Layout().ModsFolderName / Layout().ModFolderName, flags, log);
     DeletePath(docsDir / Layout().ModDocumentsFolderName, flags, log);
     log.Info("Uninstallation complete. Thanks for trying KWOB.");
@@ -157,7 +159,7 @@ void UninstallMod(const fs::path& installDir, const fs::path& docsDir, InstallFl
             "Simulate: This is the end of the simulated uninstallation. Absolutely nothing was "
             "changed.");
     }
-    RemoveGameDllOverride(flags, log);
+    RemoveGameDllOverride(flags, anotherDllStays, log);
 }
 
 void UninstallRecordingFailure(const fs::path& installDir, const fs::path& docsDir,

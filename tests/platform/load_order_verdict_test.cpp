@@ -410,7 +410,7 @@ TEST_F(LoadOrderVerdict, NothingOnWindowsItself) {
     for (InstallFlags flags : {0u, SimulateFlag}) {
         EXPECT_TRUE(LoggedLines([&](HtmlLog& log) {
                         SetAndReportGameLoadOrder(flags, log);
-                        RemoveGameDllOverride(flags, log);
+                        RemoveGameDllOverride(flags, false, log);
                     }).empty());
     }
     EXPECT_TRUE(fake.userValueChanges.empty());
@@ -422,19 +422,27 @@ TEST_F(LoadOrderVerdict, UninstallRemovesOnlyTheValueTheInstallationSets) {
         std::optional<std::string> perProgram;
         bool refused;
         InstallFlags flags;
+        bool anotherDllStays;
         bool removed;
         const char* line;  // "" for no line
     } cases[] = {
-        {"set by the installation", std::string("native,builtin"), false, 0, true,
+        {"set by the installation", std::string("native,builtin"), false, 0, false, true,
          "Removed the DLL override"},
-        {"changed by the player", std::string("n,b"), false, 0, false, ""},
-        {"none", std::nullopt, false, 0, false, ""},
-        {"server running", std::string("native,builtin"), true, 0, false,
+        {"changed by the player", std::string("n,b"), false, 0, false, false, ""},
+        {"none", std::nullopt, false, 0, false, false, ""},
+        {"server running", std::string("native,builtin"), true, 0, false, false,
          "Left the DLL override \"d3d11\"=\"native,builtin\" under HKEY_CURRENT_USER\\Software\\"
          "Wine\\AppDefaults\\TS4_x64.exe\\DllOverrides in the Wine prefix of Wine: "},
-        {"simulated", std::string("native,builtin"), false, SimulateFlag, false,
+        {"simulated", std::string("native,builtin"), false, SimulateFlag, false, false,
          "Simulate: Would remove the DLL override"},
-        {"not wanted", std::string("native,builtin"), false, SkipDllOverrideFlag, false, ""},
+        {"not wanted", std::string("native,builtin"), false, SkipDllOverrideFlag, false, false,
+         ""},
+        // Another program's d3d11.dll back in Game\Bin loads only with the value, which may be
+        // the player's own from before the installation.
+        {"another program's DLL given back", std::string("native,builtin"), false, 0, true,
+         false, "Kept the DLL override"},
+        {"another program's DLL, simulated", std::string("native,builtin"), false, SimulateFlag,
+         true, false, "Kept the DLL override"},
     };
     fake.winePrefixFolder = LayOut(Launcher::Wine, "");
     for (const auto& c : cases) {
@@ -444,7 +452,9 @@ TEST_F(LoadOrderVerdict, UninstallRemovesOnlyTheValueTheInstallationSets) {
         SetValue(AppKey, c.perProgram);
         const ScopedFakePlatform scope(fake);
         const std::vector<std::string> lines =
-            LoggedLines([&](HtmlLog& log) { RemoveGameDllOverride(c.flags, log); });
+            LoggedLines([&](HtmlLog& log) {
+                RemoveGameDllOverride(c.flags, c.anotherDllStays, log);
+            });
         EXPECT_EQ(fake.userValueChanges.size(), c.removed ? 1u : 0u) << c.name;
         EXPECT_EQ(fake.RegistryValueExists(platform::RegistryHive::CurrentUser,
                                            platform::RegistryView::Own, AppKey, "d3d11"),
