@@ -25,17 +25,29 @@ int AskYesNo(wxWindow& parent, const wxString& caption, const wxString& question
 void SizePages(wxWizard& wizard, wxWizardPage& directoriesPage,
                const std::vector<wxWizardPageSimple*>& pages) {
     const wxSize best = directoriesPage.GetBestSize();
-    const wxSize area(std::max(best.x, MinimumPageSize.x), std::max(best.y, MinimumPageSize.y));
+    const wxSize least = wizard.FromDIP(MinimumPageSize);
+    const wxSize area(std::max(best.x, least.x), std::max(best.y, least.y));
     wizard.SetPageSize(area);
     // Windows breaks a long static text into lines by itself; GTK would cut it off at the
     // page's edge instead. Breaking it here gives every platform the same readable page.
-    const int textWidth = area.x - 2 * FormBorder;
+    const int textWidth = area.x - 2 * FormBorderOf(wizard);
     for (wxWizardPageSimple* page : pages) {
         for (wxWindow* child : page->GetChildren()) {
             auto* text = dynamic_cast<wxStaticText*>(child);
             if (text) FitTextToWidth(*text, textWidth);
         }
         page->Layout();
+    }
+}
+
+void PlacePagesLike(wxWizard& wizard, const wxWizardPage& shown) {
+    // The toolkit shows a page where it last was and only then moves it into the page area;
+    // Wine at 150 % or 200 % leaves what the page drew at its old place (a second border
+    // above each field, a second line through a paragraph). Every page that already sits
+    // where it will be shown is drawn once, in its place.
+    for (wxWindow* child : wizard.GetChildren()) {
+        auto* page = dynamic_cast<wxWizardPage*>(child);
+        if (page && page != &shown) page->SetSize(shown.GetRect());
     }
 }
 
