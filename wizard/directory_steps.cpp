@@ -41,10 +41,11 @@ void SizePages(wxWizard& wizard, wxWizardPage& directoriesPage,
 }
 
 void PlacePagesLike(wxWizard& wizard, const wxWizardPage& shown) {
-    // The toolkit shows a page where it last was and only then moves it into the page area;
-    // Wine at 150 % or 200 % leaves what the page drew at its old place (a second border
-    // above each field, a second line through a paragraph). Every page that already sits
-    // where it will be shown is drawn once, in its place.
+    // The toolkit lays out only the page that is shown: a page not shown yet waits in the
+    // wizard's corner, where it was made, and the toolkit shows it there and only then moves
+    // it into the page area. Wine at 150 % and 200 % keeps what the page drew in the corner
+    // (a second border above each field, a second line through a paragraph). A page that
+    // already sits in the page area is drawn once, in its place.
     for (wxWindow* child : wizard.GetChildren()) {
         auto* page = dynamic_cast<wxWizardPage*>(child);
         if (page && page != &shown) page->SetSize(shown.GetRect());

@@ -49,8 +49,8 @@ int AskYesNo(wxWindow& parent, const wxString& caption, const wxString& question
 extern const wxSize MinimumPageSize;
 
 // Sets the page area of `wizard` to the best size of its directories page, raised to at least
-// MinimumPageSize, scaled to the wizard's DPI, in each dimension, then breaks every text on `pages`
-// that is wider than that area into lines that fit it.
+// MinimumPageSize, scaled to the wizard's DPI, in each dimension, then breaks every text on
+// `pages` that is wider than that area into lines that fit it.
 void SizePages(wxWizard& wizard, wxWizardPage& directoriesPage,
                const std::vector<wxWizardPageSimple*>& pages);
 
