@@ -49,8 +49,10 @@ int AskYesNo(wxWindow& parent, const wxString& caption, const wxString& question
 extern const wxSize MinimumPageSize;
 
 // Sets the page area of `wizard` to the best size of its directories page, raised to at least
-// MinimumPageSize, scaled to the wizard's DPI, in each dimension, then breaks every text on
-// `pages` that is wider than that area into lines that fit it.
+// MinimumPageSize, scaled to the wizard's DPI, in each dimension, but no wider than the
+// wizard's screen shows whole (a small screen at 200 %); every text on
+// `pages` that is wider than that area is broken into lines that fit it first, and the
+// height is the directories page's best height with its texts so broken.
 void SizePages(wxWizard& wizard, wxWizardPage& directoriesPage,
                const std::vector<wxWizardPageSimple*>& pages);
 
