@@ -52,6 +52,7 @@ void CheckLeavingDirectories(const ControllerParts& parts, wxWizardEvent& event,
 
 void HandlePageShown(const ControllerParts& parts, wxWizardEvent& event,
                      const std::function<void()>& prepare, const std::function<void()>& run) {
+    PlacePagesLike(parts.wizard, *event.GetPage());
     if (event.GetPage() == parts.directoriesPage) {
         prepare();
     } else if (event.GetPage() == parts.logPage) {

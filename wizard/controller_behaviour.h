@@ -62,7 +62,8 @@ void SetUpDirectoriesWizard(const ControllerParts& parts,
 void CheckLeavingDirectories(const ControllerParts& parts, wxWizardEvent& event,
                              const std::function<bool()>& validate);
 
-// The page-shown event: the directories page runs `prepare`; the log page runs `run`, with an
+// The page-shown event: first every page of the wizard takes the shown page's place
+// (PlacePagesLike); then the directories page runs `prepare`; the log page runs `run`, with an
 // error that leaves it shown in a box captioned texts.runFailedCaption, and then scrolls the
 // log to its end. Other pages do nothing.
 void HandlePageShown(const ControllerParts& parts, wxWizardEvent& event,

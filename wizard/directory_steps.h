@@ -44,14 +44,21 @@ using DirectoryTest = bool (*)(const std::filesystem::path&);
 // (wxID_YES, wxID_NO). Throws std::bad_alloc only.
 int AskYesNo(wxWindow& parent, const wxString& caption, const wxString& question);
 
-// The least room a wizard's page area gets, whatever its directories page needs.
+// The least room a wizard's page area gets, whatever its directories page needs, in pixels at
+// 96 DPI (the wizard's screen scales it).
 extern const wxSize MinimumPageSize;
 
 // Sets the page area of `wizard` to the best size of its directories page, raised to at least
-// MinimumPageSize in each dimension, then breaks every text on `pages` that is wider than that
-// area into lines that fit it.
+// MinimumPageSize, scaled to the wizard's DPI, in each dimension, but no wider than the
+// wizard's screen shows whole (a small screen at 200 %); every text on
+// `pages` that is wider than that area is broken into lines that fit it first, and the
+// height is the directories page's best height with its texts so broken.
 void SizePages(wxWizard& wizard, wxWizardPage& directoriesPage,
                const std::vector<wxWizardPageSimple*>& pages);
+
+// Moves and sizes every page of `wizard` but `shown` to the place and size of `shown`, the
+// page in the page area: a page shown later then appears where it stays. Never throws.
+void PlacePagesLike(wxWizard& wizard, const wxWizardPage& shown);
 
 // Puts the directory `find` returns into `field`, replacing its text; when it finds none,
 // shows `notFound` and leaves the field as it was.

@@ -22,6 +22,8 @@ wxFont SmallFont() {
                   wxEmptyString);
 }
 
+int FormBorderOf(const wxWindow& window) { return window.FromDIP(FormBorder); }
+
 wxWizardPageSimple* AppendPage(wxWizard& wizard, std::vector<wxWizardPageSimple*>& pages) {
     auto* page = new wxWizardPageSimple(&wizard, nullptr, nullptr, wxNullBitmap);
     pages.push_back(page);
@@ -33,14 +35,14 @@ wxStaticText* AddText(wxWindow& page, wxSizer& sizer, const wxString& text, cons
     auto* control = new wxStaticText(&page, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, 0);
     control->Wrap(-1);
     if (font) control->SetFont(*font);
-    sizer.Add(control, proportion, flags, FormBorder);
+    sizer.Add(control, proportion, flags, FormBorderOf(page));
     return control;
 }
 
 wxStaticLine* AddLine(wxWindow& page, wxSizer& sizer) {
     auto* line =
         new wxStaticLine(&page, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
-    sizer.Add(line, 0, wxEXPAND | wxALL, FormBorder);
+    sizer.Add(line, 0, wxEXPAND | wxALL, FormBorderOf(page));
     return line;
 }
 
@@ -48,10 +50,11 @@ void AddDirectoryRow(wxWindow& page, wxSizer& sizer, int proportion, int itemFla
                      const wxString& buttonCaption, wxTextCtrl*& field, wxButton*& button) {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     field = new wxTextCtrl(&page, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0);
-    row->Add(field, 2, itemFlags, FormBorder);
+    const int border = FormBorderOf(page);
+    row->Add(field, 2, itemFlags, border);
     button = new wxButton(&page, wxID_ANY, buttonCaption, wxDefaultPosition, wxDefaultSize, 0);
-    row->Add(button, 0, itemFlags, FormBorder);
-    sizer.Add(row, proportion, wxEXPAND, FormBorder);
+    row->Add(button, 0, itemFlags, border);
+    sizer.Add(row, proportion, wxEXPAND, border);
 }
 
 void AddSpacer(wxSizer& sizer, int proportion) {
@@ -61,7 +64,7 @@ void AddSpacer(wxSizer& sizer, int proportion) {
 wxHtmlWindow* AddLogWindow(wxWindow& page, wxSizer& sizer) {
     auto* view = new wxHtmlWindow(&page, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                   wxHW_SCROLLBAR_AUTO, wxT("htmlWindow"));
-    sizer.Add(view, 1, wxALL | wxEXPAND, FormBorder);
+    sizer.Add(view, 1, wxALL | wxEXPAND, FormBorderOf(page));
     return view;
 }
 

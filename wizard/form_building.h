@@ -18,8 +18,12 @@ class wxWindow;
 class wxWizard;
 class wxWizardPageSimple;
 
-// Every border on the wizards' pages, spacers included.
+// Every border on the wizards' pages, spacers included, in pixels at 96 DPI.
 constexpr int FormBorder = 5;
+
+// FormBorder in the pixels of `window`'s screen: 5 at 96 DPI, 10 at 192 DPI, so that a page
+// at 150 % or 200 % keeps the spacing it has at 100 %. Never throws.
+int FormBorderOf(const wxWindow& window);
 
 // The normal font's point size, default family, normal style, with `weight`. Never throws.
 wxFont NormalSizeFont(wxFontWeight weight);

@@ -11,7 +11,8 @@
 #include "form_building.h"
 
 namespace {
-// The welcome page is the wizard's largest: it sets the room every page gets.
+// The welcome page is the wizard's largest: it sets the room every page gets. In pixels at
+// 96 DPI.
 const wxSize WelcomePageMinSize(760, 505);
 }  // namespace
 
@@ -33,7 +34,7 @@ UI_InstallWizard::~UI_InstallWizard() = default;
 
 void UI_InstallWizard::BuildWelcomePage() {
     wxWizardPageSimple* page = AppendPage(*this, m_pages);
-    page->SetMinSize(WelcomePageMinSize);
+    page->SetMinSize(page->FromDIP(WelcomePageMinSize));
     const wxFont bold = NormalSizeFont(wxFONTWEIGHT_BOLD);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     m_titleText = AddText(*page, *sizer, wxT("Welcome to the KWOB Installation Wizard"), &bold, 0,
@@ -107,7 +108,7 @@ void UI_InstallWizard::BuildDirectoriesPage() {
                                          wxDefaultPosition, wxDefaultSize, 0);
     m_modifyConfigCheck->SetValue(true);
     m_modifyConfigCheck->SetFont(bold);
-    sizer->Add(m_modifyConfigCheck, 0, wxALL | wxEXPAND, FormBorder);
+    sizer->Add(m_modifyConfigCheck, 0, wxALL | wxEXPAND, FormBorderOf(*page));
     m_modifyConfigText = AddText(
         *page, *sizer,
         wxT("Your Sims 4 configuration file might need to be modified for KWOB compatibility. "

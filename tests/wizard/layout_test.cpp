@@ -1,8 +1,13 @@
-// The wizards as laid out on screen: the page area's size and that every control gets the room
-// it needs on every page, so no text is cut off.
+// The wizards as laid out on screen: the page area's size, that every control gets the room
+// it needs on every page, so no text is cut off and no control covers another, and that every
+// page waits in the page area before it is shown. The Windows suite runs these cases again at
+// 144 and 192 DPI (KWOB_EXPECTED_DPI names the DPI that the run's screen has).
 #include <algorithm>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
+#include <wx/arrstr.h>
+#include <wx/stattext.h>
 #include <wx/wizard.h>
 
 #include "dialog_script.h"
@@ -46,10 +51,41 @@ void ExpectNothingClipped(wxWindow& page) {
     }
 }
 
+// Fails for each line of a static text that is wider than the text's control, and for a
+// control lower than its lines, measured in the control's own font.
+void ExpectTextFits(wxStaticText& text) {
+    const wxArrayString lines = wxSplit(text.GetLabel(), '\n', '\0');
+    int height = 0;
+    for (const wxString& line : lines) {
+        const wxSize extent = text.GetTextExtent(line.empty() ? wxString(wxT("W")) : line);
+        EXPECT_LE(extent.x, text.GetSize().x) << Utf8FromWx(line);
+        height += extent.y;
+    }
+    EXPECT_LE(height, text.GetSize().y);
+}
+
+// Fails for each two children of `page` whose rectangles share a pixel.
+void ExpectNoOverlap(wxWindow& page) {
+    const wxWindowList& children = page.GetChildren();
+    for (auto first = children.begin(); first != children.end(); ++first) {
+        for (auto second = std::next(first); second != children.end(); ++second) {
+            EXPECT_FALSE((*first)->GetRect().Intersects((*second)->GetRect()))
+                << Utf8FromWx((*first)->GetLabel()) << " and " << Utf8FromWx((*second)->GetLabel());
+        }
+    }
+}
+
+// The DPI that the run's screen is expected to have, or 0 when the run does not say.
+int ExpectedDpi() {
+    const char* dpi = std::getenv("KWOB_EXPECTED_DPI");
+    return dpi ? std::atoi(dpi) : 0;
+}
+
 TEST(WizardLayout, EveryPageGivesEveryControlTheRoomItNeeds) {
     for (WizardKind kind : Kinds) {
         GameMachine machine(GameMachine::Found::Both);
         OpenWizard open(kind, SimulateFlag);
+        if (ExpectedDpi()) ASSERT_EQ(open.wizard().GetDPI().y, ExpectedDpi());
         for (std::size_t index = 0; index < open.pageCount(); ++index) {
             SCOPED_TRACE(NameOf(kind) + " wizard, page " + std::to_string(index));
             DialogScript script;
@@ -57,6 +93,39 @@ TEST(WizardLayout, EveryPageGivesEveryControlTheRoomItNeeds) {
             if (index > 0) script.Run([&] { open.Next(); });
             ASSERT_EQ(open.current(), open.page(index));
             ExpectNothingClipped(*open.page(index));
+            ExpectNoOverlap(*open.page(index));
+            // Only where the run names its screen (the Windows program's runs at each DPI):
+            // GTK gives the uninstall wizard's bold labels less width than the toolkit's
+            // text extent of them (189 against 222 pixels), and whether GTK then cuts them
+            // off is not settled.
+            if (!ExpectedDpi()) continue;
+            for (wxWindow* child : open.page(index)->GetChildren()) {
+                if (auto* text = dynamic_cast<wxStaticText*>(child)) ExpectTextFits(*text);
+            }
+        }
+    }
+}
+
+std::string RectText(const wxRect& rect) {
+    return std::to_string(rect.width) + "x" + std::to_string(rect.height) + " at " +
+           std::to_string(rect.x) + "," + std::to_string(rect.y);
+}
+
+// A page that the toolkit shows away from the page area and then moves into it leaves, under
+// Wine at 150 % and 200 %, what it drew at the first place on the screen.
+TEST(WizardLayout, EveryPageWaitsInThePageAreaBeforeItIsShown) {
+    for (WizardKind kind : Kinds) {
+        GameMachine machine(GameMachine::Found::Both);
+        OpenWizard open(kind, SimulateFlag);
+        for (std::size_t index = 1; index < open.pageCount(); ++index) {
+            SCOPED_TRACE(NameOf(kind) + " wizard, page " + std::to_string(index));
+            const wxRect area = open.current()->GetRect();
+            EXPECT_EQ(RectText(open.page(index)->GetRect()), RectText(area));
+            DialogScript script;
+            if (index == open.pageCount() - 1) script.Answer(wxID_YES);
+            script.Run([&] { open.Next(); });
+            ASSERT_EQ(open.current(), open.page(index));
+            EXPECT_EQ(RectText(open.current()->GetRect()), RectText(area));
         }
     }
 }
