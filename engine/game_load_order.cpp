@@ -120,13 +120,20 @@ void SetAndReport(InstallFlags flags, HtmlLog& log) {
     LogVerdict(verdict, log);
 }
 
+// How the player removes the game's value by hand.
+std::string RemovalByHand() {
+    return "wine reg delete \"HKCU\\" + GameOverridesKey() + "\" /v " + ModuleName +
+           " /f (with WINEPREFIX naming the prefix), or with regedit.";
+}
+
 void Remove(InstallFlags flags, bool anotherDllStays, HtmlLog& log) {
     if (OverrideValue(GameOverridesKey()) != std::optional<std::string>(GameDllOverrideValue))
         return;
     if (anotherDllStays) {
         log.Info("Kept " + OverrideText() +
                  ": the d3d11.dll in the game's Game\\Bin folder is another program's, which "
-                 "Wine loads only with it.");
+                 "Wine loads only with it. If that program does not need it, remove it: " +
+                 RemovalByHand());
         return;
     }
     if (IsSimulated(flags)) {
@@ -138,9 +145,7 @@ void Remove(InstallFlags flags, bool anotherDllStays, HtmlLog& log) {
         log.Info("Removed " + OverrideText() + ".");
     } catch (const platform::RegistryWriteError& error) {
         log.Warning("Left " + OverrideText() + " in place: " + error.what() +
-                    " Remove it once the game's launcher is closed: wine reg delete \"HKCU\\" +
-                    GameOverridesKey() + "\" /v " + ModuleName +
-                    " /f (with WINEPREFIX naming the prefix), or with regedit.");
+                    " Remove it once the game's launcher is closed: " + RemovalByHand());
     }
 }
 

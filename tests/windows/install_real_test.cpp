@@ -129,7 +129,9 @@ TEST_F(WineInstallation, AnotherProgramsDllSurvivesACycle) {
         InfoLine("Giving back your own d3d11.dll: renaming " + quotedBackup + " to " + quotedDll)};
     ASSERT_GE(removal.size(), start.size());
     EXPECT_EQ(std::vector<std::string>(removal.begin(), removal.begin() + 3), start);
-    EXPECT_EQ(removal.back(), InfoLine("Uninstallation complete. Thanks for trying KWOB."));
+    EXPECT_TRUE(Contains(removal, InfoLine("Uninstallation complete. Thanks for trying KWOB.")));
+    // The player's own DLL is back, and Wine loads it only with the game's override.
+    EXPECT_TRUE(Contains(removal.back(), "Kept the DLL override")) << removal.back();
     EXPECT_EQ(ReadFile(dll), players);
     EXPECT_FALSE(fs::exists(backup));
 }

@@ -70,7 +70,11 @@ class WineUnattended(unittest.TestCase):
         self.assertEqual(status, 0, (out, err))
         self.assert_only_warnings(err)
         self.assertEqual(out[0], "Uninstalling KWOB...")
-        self.assertEqual(out[-1], "Uninstallation complete. Thanks for trying KWOB.")
+        self.assertEqual(out[-2], "Uninstallation complete. Thanks for trying KWOB.")
+        # The installation set the game's DLL override in this prefix; the uninstallation
+        # removes it again.
+        self.assertTrue(out[-1].startswith("Removed the DLL override \"d3d11\"=\"native,builtin\""),
+                        out[-1])
         self.assertEqual(self.installed(), [False, False, False])
 
         status, out, err = run(self.prefix, "-u", "-m", "uninstall")
