@@ -56,13 +56,6 @@ std::string OverrideText() {
            "\" under HKEY_CURRENT_USER\\" + GameOverridesKey() + " in " + GameRegistryPlace();
 }
 
-// What keeps the prefix's Wine server running: the launcher and the game, or for a prefix
-// that no launcher keeps, the game and whatever else runs in it.
-std::string CloseStep(const wine::LauncherPart& launcher) {
-    if (launcher.launcher == "Wine") return "Close the game and every other program of its prefix";
-    return "Close " + launcher.launcher + " and the game";
-}
-
 // Sets the per-program value, or says why not. Returns the player's step when it was not set
 // though it was due ("" when it was set).
 std::string SetGameOverride(const wine::LauncherPart& launcher, InstallFlags flags,
@@ -80,8 +73,10 @@ std::string SetGameOverride(const wine::LauncherPart& launcher, InstallFlags fla
                                                    GameDllOverrideValue);
         } catch (const platform::RegistryWriteError& error) {
             log.Warning("Could not set " + OverrideText() + ": " + error.what());
-            return CloseStep(launcher) +
-                   " and run the installer again; or: " + launcher.registryFix;
+            // The warning says what kept the value out (a running Wine server, a missing
+            // user.reg...), which another run mends; the launcher's setting works at once.
+            return "Fix what the warning above says and run the installer again; or: " +
+                   launcher.registryFix;
         }
         log.Info("Set " + OverrideText() +
                  ", so that Wine loads the game's own d3d11.dll "

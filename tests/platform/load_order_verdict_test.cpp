@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                     true,
                     0,
                     "no",
-                    "Close Steam and the game and run the installer again; or: In Steam, add "
+                    "Fix what the warning above says and run the installer again; or: In Steam, add "
                     "WINEDLLOVERRIDES=\"d3d11=n,b\" before %command%",
                     false},
         VerdictCase{"SteamWineD3DPlayersBuiltin",
@@ -367,8 +367,8 @@ INSTANTIATE_TEST_SUITE_P(
                     true,
                     0,
                     "no",
-                    "Close the game and every other program of its prefix and run the installer "
-                    "again; or: Start the game with WINEDLLOVERRIDES",
+                    "Fix what the warning above says and run the installer again; or: Start the "
+                    "game with WINEDLLOVERRIDES",
                     false},
         VerdictCase{"PlainWineNoOverrideWanted",
                     Launcher::Wine,

@@ -102,6 +102,9 @@ PlayersPrefix MakePlayersPrefix(const fs::path& root, const std::string& user,
                                 const fs::path& dll) {
     const PrefixBuilder prefix(root);
     prefix.WriteSystemReg(InstallDirEntry("\"C:\\\\Program Files\\\\EA Games\\\\The Sims 4\""));
+    // Every prefix that Wine has started holds a user.reg, which the installer changes.
+    prefix.WriteUserReg("[Control Panel\\\\Desktop] 1797385656\n#time=1dd8cff6d42e770\n"
+                        "\"FontSmoothing\"=\"2\"\n\n");
     prefix.AddSystemLibraries(dll);
     return {root, prefix.AddGame("Program Files/EA Games/The Sims 4"), prefix.AddDocuments(user)};
 }

@@ -74,6 +74,6 @@ struct PlayersPrefix {
 
 // A prefix at `root` as a Linux player's game has it: the game registered in system.reg and
 // installed in Program Files, the documents folder of `user`, and the libraries the mod
-// needs in system32, each a copy of `dll`. Throws on failure.
+// needs in system32, each a copy of `dll`, and a user.reg as Wine leaves it. Throws on failure.
 PlayersPrefix MakePlayersPrefix(const std::filesystem::path& root, const std::string& user,
                                 const std::filesystem::path& dll);
