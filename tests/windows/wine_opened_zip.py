@@ -24,29 +24,32 @@ CHOOSER = "Select Folder"
 ZIP = "KWOB-Installer-0.2-win64"
 
 
-def temporary_folder():
-    """The Linux path of the prefix's %TEMP%, as Wine's cmd expands it."""
+def temporary_folders():
+    """The prefix's %TEMP%, as Wine's cmd expands it: its Linux path (winepath's output is
+    UTF-8, cmd's own is the ANSI code page), and its Windows path through the prefix's drive
+    that holds it."""
     done = subprocess.run([e2e.WINE_RUN, "cmd", "/c", "winepath", "-u", "%TEMP%"],
                           capture_output=True, timeout=e2e.WAIT_SECONDS, check=True)
-    return done.stdout.decode("utf-8").strip()
-
-
-def windows_path(folder):
-    done = subprocess.run([e2e.WINE_RUN, "winepath", "-w", folder], capture_output=True,
-                          timeout=e2e.WAIT_SECONDS, check=True)
-    return done.stdout.decode("utf-8").strip()
+    linux = done.stdout.decode("utf-8").strip()
+    drives = os.path.join(os.environ["WINEPREFIX"], "dosdevices")
+    drive, rest = os.path.relpath(linux, drives).split(os.sep, 1)
+    return drive.upper() + "\\" + rest.replace(os.sep, "\\"), linux
 
 
 class OpenedFromZip(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.windows_temp, cls.linux_temp = temporary_folders()
+
     def place_program(self, *folders):
         """KWOBInstaller.exe alone in `folders` below the prefix's temporary folder; returns
-        the folder's Linux path."""
-        top = os.path.join(temporary_folder(), folders[0])
+        the folder's Linux and Windows paths."""
+        top = os.path.join(self.linux_temp, folders[0])
         self.addCleanup(shutil.rmtree, top, True)
         folder = os.path.join(top, *folders[1:])
         os.makedirs(folder)
         shutil.copy(e2e.PROGRAM, os.path.join(folder, "KWOBInstaller.exe"))
-        return folder
+        return folder, "\\".join((self.windows_temp,) + folders)
 
     def run_unattended(self, folder):
         done = subprocess.run([e2e.WINE_RUN, os.path.join(folder, "KWOBInstaller.exe"),
@@ -65,16 +68,16 @@ class OpenedFromZip(unittest.TestCase):
         ]
         for name, folders, inside in cases:
             with self.subTest(name):
-                folder = self.place_program(*folders)
+                folder, windows_folder = self.place_program(*folders)
                 status, err = self.run_unattended(folder)
                 self.assertEqual(status, 2, err)
                 self.assertEqual(err[0], "The KWOB mod's files (d3d11.dll, KWOB and KWOB Mod) "
                                  "were not found: \"%s\" lacks d3d11.dll, KWOB and KWOB Mod. "
-                                 "Give their folder with --package DIR." % windows_path(folder))
+                                 "Give their folder with --package DIR." % windows_folder)
                 self.assertEqual(err[1:], [EXTRACT_ADVICE] if inside else [])
 
     def test_the_wizard_says_to_extract_the_zip_before_it_asks_for_the_folder(self):
-        folder = self.place_program("Temp1_%s.zip" % ZIP, ZIP)
+        folder, _ = self.place_program("Temp1_%s.zip" % ZIP, ZIP)
         program = e2e.Program(folder, "--mode", "install")
         self.addCleanup(program.kill)
         program.answer(EXTRACT_CAPTION, "extract-the-zip", "Return")
