@@ -16,7 +16,7 @@
 #include "game_directories.h"
 #include "html_log.h"
 #include "library_checks.h"
-#include "whole_file.h"
+#include "text/whole_file.h"
 
 namespace fs = std::filesystem;
 

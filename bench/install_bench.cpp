@@ -26,9 +26,9 @@
 #include "game_directories.h"
 #include "html_log.h"
 #include "install.h"
-#include "wx_text.h"
+#include "toolkit/wx_text.h"
 #include "toolkit_environment.h"
-#include "whole_file.h"
+#include "text/whole_file.h"
 
 extern char** environ;
 

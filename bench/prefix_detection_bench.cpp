@@ -14,13 +14,13 @@
 #include <sstream>
 
 #include "game_directories.h"
-#include "game_load_order.h"
-#include "game_prefixes.h"
+#include "game/load_order.h"
+#include "game/prefixes.h"
 #include "html_log.h"
 #include "text_log.h"
 #include "prefix_builder.h"
 #include "temp_dir.h"
-#include "path_text.h"
+#include "text/path_text.h"
 #include "wine/prefix_machine.h"
 
 namespace fs = std::filesystem;
@@ -96,8 +96,8 @@ const fs::path& OverridePrefix() {
 }
 
 void SetOverride() {
-    wine::PrefixMachine::At(OverridePrefix())->SetUserStringValue(OverrideKey, "d3d11",
-                                                                  "native,builtin");
+    wine::PrefixMachine::At(OverridePrefix())
+        ->SetUserStringValue(OverrideKey, "d3d11", "native,builtin");
 }
 
 bool DeleteOverride() {

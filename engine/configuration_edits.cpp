@@ -8,8 +8,8 @@
 #include "html_log.h"
 #include "platform/file_io.h"
 #include "platform/platform.h"
-#include "quoting.h"
-#include "unicode.h"
+#include "text/quoting.h"
+#include "text/unicode.h"
 
 namespace fs = std::filesystem;
 

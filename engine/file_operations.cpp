@@ -8,8 +8,8 @@
 #include "html_log.h"
 #include "platform/file_io.h"
 #include "platform/platform.h"
-#include "path_text.h"
-#include "quoting.h"
+#include "text/path_text.h"
+#include "text/quoting.h"
 
 namespace fs = std::filesystem;
 

@@ -11,11 +11,11 @@
 #include "file_operations.h"
 #include "install_types.h"
 #include "platform/platform.h"
-#include "path_text.h"
-#include "registry_text.h"
-#include "served_user.h"
-#include "steam.h"
-#include "unicode.h"
+#include "text/path_text.h"
+#include "text/registry_text.h"
+#include "game/served_user.h"
+#include "steam/libraries.h"
+#include "text/unicode.h"
 
 namespace fs = std::filesystem;
 

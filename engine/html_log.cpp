@@ -2,7 +2,7 @@
 
 #include <wx/html/htmlwin.h>
 
-#include "wx_text.h"
+#include "toolkit/wx_text.h"
 
 // The markup is wide text, so that a line costs no conversion of it from the narrow locale.
 namespace {

@@ -2,15 +2,15 @@
 
 #include "configuration_edits.h"
 #include "file_operations.h"
-#include "game_dll.h"
+#include "game/mod_dll.h"
 #include "game_directories.h"
-#include "game_load_order.h"
+#include "game/load_order.h"
 #include "html_log.h"
 #include "library_checks.h"
 #include "platform/platform.h"
-#include "path_text.h"
-#include "served_user.h"
-#include "unicode.h"
+#include "text/path_text.h"
+#include "game/served_user.h"
+#include "text/unicode.h"
 
 namespace fs = std::filesystem;
 

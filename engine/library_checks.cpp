@@ -4,8 +4,8 @@
 #include "game_directories.h"
 #include "html_log.h"
 #include "platform/platform.h"
-#include "path_text.h"
-#include "quoting.h"
+#include "text/path_text.h"
+#include "text/quoting.h"
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,6 @@
 #include "text_log.h"
 
-#include "wx_text.h"
+#include "toolkit/wx_text.h"
 
 const char* LevelWord(LogLevel level) {
     switch (level) {

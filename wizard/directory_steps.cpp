@@ -12,7 +12,7 @@
 #include "form_building.h"
 #include "handler_errors.h"
 #include "running_game_check.h"
-#include "wx_text.h"
+#include "toolkit/wx_text.h"
 
 const wxString DetectionFailedCaption = wxT("Directory Detection Failed");
 const wxString DirectoryCheckFailedCaption = wxT("Directory Check Failed");

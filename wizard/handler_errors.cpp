@@ -2,7 +2,7 @@
 
 #include <wx/msgdlg.h>
 
-#include "wx_text.h"
+#include "toolkit/wx_text.h"
 
 bool ReportingErrors(const wxString& caption, const std::function<void()>& body) {
     try {

@@ -12,7 +12,7 @@
 #include "html_log.h"
 #include "library_checks.h"
 #include "program_exit.h"
-#include "wx_text.h"
+#include "toolkit/wx_text.h"
 
 namespace {
 const long WizardStyle = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxDIALOG_NO_PARENT;

@@ -6,7 +6,7 @@
 #include "package_chooser.h"
 #include "platform/platform.h"
 #include "prefix_choice.h"
-#include "wx_text.h"
+#include "toolkit/wx_text.h"
 #include "uninstall_wizard.h"
 
 void DeclareCommandLine(wxCmdLineParser& parser) {

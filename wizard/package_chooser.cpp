@@ -5,7 +5,7 @@
 
 #include "handler_errors.h"
 #include "package_location.h"
-#include "wx_text.h"
+#include "toolkit/wx_text.h"
 
 namespace fs = std::filesystem;
 

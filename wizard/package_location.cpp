@@ -2,9 +2,9 @@
 
 #include <system_error>
 
-#include "path_text.h"
+#include "text/path_text.h"
 #include "platform/program_folder.h"
-#include "quoting.h"
+#include "text/quoting.h"
 
 namespace fs = std::filesystem;
 

@@ -3,9 +3,9 @@
 #include <wx/textctrl.h>
 
 #include "game_directories.h"
-#include "game_prefixes.h"
+#include "game/prefixes.h"
 #include "handler_errors.h"
-#include "wx_text.h"
+#include "toolkit/wx_text.h"
 
 namespace fs = std::filesystem;
 

@@ -4,7 +4,7 @@
 
 #include <wx/msgdlg.h>
 
-#include "running_game.h"
+#include "game/running_game.h"
 
 const wxString GameRunningCaption = wxT("The Sims 4 Is Running");
 const wxString GameRunningRetryText =

@@ -7,15 +7,15 @@
 #include <wx/cmdline.h>
 
 #include "game_directories.h"
-#include "game_prefixes.h"
+#include "game/prefixes.h"
 #include "html_log.h"
 #include "kwob_installer.h"
 #include "prefix_choice.h"
 #include "library_checks.h"
 #include "package_location.h"
 #include "running_game_check.h"
-#include "quoting.h"
-#include "wx_text.h"
+#include "text/quoting.h"
+#include "toolkit/wx_text.h"
 #include "text_log.h"
 
 namespace fs = std::filesystem;

@@ -7,7 +7,7 @@
 
 #include "controller_behaviour.h"
 #include "html_log.h"
-#include "wx_text.h"
+#include "toolkit/wx_text.h"
 
 namespace {
 const MessageBoxText FormIncomplete{

@@ -41,8 +41,8 @@
 
 #include "platform/desktop_user.h"
 #include "platform/unique_handle.h"
-#include "path_text.h"
-#include "unicode.h"
+#include "text/path_text.h"
+#include "text/unicode.h"
 
 namespace fs = std::filesystem;
 

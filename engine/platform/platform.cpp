@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "path_text.h"
+#include "text/path_text.h"
 
 namespace platform {
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/posix_machine.h"
 #include "platform/posix_system.h"
 #include "platform/processes.h"
-#include "whole_file.h"
+#include "text/whole_file.h"
 
 namespace fs = std::filesystem;
 

@@ -12,9 +12,9 @@
 #include "platform/desktop_user.h"
 #include "platform/platform.h"
 #include "platform/processes.h"
-#include "unicode.h"
+#include "text/unicode.h"
 #include "platform/unique_handle.h"
-#include "path_text.h"
+#include "text/path_text.h"
 
 namespace fs = std::filesystem;
 
@@ -189,12 +189,14 @@ void SetUserString(const std::string& key, const std::string& value, const std::
     LSTATUS status =
         RegCreateKeyExW(HKEY_CURRENT_USER, WideRegistryName(key).c_str(), 0, nullptr,
                         REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr, opened.Receive(), nullptr);
-    if (status != ERROR_SUCCESS) ThrowRegistryWriteError("Cannot create the registry key", key, status);
+    if (status != ERROR_SUCCESS)
+        ThrowRegistryWriteError("Cannot create the registry key", key, status);
     const auto bytes = static_cast<DWORD>((wideData.size() + 1) * sizeof(wchar_t));
     status = RegSetValueExW(opened.get(), WideRegistryName(value).c_str(), 0, REG_SZ,
                             reinterpret_cast<const BYTE*>(wideData.c_str()), bytes);
     if (status != ERROR_SUCCESS)
-        ThrowRegistryWriteError("Cannot set the value " + value + " of the registry key", key, status);
+        ThrowRegistryWriteError("Cannot set the value " + value + " of the registry key", key,
+                                status);
 }
 
 bool DeleteUserString(const std::string& key, const std::string& value) {
@@ -205,19 +207,21 @@ bool DeleteUserString(const std::string& key, const std::string& value) {
         LSTATUS status = RegOpenKeyExW(HKEY_CURRENT_USER, wideKey.c_str(), 0,
                                        KEY_SET_VALUE | KEY_QUERY_VALUE, opened.Receive());
         if (status == ERROR_FILE_NOT_FOUND) return false;
-        if (status != ERROR_SUCCESS) ThrowRegistryWriteError("Cannot open the registry key", key, status);
+        if (status != ERROR_SUCCESS)
+            ThrowRegistryWriteError("Cannot open the registry key", key, status);
         status = RegDeleteValueW(opened.get(), WideRegistryName(value).c_str());
         if (status == ERROR_FILE_NOT_FOUND) return false;
         if (status != ERROR_SUCCESS)
-            ThrowRegistryWriteError("Cannot delete the value " + value + " of the registry key", key,
-                                    status);
+            ThrowRegistryWriteError("Cannot delete the value " + value + " of the registry key",
+                                    key, status);
         empty = KeyIsEmpty(opened.get());
     }
     // The key is closed before it goes.
-    const LSTATUS status = empty ? RegDeleteKeyW(HKEY_CURRENT_USER, wideKey.c_str()) : ERROR_SUCCESS;
+    const LSTATUS status =
+        empty ? RegDeleteKeyW(HKEY_CURRENT_USER, wideKey.c_str()) : ERROR_SUCCESS;
     if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND)
-        ThrowRegistryWriteError("The value " + value + " is deleted, but not the empty registry key",
-                                key, status);
+        ThrowRegistryWriteError(
+            "The value " + value + " is deleted, but not the empty registry key", key, status);
     return true;
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-#include "whole_file.h"
+#include "text/whole_file.h"
 #include "platform/processes.h"
 
 namespace fs = std::filesystem;

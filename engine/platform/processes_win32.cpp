@@ -8,9 +8,9 @@
 #include <string>
 
 #include "platform/processes.h"
-#include "unicode.h"
+#include "text/unicode.h"
 #include "platform/unique_handle.h"
-#include "path_text.h"
+#include "text/path_text.h"
 
 namespace platform {
 namespace {

@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "path_text.h"
-#include "unicode.h"
+#include "text/path_text.h"
+#include "text/unicode.h"
 
 namespace wine {
 namespace {

@@ -5,8 +5,9 @@
 #include <nlohmann/json.hpp>
 #include <yaml-cpp/yaml.h>
 
-#include "steam.h"
-#include "whole_file.h"
+#include "steam/launch_options.h"
+#include "steam/libraries.h"
+#include "text/whole_file.h"
 
 namespace fs = std::filesystem;
 

@@ -7,9 +7,9 @@
 #include <nlohmann/json.hpp>
 #include <yaml-cpp/yaml.h>
 
-#include "path_text.h"
-#include "steam.h"
-#include "whole_file.h"
+#include "text/path_text.h"
+#include "steam/libraries.h"
+#include "text/whole_file.h"
 
 namespace fs = std::filesystem;
 

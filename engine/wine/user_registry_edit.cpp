@@ -9,11 +9,11 @@
 
 #include "platform/platform.h"
 #include "platform/posix_system.h"
-#include "quoting.h"
-#include "path_text.h"
-#include "registry_text.h"
-#include "unicode.h"
-#include "whole_file.h"
+#include "text/quoting.h"
+#include "text/path_text.h"
+#include "text/registry_text.h"
+#include "text/unicode.h"
+#include "text/whole_file.h"
 
 namespace fs = std::filesystem;
 
@@ -157,7 +157,8 @@ std::optional<RegistryIndex> ReadForEdit(const fs::path& file, bool missingIsNon
     std::error_code error;
     const fs::file_status status = fs::symlink_status(file, error);
     if (status.type() == fs::file_type::not_found && missingIsNone) return std::nullopt;
-    if (status.type() == fs::file_type::not_found) throw platform::RegistryWriteError(
+    if (status.type() == fs::file_type::not_found)
+        throw platform::RegistryWriteError(
             "The Wine prefix has no registry file " + QuotedPath(file) +
             ": run the game once with its launcher, then run the installer again.");
     if (error) throw platform::RegistryWriteError(Unchanged(file, "cannot be read"));
@@ -242,8 +243,8 @@ bool WineServerServes(const fs::path& prefix) {
     return false;
 }
 
-void SetUserRegistryString(const fs::path& prefix, const std::string& key,
-                           const std::string& value, const std::string& data) {
+void SetUserRegistryString(const fs::path& prefix, const std::string& key, const std::string& value,
+                           const std::string& data) {
     RequireNoServer(prefix);
     const fs::path file = prefix / UserRegistryFile;
     const std::optional<RegistryIndex> index = ReadForEdit(file, false);

@@ -9,10 +9,10 @@
 #include "wine/case_fold.h"
 #include "platform/posix_system.h"
 #include "wine/wine_registry.h"
-#include "path_text.h"
-#include "registry_text.h"
-#include "steam.h"
-#include "whole_file.h"
+#include "text/path_text.h"
+#include "text/registry_text.h"
+#include "steam/libraries.h"
+#include "text/whole_file.h"
 
 namespace fs = std::filesystem;
 
@@ -183,7 +183,8 @@ std::optional<RegistryValue> WinePrefix::StoredValue(std::shared_ptr<const Regis
                                                      const std::string& key,
                                                      const std::string& value) const {
     // A missing, unreadable or oversized file is an empty registry.
-    if (!index) index = std::make_shared<const RegistryIndex>(
+    if (!index)
+        index = std::make_shared<const RegistryIndex>(
             ReadWholeFile(m_root / registryFile, MaxRegistryFileBytes).value_or(std::string()));
     return index->Find(key, value);
 }

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "wine/case_fold.h"
-#include "registry_text.h"
-#include "unicode.h"
+#include "text/registry_text.h"
+#include "text/unicode.h"
 
 namespace wine {
 namespace {
@@ -476,7 +476,8 @@ RegistryIndex::RegistryIndex(std::string fileText) : m_text(std::move(fileText))
     for (std::size_t at = body; at < m_text.size();) {
         const void* found = std::memchr(m_text.data() + at, '[', m_text.size() - at);
         if (!found) break;
-        const auto bracket = static_cast<std::size_t>(static_cast<const char*>(found) - m_text.data());
+        const auto bracket =
+            static_cast<std::size_t>(static_cast<const char*>(found) - m_text.data());
         const std::size_t lineEnd = lines.LineEnd(bracket);
         at = lineEnd + 1;
         std::size_t lineStart = bracket;
@@ -506,11 +507,11 @@ std::optional<RegistryValue> RegistryIndex::Find(const std::string& keyPath,
     }
     std::optional<RegistryValue> found;
     for (const KeySpan& span : SpansOf(keyPath)) {
-        ForEachValueLine(m_text, span, &wanted,
-                         [&](const std::string& line, std::size_t pos, LineReader& lines,
-                             std::size_t) {
-                             found = ParseValueData(line, pos, lines).value_or(RegistryValue{});
-                         });
+        ForEachValueLine(
+            m_text, span, &wanted,
+            [&](const std::string& line, std::size_t pos, LineReader& lines, std::size_t) {
+                found = ParseValueData(line, pos, lines).value_or(RegistryValue{});
+            });
     }
     return found;
 }
@@ -531,8 +532,8 @@ std::vector<KeySpan> RegistryIndex::SpansOf(const std::string& keyPath) const {
     return spans;
 }
 
-std::vector<LineRange> RegistryIndex::ValueLines(const KeySpan& span,
-                                                 const std::optional<std::string>& valueName) const {
+std::vector<LineRange> RegistryIndex::ValueLines(
+    const KeySpan& span, const std::optional<std::string>& valueName) const {
     std::u16string wanted;
     if (valueName) {
         try {
@@ -542,14 +543,14 @@ std::vector<LineRange> RegistryIndex::ValueLines(const KeySpan& span,
         }
     }
     std::vector<LineRange> ranges;
-    ForEachValueLine(m_text, span, valueName ? &wanted : nullptr,
-                     [&](const std::string& line, std::size_t pos, LineReader& lines,
-                         std::size_t lineStart) {
-                         // Its data may go on over the next lines.
-                         ParseValueData(line, pos, lines);
-                         ranges.push_back({lineStart, std::min(lines.Position(), span.end)});
-                         lines.MoveTo(ranges.back().end);
-                     });
+    ForEachValueLine(
+        m_text, span, valueName ? &wanted : nullptr,
+        [&](const std::string& line, std::size_t pos, LineReader& lines, std::size_t lineStart) {
+            // Its data may go on over the next lines.
+            ParseValueData(line, pos, lines);
+            ranges.push_back({lineStart, std::min(lines.Position(), span.end)});
+            lines.MoveTo(ranges.back().end);
+        });
     return ranges;
 }
 

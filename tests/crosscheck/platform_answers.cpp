@@ -16,12 +16,12 @@
 #include <wx/init.h>
 
 #include "game_directories.h"
-#include "game_prefixes.h"
+#include "game/prefixes.h"
 #include "html_log.h"
 #include "library_checks.h"
 #include "platform/platform.h"
-#include "path_text.h"
-#include "wx_text.h"
+#include "text/path_text.h"
+#include "toolkit/wx_text.h"
 
 namespace fs = std::filesystem;
 

@@ -6,7 +6,7 @@
 #include "log_capture.h"
 #include "temp_dir.h"
 #include "test_text.h"
-#include "path_text.h"
+#include "text/path_text.h"
 #include "platform_traits.h"
 
 namespace fs = std::filesystem;

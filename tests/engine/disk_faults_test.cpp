@@ -27,8 +27,8 @@
 #include "system_libraries.h"
 #include "temp_dir.h"
 #include "test_text.h"
-#include "path_text.h"
-#include "unicode.h"
+#include "text/path_text.h"
+#include "text/unicode.h"
 #include "wine/prefix_machine.h"
 #include "tree_snapshot.h"
 
@@ -264,9 +264,9 @@ struct RegistryWriteFault {
 
 TEST(DiskFaultsTest, AFailedRegistryWriteKeepsTheOldUserReg) {
     const char* const key = "Software\\Wine\\AppDefaults\\TS4_x64.exe\\DllOverrides";
-    for (const RegistryWriteFault c : {RegistryWriteFault{"device error", "5"},
-                                       RegistryWriteFault{"disk full (shim)", "28"},
-                                       RegistryWriteFault{"disk full (tmpfs)", nullptr}}) {
+    for (const RegistryWriteFault c :
+         {RegistryWriteFault{"device error", "5"}, RegistryWriteFault{"disk full (shim)", "28"},
+          RegistryWriteFault{"disk full (tmpfs)", nullptr}}) {
         SCOPED_TRACE(c.name);
         TempDir temp;
         const fs::path root = temp / "prefix";

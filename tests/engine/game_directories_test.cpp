@@ -7,7 +7,7 @@
 #include "game_directories.h"
 #include "install.h"
 #include "temp_dir.h"
-#include "path_text.h"
+#include "text/path_text.h"
 
 namespace fs = std::filesystem;
 

@@ -7,14 +7,14 @@
 #include <regex>
 
 #include "fake_platform.h"
-#include "game_dll.h"
+#include "game/mod_dll.h"
 #include "html_log.h"
 #include "install.h"
 #include "library_checks.h"
 #include "log_capture.h"
 #include "temp_dir.h"
 #include "test_text.h"
-#include "path_text.h"
+#include "text/path_text.h"
 #include "tree_snapshot.h"
 #include "platform_traits.h"
 

@@ -6,7 +6,7 @@
 #include "log_capture.h"
 #include "temp_dir.h"
 #include "test_text.h"
-#include "path_text.h"
+#include "text/path_text.h"
 
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;

@@ -3,7 +3,7 @@
 #include "platform/platform.h"
 #include "scoped_environment.h"
 #include "temp_dir.h"
-#include "path_text.h"
+#include "text/path_text.h"
 
 namespace fs = std::filesystem;
 

@@ -14,10 +14,10 @@
 
 #include "platform/platform.h"
 #include "platform/processes.h"
-#include "running_game.h"
+#include "game/running_game.h"
 #include "stand_in_process.h"
 #include "temp_dir.h"
-#include "path_text.h"
+#include "text/path_text.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;

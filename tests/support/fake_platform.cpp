@@ -1,6 +1,6 @@
 #include "fake_platform.h"
 
-#include "registry_text.h"
+#include "text/registry_text.h"
 
 namespace fs = std::filesystem;
 

@@ -4,7 +4,7 @@
 #include <wx/html/htmlwin.h>
 
 #include "html_log.h"
-#include "wx_text.h"
+#include "toolkit/wx_text.h"
 
 LogView::LogView()
     : m_frame(new wxFrame(nullptr, wxID_ANY, "log")),

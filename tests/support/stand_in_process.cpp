@@ -7,7 +7,7 @@
 
 #include <stdexcept>
 
-#include "whole_file.h"
+#include "text/whole_file.h"
 
 extern char** environ;
 

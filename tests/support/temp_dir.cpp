@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "whole_file.h"
+#include "text/whole_file.h"
 
 namespace fs = std::filesystem;
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "path_text.h"
+#include "text/path_text.h"
 
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;

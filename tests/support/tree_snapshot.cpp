@@ -1,7 +1,7 @@
 #include "tree_snapshot.h"
 
 #include "temp_dir.h"
-#include "path_text.h"
+#include "text/path_text.h"
 
 namespace fs = std::filesystem;
 

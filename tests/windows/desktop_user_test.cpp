@@ -10,9 +10,9 @@
 #include "game_directories.h"
 #include "platform/desktop_user.h"
 #include "platform/platform.h"
-#include "served_user.h"
-#include "path_text.h"
-#include "unicode.h"
+#include "game/served_user.h"
+#include "text/path_text.h"
+#include "text/unicode.h"
 #include "wine_machine.h"
 
 namespace {

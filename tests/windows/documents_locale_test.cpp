@@ -8,8 +8,8 @@
 #include "game_directories.h"
 #include "platform/platform.h"
 #include "temp_dir.h"
-#include "path_text.h"
-#include "unicode.h"
+#include "text/path_text.h"
+#include "text/unicode.h"
 #include "wine_machine.h"
 
 namespace fs = std::filesystem;

@@ -8,7 +8,7 @@
 
 #include "game_directories.h"
 #include "temp_dir.h"
-#include "path_text.h"
+#include "text/path_text.h"
 #include "wine_machine.h"
 
 namespace fs = std::filesystem;

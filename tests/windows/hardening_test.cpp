@@ -13,7 +13,7 @@
 #include "platform/platform.h"
 #include "program_entry.h"
 #include "temp_dir.h"
-#include "path_text.h"
+#include "text/path_text.h"
 #include "wine_machine.h"
 
 namespace fs = std::filesystem;

@@ -10,7 +10,7 @@
 #include "log_capture.h"
 #include "temp_dir.h"
 #include "test_text.h"
-#include "path_text.h"
+#include "text/path_text.h"
 #include "wine_machine.h"
 #include "platform_traits.h"
 

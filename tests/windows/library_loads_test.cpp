@@ -9,7 +9,7 @@
 #include "log_capture.h"
 #include "platform/platform.h"
 #include "temp_dir.h"
-#include "path_text.h"
+#include "text/path_text.h"
 
 namespace fs = std::filesystem;
 

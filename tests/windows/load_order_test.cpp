@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "fake_platform.h"
-#include "game_load_order.h"
+#include "game/load_order.h"
 #include "log_capture.h"
 
 namespace {

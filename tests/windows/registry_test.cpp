@@ -10,10 +10,10 @@
 #include <string>
 
 #include "game_directories.h"
-#include "path_text.h"
+#include "text/path_text.h"
 #include "platform/platform.h"
-#include "registry_text.h"
-#include "unicode.h"
+#include "text/registry_text.h"
+#include "text/unicode.h"
 #include "wine_machine.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <chrono>
 #include <thread>
 
-#include "running_game.h"
+#include "game/running_game.h"
 #include "temp_dir.h"
 
 namespace fs = std::filesystem;

@@ -13,7 +13,7 @@
 #include "platform/platform.h"
 #include "temp_dir.h"
 #include "test_text.h"
-#include "path_text.h"
+#include "text/path_text.h"
 
 namespace fs = std::filesystem;
 

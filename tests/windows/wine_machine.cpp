@@ -5,7 +5,7 @@
 #include <process.h>
 #include <system_error>
 
-#include "unicode.h"
+#include "text/unicode.h"
 
 namespace fs = std::filesystem;
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "wine/case_fold.h"
-#include "unicode.h"
+#include "text/unicode.h"
 
 namespace {
 

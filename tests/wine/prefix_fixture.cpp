@@ -1,7 +1,7 @@
 #include "prefix_fixture.h"
 
-#include "path_text.h"
-#include "registry_text.h"
+#include "text/path_text.h"
+#include "text/registry_text.h"
 #include "temp_dir.h"
 
 namespace fs = std::filesystem;

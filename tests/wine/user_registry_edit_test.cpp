@@ -12,7 +12,7 @@
 #include "platform/platform.h"
 #include "platform/posix_system.h"
 #include "prefix_builder.h"
-#include "registry_text.h"
+#include "text/registry_text.h"
 #include "scoped_environment.h"
 #include "temp_dir.h"
 #include "wine/prefix_machine.h"
@@ -81,11 +81,13 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"NewKeyAfterItsParentAndBeforeALongerSiblingWhateverTheCase",
                  UserRegText(KeyText("software\\\\WINE\\\\appdefaults\\\\ts4_x64.exe", "") + "\n" +
                              KeyText("Software\\\\Wine\\\\AppDefaults\\\\TS4_x64.exe\\\\"
-                                     "DllOverridesX", "")),
+                                     "DllOverridesX",
+                                     "")),
                  UserRegText(KeyText("software\\\\WINE\\\\appdefaults\\\\ts4_x64.exe", "") + "\n" +
                              NewKey + NewValue + "\n" +
                              KeyText("Software\\\\Wine\\\\AppDefaults\\\\TS4_x64.exe\\\\"
-                                     "DllOverridesX", ""))},
+                                     "DllOverridesX",
+                                     ""))},
         EditCase{"NewKeyAmongNamesWithEscapes",
                  UserRegText(KeyText("Software\\\\Wine\\\\\\[x", "") + "\n" +
                              KeyText("Software\\\\Wine\\\\\\xe9t\\xe9", "")),
@@ -98,10 +100,11 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"ExistingKeyGetsTheValueAfterItsLast",
                  UserRegText(Ours + "\"ddraw\"=\"native\"\n\n" + Zed),
                  UserRegText(Ours + "\"ddraw\"=\"native\"\n" + NewValue + "\n" + Zed)},
-        EditCase{"ExistingKeyFoundWithoutRegardToCase",
-                 UserRegText("[software\\\\WINE\\\\appdefaults\\\\ts4_X64.EXE\\\\dlloverrides] 1\n"),
-                 UserRegText("[software\\\\WINE\\\\appdefaults\\\\ts4_X64.EXE\\\\dlloverrides] 1\n" +
-                             NewValue)},
+        EditCase{
+            "ExistingKeyFoundWithoutRegardToCase",
+            UserRegText("[software\\\\WINE\\\\appdefaults\\\\ts4_X64.EXE\\\\dlloverrides] 1\n"),
+            UserRegText("[software\\\\WINE\\\\appdefaults\\\\ts4_X64.EXE\\\\dlloverrides] 1\n" +
+                        NewValue)},
         EditCase{"OtherValueReplacedInItsOwnLine",
                  UserRegText(Ours + "\"D3D11\"=\"builtin\"\n\"dxgi\"=\"n\"\n"),
                  UserRegText(Ours + NewValue + "\"dxgi\"=\"n\"\n")},
@@ -110,8 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"SameValueChangesNothing", UserRegText(Ours + NewValue), std::nullopt},
         EditCase{"CrLfFileGetsCrLfLines", WithCrLf(UserRegText(Wine + "\n" + Zed)),
                  WithCrLf(UserRegText(Wine + "\n" + NewKey + NewValue + "\n" + Zed))},
-        EditCase{"CrLfValueLineKeepsItsEnd",
-                 WithCrLf(UserRegText(Ours + "\"d3d11\"=\"b\"\n")),
+        EditCase{"CrLfValueLineKeepsItsEnd", WithCrLf(UserRegText(Ours + "\"d3d11\"=\"b\"\n")),
                  WithCrLf(UserRegText(Ours + NewValue))}));
 
 class DeleteValueTest : public testing::TestWithParam<EditCase> {};
@@ -134,10 +136,12 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"KeyWithSubkeysStays",
                  UserRegText(Ours + NewValue + "\n" +
                              KeyText("Software\\\\Wine\\\\AppDefaults\\\\TS4_x64.exe\\\\"
-                                     "DllOverrides\\\\Sub", "")),
+                                     "DllOverrides\\\\Sub",
+                                     "")),
                  UserRegText(Ours + "\n" +
                              KeyText("Software\\\\Wine\\\\AppDefaults\\\\TS4_x64.exe\\\\"
-                                     "DllOverrides\\\\Sub", ""))},
+                                     "DllOverrides\\\\Sub",
+                                     ""))},
         EditCase{"EveryDefinitionAndItsContinuationLinesGo",
                  UserRegText(Ours + "\"d3d11\"=hex:01,\\\n  02\n\"x\"=\"1\"\n\"D3D11\"=\"n\"\n"),
                  UserRegText(Ours + "\"x\"=\"1\"\n")},
@@ -185,26 +189,33 @@ TEST_P(EscapeTest, WritesWinesEscapesThatTheReaderReadsBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EscapeTest,
-    testing::Values(
-        EscapeCase{"Backslashes", "Software\\A", "p", "C:\\x\\", "Software\\\\A",
-                   "\"p\"=\"C:\\\\x\\\\\""},
-        EscapeCase{"QuotesInNameAndData", "K", "say \"hi\"", "\"q\"", "K",
-                   "\"say \\\"hi\\\"\"=\"\\\"q\\\"\""},
-        EscapeCase{"BracketsInTheKey", "Software\\[x]", "v", "d", "Software\\\\\\[x\\]",
-                   "\"v\"=\"d\""},
-        EscapeCase{"NonAsciiAsHex", "Software\\Spi\xc3\xa9le", "\xc3\xbc", "\xe2\x82\xac z",
-                   "Software\\\\Spi\\xe9le", "\"\\xfc\"=\"\\x20ac z\""},
-        EscapeCase{"FourHexDigitsBeforeAHexDigit", "K", "v", "\xc3\xbc" "a\xc3\xbc" "g",
-                   "K", "\"v\"=\"\\x00fca\\xfcg\""},
-        EscapeCase{"OutsideTheBasicPlaneAsTwoUnits", "K", "v", "\xf0\x9d\x84\x9e", "K",
-                   "\"v\"=\"\\xd834\\xdd1e\""},
-        EscapeCase{"ControlCharacters", "K", "v", "a\tb\n\x1b\x01" "7\x02", "K",
-                   "\"v\"=\"a\\tb\\n\\e\\0017\\2\""},
-        EscapeCase{"DefaultValue", "K", "", "d", "K", "@=\"d\""},
-        // Wine 8's own user.reg after "reg add" of the same key, value and data.
-        EscapeCase{"AsWineWroteIt", "Software\\KwobT\\Spi\xc3\xa9l[x]", "\xc3\xbc\"q",
-                   "C:\\\xe2\x82\xac" "a\\\xc3\x9fg\tt", "Software\\\\KwobT\\\\Spi\\xe9l\\[x\\]",
-                   "\"\\xfc\\\"q\"=\"C:\\\\\\x20aca\\\\\\xdfg\\tt\""}));
+    testing::Values(EscapeCase{"Backslashes", "Software\\A", "p", "C:\\x\\", "Software\\\\A",
+                               "\"p\"=\"C:\\\\x\\\\\""},
+                    EscapeCase{"QuotesInNameAndData", "K", "say \"hi\"", "\"q\"", "K",
+                               "\"say \\\"hi\\\"\"=\"\\\"q\\\"\""},
+                    EscapeCase{"BracketsInTheKey", "Software\\[x]", "v", "d", "Software\\\\\\[x\\]",
+                               "\"v\"=\"d\""},
+                    EscapeCase{"NonAsciiAsHex", "Software\\Spi\xc3\xa9le", "\xc3\xbc",
+                               "\xe2\x82\xac z", "Software\\\\Spi\\xe9le",
+                               "\"\\xfc\"=\"\\x20ac z\""},
+                    EscapeCase{"FourHexDigitsBeforeAHexDigit", "K", "v",
+                               "\xc3\xbc"
+                               "a\xc3\xbc"
+                               "g",
+                               "K", "\"v\"=\"\\x00fca\\xfcg\""},
+                    EscapeCase{"OutsideTheBasicPlaneAsTwoUnits", "K", "v", "\xf0\x9d\x84\x9e", "K",
+                               "\"v\"=\"\\xd834\\xdd1e\""},
+                    EscapeCase{"ControlCharacters", "K", "v",
+                               "a\tb\n\x1b\x01"
+                               "7\x02",
+                               "K", "\"v\"=\"a\\tb\\n\\e\\0017\\2\""},
+                    EscapeCase{"DefaultValue", "K", "", "d", "K", "@=\"d\""},
+                    // Wine 8's own user.reg after "reg add" of the same key, value and data.
+                    EscapeCase{"AsWineWroteIt", "Software\\KwobT\\Spi\xc3\xa9l[x]", "\xc3\xbc\"q",
+                               "C:\\\xe2\x82\xac"
+                               "a\\\xc3\x9fg\tt",
+                               "Software\\\\KwobT\\\\Spi\\xe9l\\[x\\]",
+                               "\"\\xfc\\\"q\"=\"C:\\\\\\x20aca\\\\\\xdfg\\tt\""}));
 
 // A prefix folder with a user.reg, without a Wine server.
 class UserRegFileTest : public testing::Test {
@@ -229,8 +240,8 @@ protected:
 TEST_F(UserRegFileTest, SetThenDeleteThroughTheMachineKeepsTheModeAndLeavesNoTemporaryFile) {
     prefix.WriteUserReg(Wine);
     const std::string before = ReadFile(UserReg());
-    fs::permissions(UserReg(), fs::perms::owner_read | fs::perms::owner_write |
-                                   fs::perms::group_read);
+    fs::permissions(UserReg(),
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     const auto machine = wine::PrefixMachine::At(prefix.root());
     const auto read = [&] {
         return machine->ReadRegistryValue(platform::RegistryHive::CurrentUser,
@@ -291,12 +302,12 @@ INSTANTIATE_TEST_SUITE_P(
                         fs::create_symlink(temp / "elsewhere.reg", reg);
                     },
                     "is a link, so it was left unchanged."},
-        BadFileCase{"Fifo",
-                    [](const fs::path& reg, const fs::path&) {
-                        ASSERT_EQ(mkfifo(reg.c_str(), 0600), 0);
-                    },
-                    "is not a regular file, so it was left unchanged."},
-        BadFileCase{"Folder", [](const fs::path& reg, const fs::path&) { fs::create_directory(reg); },
+        BadFileCase{
+            "Fifo",
+            [](const fs::path& reg, const fs::path&) { ASSERT_EQ(mkfifo(reg.c_str(), 0600), 0); },
+            "is not a regular file, so it was left unchanged."},
+        BadFileCase{"Folder",
+                    [](const fs::path& reg, const fs::path&) { fs::create_directory(reg); },
                     "is not a regular file"},
         BadFileCase{"LargerThanTheReadersCap",
                     [](const fs::path& reg, const fs::path&) {
@@ -362,8 +373,8 @@ std::string ServerFolderName(const fs::path& root) {
 
 struct ServerCase {
     const char* name;
-    bool locked;        // the lock held by another process
-    bool staleFolder;   // a lock file without its holder
+    bool locked;       // the lock held by another process
+    bool staleFolder;  // a lock file without its holder
 };
 
 void PrintTo(const ServerCase& c, std::ostream* out) { *out << c.name; }

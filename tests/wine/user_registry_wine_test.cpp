@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "path_text.h"
+#include "text/path_text.h"
 #include "platform/platform.h"
-#include "quoting.h"
+#include "text/quoting.h"
 #include "temp_dir.h"
 #include "wine/prefix_machine.h"
 
@@ -62,7 +62,8 @@ protected:
         if (!pipe) return -1;
         char buffer[4096];
         std::string text;
-        while (std::size_t count = std::fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, count);
+        while (std::size_t count = std::fread(buffer, 1, sizeof buffer, pipe))
+            text.append(buffer, count);
         const int status = pclose(pipe);
         if (output) *output = text;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

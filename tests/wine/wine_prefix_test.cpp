@@ -5,10 +5,10 @@
 #include "platform/posix_system.h"
 #include "wine/prefix_machine.h"
 #include "wine/wine_prefix.h"
-#include "registry_text.h"
+#include "text/registry_text.h"
 #include "prefix_fixture.h"
 #include "temp_dir.h"
-#include "path_text.h"
+#include "text/path_text.h"
 
 namespace fs = std::filesystem;
 using wine::WinePrefix;

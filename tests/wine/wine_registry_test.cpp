@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "prefix_builder.h"
-#include "registry_text.h"
+#include "text/registry_text.h"
 #include "wine/wine_registry.h"
 
 using wine::FindRegistryValue;

@@ -5,7 +5,7 @@
 #include <wx/msgdlg.h>
 #include <wx/testing.h>
 
-#include "wx_text.h"
+#include "toolkit/wx_text.h"
 
 namespace {
 

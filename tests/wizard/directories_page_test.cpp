@@ -10,8 +10,8 @@
 #include "dialog_script.h"
 #include "dialog_texts.h"
 #include "game_machine.h"
-#include "path_text.h"
-#include "wx_text.h"
+#include "text/path_text.h"
+#include "toolkit/wx_text.h"
 #include "wizard_driver.h"
 #include "wizard_harness.h"
 

@@ -1,7 +1,7 @@
 #include "game_machine.h"
 
 #include "library_checks.h"
-#include "path_text.h"
+#include "text/path_text.h"
 #include "tree_snapshot.h"
 
 namespace fs = std::filesystem;

@@ -16,7 +16,7 @@
 #include "program_exit.h"
 #include "temp_dir.h"
 #include "test_text.h"
-#include "wx_text.h"
+#include "toolkit/wx_text.h"
 #include "wizard_driver.h"
 #include "wizard_harness.h"
 

@@ -12,7 +12,7 @@
 
 #include "dialog_script.h"
 #include "game_machine.h"
-#include "wx_text.h"
+#include "toolkit/wx_text.h"
 #include "wizard_harness.h"
 
 namespace {

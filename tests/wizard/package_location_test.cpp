@@ -13,8 +13,8 @@
 #include "platform/program_folder.h"
 #include "temp_dir.h"
 #include "test_text.h"
-#include "path_text.h"
-#include "wx_text.h"
+#include "text/path_text.h"
+#include "toolkit/wx_text.h"
 #include "unattended.h"
 
 namespace fs = std::filesystem;

@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "game_directories.h"
-#include "game_prefixes.h"
+#include "game/prefixes.h"
 #include "html_log.h"
 #include "library_checks.h"
 #include "log_capture.h"
@@ -21,7 +21,7 @@
 #include "stand_in_process.h"
 #include "temp_dir.h"
 #include "test_text.h"
-#include "path_text.h"
+#include "text/path_text.h"
 #include "text_log.h"
 #include "tree_snapshot.h"
 #include "install.h"

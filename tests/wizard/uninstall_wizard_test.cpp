@@ -11,7 +11,7 @@
 #include "game_machine.h"
 #include "log_capture.h"
 #include "test_text.h"
-#include "wx_text.h"
+#include "toolkit/wx_text.h"
 #include "wizard_driver.h"
 #include "wizard_harness.h"
 

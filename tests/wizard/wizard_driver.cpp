@@ -5,7 +5,7 @@
 #include <wx/button.h>
 #include <wx/wizard.h>
 
-#include "wx_text.h"
+#include "toolkit/wx_text.h"
 
 namespace {
 wxWindow& WizardButton(wxWizard& wizard, int id) {

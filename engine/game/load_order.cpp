@@ -1,0 +1,170 @@
+#include "game/load_order.h"
+
+#include "game_directories.h"
+#include "html_log.h"
+#include "text/path_text.h"
+#include "platform/platform.h"
+#include "text/registry_text.h"
+
+const char* const GameDllOverrideValue = "native,builtin";
+
+namespace {
+
+const char* const ModuleName = "d3d11";
+
+// Wine reads a DllOverrides value into 80 bytes, 12 of them the value's header: a longer
+// value counts as none.
+constexpr std::size_t WineOverrideValueBytes = 68;
+
+std::string GameOverridesKey() {
+    return wine::AppDllOverridesKey(PathText(Layout().GameExecutable));
+}
+
+wine::RegistryNames GameRegistryNames() {
+    return {"HKCU\\" + GameOverridesKey(), "HKCU\\" + std::string(wine::DllOverridesKey),
+            ModuleName};
+}
+
+// A DllOverrides value as Wine reads it; nullopt when it is missing or too long for Wine.
+std::optional<std::string> OverrideValue(const std::string& key) {
+    const std::optional<std::string> bytes = platform::Current().ReadRegistryValue(
+        platform::RegistryHive::CurrentUser, platform::RegistryView::Own, key, ModuleName,
+        WineOverrideValueBytes);
+    if (!bytes) return std::nullopt;
+    try {
+        return Utf8FromRegistryText(*bytes);
+    } catch (const std::exception&) {
+        return std::string("?");  // text that names no order: Wine's own reading disables it
+    }
+}
+
+bool PerProgramValueExists() {
+    return platform::Current().RegistryValueExists(platform::RegistryHive::CurrentUser,
+                                                   platform::RegistryView::Own, GameOverridesKey(),
+                                                   ModuleName);
+}
+
+// The step is due when the launcher leaves d3d11 to the registry (or cannot be read), no
+// per-program value is there, and the global value or Wine's default keeps the mod out.
+bool OverrideNeeded(const wine::LauncherPart& launcher, const wine::RegistryOverrides& registry) {
+    if (wine::EnvironmentDecides(launcher, ModuleName) || PerProgramValueExists()) return false;
+    return !registry.global || !wine::NativeFirst(wine::ParseLoadOrder(*registry.global));
+}
+
+std::string OverrideText() {
+    return "the DLL override \"" + std::string(ModuleName) + "\"=\"" + GameDllOverrideValue +
+           "\" under HKEY_CURRENT_USER\\" + GameOverridesKey() + " in " + GameRegistryPlace();
+}
+
+// Sets the per-program value, or says why not. Returns the player's step when it was not set
+// though it was due ("" when it was set).
+std::string SetGameOverride(const wine::LauncherPart& launcher, InstallFlags flags,
+                            wine::RegistryOverrides& registry, HtmlLog& log) {
+    if ((flags & SkipDllOverrideFlag) != 0) {
+        log.Info("Not setting " + OverrideText() + " (--no-dll-override).");
+        return launcher.registryFix;
+    }
+    if (IsSimulated(flags)) {
+        log.Notice("Simulate: Would set " + OverrideText() + ".");
+        registry.perProgramSetBy = "a real installation would set";
+    } else {
+        try {
+            platform::Current().SetUserStringValue(GameOverridesKey(), ModuleName,
+                                                   GameDllOverrideValue);
+        } catch (const platform::RegistryWriteError& error) {
+            log.Warning("Could not set " + OverrideText() + ": " + error.what());
+            // The warning says what kept the value out (a running Wine server, a missing
+            // user.reg...), which another run mends; the launcher's setting works at once.
+            return "Fix what the warning above says and run the installer again; or: " +
+                   launcher.registryFix;
+        }
+        log.Info("Set " + OverrideText() +
+                 ", so that Wine loads the game's own d3d11.dll "
+                 "first for the game alone.");
+        registry.perProgramSetBy = "the installer set";
+    }
+    registry.perProgram = GameDllOverrideValue;
+    return {};
+}
+
+const char* Opening(wine::Loads loads) {
+    switch (loads) {
+        case wine::Loads::Yes: return "The game will load the mod's d3d11.dll:";
+        case wine::Loads::No: return "The game will not load the mod's d3d11.dll:";
+        default: return "It cannot be told whether the game will load the mod's d3d11.dll:";
+    }
+}
+
+void LogVerdict(const wine::LoadVerdict& verdict, HtmlLog& log) {
+    std::string line = std::string(Opening(verdict.loads)) + " " + verdict.reason + ".";
+    if (!verdict.fix.empty()) line += " " + verdict.fix;
+    if (verdict.loads == wine::Loads::Yes) log.Info(line);
+    if (verdict.loads == wine::Loads::No) log.Warning(line);
+    if (verdict.loads == wine::Loads::Unknown) log.Notice(line);
+}
+
+void SetAndReport(InstallFlags flags, HtmlLog& log) {
+    const wine::LauncherPart launcher = GameLauncherPart();
+    wine::RegistryOverrides registry{
+        OverrideValue(GameOverridesKey()), OverrideValue(wine::DllOverridesKey), {}};
+    std::string unsetFix;
+    if (OverrideNeeded(launcher, registry))
+        unsetFix = SetGameOverride(launcher, flags, registry, log);
+    wine::LoadVerdict verdict = wine::DecideLoadOrder(launcher, registry, GameRegistryNames());
+    if (!unsetFix.empty() && verdict.loads != wine::Loads::Yes) verdict.fix = unsetFix;
+    LogVerdict(verdict, log);
+}
+
+// How the player removes the game's value by hand.
+std::string RemovalByHand() {
+    return "wine reg delete \"HKCU\\" + GameOverridesKey() + "\" /v " + ModuleName +
+           " /f (with WINEPREFIX naming the prefix), or with regedit.";
+}
+
+void Remove(InstallFlags flags, bool anotherDllStays, HtmlLog& log) {
+    if (OverrideValue(GameOverridesKey()) != std::optional<std::string>(GameDllOverrideValue))
+        return;
+    if (anotherDllStays) {
+        log.Info("Kept " + OverrideText() +
+                 ": the d3d11.dll in the game's Game\\Bin folder is another program's, which "
+                 "Wine loads only with it. If that program does not need it, remove it: " +
+                 RemovalByHand());
+        return;
+    }
+    if (IsSimulated(flags)) {
+        log.Notice("Simulate: Would remove " + OverrideText() + ".");
+        return;
+    }
+    try {
+        platform::Current().DeleteUserValue(GameOverridesKey(), ModuleName);
+        log.Info("Removed " + OverrideText() + ".");
+    } catch (const platform::RegistryWriteError& error) {
+        log.Warning("Left " + OverrideText() + " in place: " + error.what() +
+                    " Remove it once the game's launcher is closed: " + RemovalByHand());
+    }
+}
+
+}  // namespace
+
+void SetAndReportGameLoadOrder(InstallFlags flags, HtmlLog& log) {
+    if (!platform::Current().IsWine()) return;
+    try {
+        SetAndReport(flags, log);
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& error) {
+        log.Warning("Could not tell whether the game will load the mod's d3d11.dll: " +
+                    std::string(error.what()));
+    }
+}
+
+void RemoveGameDllOverride(InstallFlags flags, bool anotherDllStays, HtmlLog& log) {
+    if (!platform::Current().IsWine() || (flags & SkipDllOverrideFlag) != 0) return;
+    try {
+        Remove(flags, anotherDllStays, log);
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& error) {
+        log.Warning("Could not look at " + OverrideText() + ": " + std::string(error.what()));
+    }
+}

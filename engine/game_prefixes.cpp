@@ -1,7 +1,0 @@
-#include "game_prefixes.h"
-
-#include "path_text.h"
-
-std::string PrefixLabel(const wine::PrefixCandidate& prefix) {
-    return prefix.launcher + " \u2014 " + PathText(prefix.root);
-}
