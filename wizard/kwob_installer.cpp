@@ -94,7 +94,7 @@ bool KWOBInstaller::OnCmdLineParsed(wxCmdLineParser& parser) {
     if (mode == InstallMode && !EnterPackageFolderOrAsk(PackageFromCommandLine(parser), given)) {
         mode = NoMode;
     }
-    if (mode != NoMode && !ChoosePrefixForWizard(given)) mode = NoMode;
+    if (mode != NoMode && !ChoosePrefixForWizard(given, mode == UninstallMode)) mode = NoMode;
     LaunchWizard(mode, flags, given);
     // The main event loop never started, so this ends the process at once with status -1.
     Exit();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/mod_dll.h"
 #include "wine/prefix_candidates.h"
 
 // Makes the game's prefix the machine of this run (platform::InstallMachine). The prefix is
@@ -47,6 +48,12 @@ bool IsPrefixInUse(const std::filesystem::path& root);
 // The prefix that holds `folder` when it is another than the one in use and the player did
 // not fix the prefix (--prefix, WINEPREFIX); else nullopt. Never throws beyond std::bad_alloc.
 std::optional<std::filesystem::path> OtherPrefixHolding(const std::filesystem::path& folder);
+
+// How much of the mod the game in the prefix at `root` holds (InstalledModParts of the folders
+// that FindInstallDirectory and FindDocumentsDirectory find there); None when either is not
+// found or a query fails. The machine in use stays. None on Windows. Never throws beyond
+// std::bad_alloc.
+ModPresence ModPresenceIn(const std::filesystem::path& root);
 
 // "Lutris — /home/…/Games/ea-app": the launcher and the prefix's path, UTF-8. Throws as
 // PathText.

@@ -99,6 +99,19 @@ void UseGamePrefix(const std::optional<fs::path>& root) {
     }
 }
 
+ModPresence ModPresenceIn(const fs::path& root) {
+    std::unique_ptr<wine::PrefixMachine> machine = wine::PrefixMachine::At(root);
+    const platform::ScopedPlatform trial(*machine);
+    try {
+        const std::optional<fs::path> installDir = FindInstallDirectory();
+        const std::optional<fs::path> docsDir = FindDocumentsDirectory();
+        if (!installDir || !docsDir) return ModPresence::None;
+        return InstalledModParts(*installDir, *docsDir);
+    } catch (const std::exception&) {
+        return ModPresence::None;
+    }
+}
+
 std::vector<wine::PrefixCandidate> GamePrefixCandidates(const std::vector<fs::path>& namedFolders) {
     const fs::path home = EnvironmentPath("HOME");
     if (home.empty()) return {};

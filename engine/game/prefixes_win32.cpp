@@ -11,6 +11,8 @@ std::vector<wine::PrefixCandidate> ChooseGamePrefix(const std::optional<fs::path
 
 void UseGamePrefix(const std::optional<fs::path>&) {}
 
+ModPresence ModPresenceIn(const fs::path&) { return ModPresence::None; }
+
 std::vector<wine::PrefixCandidate> GamePrefixCandidates(const std::vector<fs::path>&) { return {}; }
 
 std::optional<wine::PrefixCandidate> PrefixInUse() { return std::nullopt; }

@@ -480,4 +480,35 @@ TEST_F(LauncherTest, ANamedFolderWithoutAPrefixIsTakenAsItIs) {
     EXPECT_EQ(LabelsOf({*PrefixInUse()}), (Labels{{"Wine", home / "new prefix"}}));
 }
 
+// What the uninstall question shows of each prefix: the mod's parts in the game found there,
+// with the DLL counted only when it is the mod's; the machine in use stays.
+TEST_F(LauncherTest, ThePartsOfTheModInAPrefixAreCounted) {
+    const struct {
+        const char* name;
+        bool dll, modFolder, documents;
+        ModPresence presence;
+    } cases[] = {
+        {"nothing", false, false, false, ModPresence::None},
+        {"another program's d3d11.dll alone", true, false, false, ModPresence::None},
+        {"the documents folder left", false, false, true, ModPresence::Partly},
+        {"the mod folder and its DLL", true, true, false, ModPresence::Partly},
+        {"all three", true, true, true, ModPresence::Whole},
+    };
+    const fs::path inUse = Prefix("Games/ea-app");
+    UseGamePrefix(inUse);
+    const TempDir elsewhere;  // a working folder without the package
+    const ScopedWorkingDirectory away(elsewhere.path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path prefix = Prefix(fs::path("Bottles") / c.name);
+        if (c.dll) WriteFile(GameIn(prefix) / "Game/Bin/d3d11.dll", "MZ dll");
+        if (c.modFolder) WriteFile(DocsIn(prefix) / "Mods/KWOB Mod/kwob.package", "mod");
+        if (c.documents) WriteFile(DocsIn(prefix) / "KWOB/Settings.ini", "");
+        EXPECT_EQ(ModPresenceIn(prefix), c.presence);
+        EXPECT_TRUE(IsPrefixInUse(inUse));
+    }
+    EXPECT_EQ(ModPresenceIn(Prefix("Bottles/no game", false)), ModPresence::None);
+    EXPECT_EQ(ModPresenceIn(home / "missing"), ModPresence::None);
+}
+
 }  // namespace

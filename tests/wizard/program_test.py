@@ -67,10 +67,23 @@ class Machine:
                 snapshot(os.path.join(self.home, "Documents")))
 
     def add_bottles(self, names):
-        """Bottles' prefixes under the home folder, each holding the game."""
+        """Bottles' prefixes under the home folder, each holding the game; returns the game's
+        installation and documents folders of each."""
+        folders = []
         for name in names:
             bottle = os.path.join(self.home, ".local", "share", "bottles", "bottles", name)
-            subprocess.run([MAKE_PREFIX, bottle, "player"], check=True, capture_output=True)
+            made = subprocess.run([MAKE_PREFIX, bottle, "player"], check=True,
+                                  capture_output=True, text=True)
+            folders.append(tuple(made.stdout.splitlines()))
+        return folders
+
+    def install_mod(self, install_dir, docs_dir):
+        """The mod's three parts from the package, where an installation puts them."""
+        shutil.copy(os.path.join(self.package, "d3d11.dll"),
+                    os.path.join(install_dir, "Game", "Bin", "d3d11.dll"))
+        shutil.copytree(os.path.join(self.package, "KWOB Mod"),
+                        os.path.join(docs_dir, "Mods", "KWOB Mod"))
+        shutil.copytree(os.path.join(self.package, "KWOB"), os.path.join(docs_dir, "KWOB"))
 
     def remove(self):
         shutil.rmtree(self.root, ignore_errors=True)
@@ -260,6 +273,28 @@ class ProgramTest(unittest.TestCase):
         self.assertEqual(heights[8] - heights[4], 4 * row, heights)
         self.assertEqual(heights[9], heights[8], heights)
         self.assertEqual(heights[10], heights[8], heights)
+
+    def test_the_uninstallation_asks_where_to_remove_kwob_from_where_it_is(self):
+        # The game in two prefixes, the mod in the second: the question names it there and
+        # preselects it, and the uninstallation removes it from there.
+        machine = Machine(with_documents=False)
+        self.addCleanup(machine.remove)
+        (first_install, first_docs), (install_dir, docs_dir) = machine.add_bottles(
+            ["EA App", "Sims"])
+        machine.install_mod(install_dir, docs_dir)
+        first_before = (snapshot(first_install), snapshot(first_docs))
+        run = self.start("--mode", "uninstall", machine=machine)
+        run.answer("Which Wine Prefix?", "uninstall-prefix-question", "Return")
+        run.answer("Uninstall Wizard", "uninstall-prefix-welcome", "Return")
+        run.answer("Uninstall Wizard", "uninstall-prefix-directories", "Return")
+        run.answer("Ready to Uninstall?", "uninstall-prefix-ready", "Return")
+        run.answer("Uninstall Wizard", "uninstall-prefix-log", "Return")
+        status, err = run.finish()
+        self.assertEqual(status, EXIT_STATUS, err)
+        for part in (os.path.join(install_dir, "Game", "Bin", "d3d11.dll"),
+                     os.path.join(docs_dir, "Mods", "KWOB Mod"), os.path.join(docs_dir, "KWOB")):
+            self.assertFalse(os.path.exists(part), part)
+        self.assertEqual((snapshot(first_install), snapshot(first_docs)), first_before)
 
     def test_uninstallation_of_nothing_reports_its_failure_and_finishes(self):
         machine = Machine(with_documents=False)
