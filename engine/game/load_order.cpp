@@ -25,7 +25,8 @@ wine::RegistryNames GameRegistryNames() {
             ModuleName};
 }
 
-// A DllOverrides value as Wine reads it; nullopt when it is missing or too long for Wine.
+}  // namespace
+
 std::optional<std::string> OverrideValue(const std::string& key) {
     const std::optional<std::string> bytes = platform::Current().ReadRegistryValue(
         platform::RegistryHive::CurrentUser, platform::RegistryView::Own, key, ModuleName,
@@ -37,6 +38,8 @@ std::optional<std::string> OverrideValue(const std::string& key) {
         return std::string("?");  // text that names no order: Wine's own reading disables it
     }
 }
+
+namespace {
 
 bool PerProgramValueExists() {
     return platform::Current().RegistryValueExists(platform::RegistryHive::CurrentUser,
