@@ -141,13 +141,6 @@ TEST_F(WineInstallation, AnotherProgramsDllSurvivesACycle) {
     EXPECT_FALSE(fs::exists(backup));
 }
 
-// The program's file name, as Wine names its AppDefaults key.
-std::string OwnFileName() {
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    return PathText(fs::path(path).filename());
-}
-
 // Sets a d3d11 value under HKEY_CURRENT_USER\`key` in the prefix for this object's lifetime;
 // Wine's loader reads it at the next load.
 class ScopedD3d11Override {
@@ -163,7 +156,9 @@ private:
 
 // Where Wine's load order disables d3d11 in the installer, the test load of the mod's DLL
 // fails, and the log says which setting did it before the installation's own failure lines;
-// a DLL that fails to load for another reason gets no such line.
+// a DLL that fails to load for another reason gets no such line. (Wine opens the program's
+// own AppDefaults key once, at its first load: a value set there now counts only for the next
+// start, so that case is left to the table of the rules.)
 TEST_F(WineInstallation, AFailedTestLoadNamesTheLoadOrderThatDisablesD3d11) {
     const struct {
         const char* name;
@@ -173,9 +168,6 @@ TEST_F(WineInstallation, AFailedTestLoadNamesTheLoadOrderThatDisablesD3d11) {
     } cases[] = {
         {"global value", "Software\\Wine\\DllOverrides", false,
          "the prefix's global value HKCU\\Software\\Wine\\DllOverrides \"d3d11\" is \"\""},
-        {"the installer's own value",
-         "Software\\Wine\\AppDefaults\\" + OwnFileName() + "\\DllOverrides", false,
-         "which disables d3d11 in the installer"},
         {"a broken DLL", "", true, nullptr},
     };
     ScopedWorkingDirectory inPackage(m_package);
