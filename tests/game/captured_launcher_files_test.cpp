@@ -8,6 +8,7 @@
 #include "game/load_order.h"
 #include "game/prefixes.h"
 #include "launcher_files.h"
+#include "launcher_home.h"
 #include "log_capture.h"
 #include "prefix_fixture.h"
 #include "temp_dir.h"
@@ -18,18 +19,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // A home that holds only what each test copies into it.
-class CapturedLauncherFiles : public testing::Test {
+class CapturedLauncherFiles : public testing::Test, public LauncherHome {
 public:
-    CapturedLauncherFiles() {
-        fs::create_directories(home);
-        environment.Set("HOME", PathText(home));
-        environment.Set("LC_ALL", "C.UTF-8");
-        for (const char* name : {"WINEPREFIX", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
-            environment.Unset(name);
-        UseGamePrefix(std::nullopt);
-    }
-    ~CapturedLauncherFiles() override { UseGamePrefix(std::nullopt); }
-
     // Copies the captured `fixture` to `relative` in the home.
     void Copy(const fs::path& fixture, const fs::path& relative) {
         WriteFile(home / relative, CapturedLauncherFile(fixture, home));
@@ -41,10 +32,6 @@ public:
         prefix.WriteSystemReg("");
         return prefix.root();
     }
-
-    TempDir temp;
-    fs::path home = temp / "home";
-    ScopedEnvironment environment;
 };
 
 using Labels = std::vector<std::pair<std::string, fs::path>>;

@@ -9,6 +9,7 @@
 #include "game_directories.h"
 #include "game/prefixes.h"
 #include "launcher_files.h"
+#include "launcher_home.h"
 #include "platform/platform.h"
 #include "prefix_fixture.h"
 #include "temp_dir.h"
@@ -23,18 +24,8 @@ namespace {
 const char* const GameDocuments = "Electronic Arts/The Sims 4";
 
 // A home without any launcher, no WINEPREFIX, and no prefix chosen yet.
-class LauncherTest : public testing::Test {
+class LauncherTest : public testing::Test, public LauncherHome {
 public:
-    LauncherTest() {
-        fs::create_directories(home);
-        environment.Set("HOME", PathText(home));
-        environment.Set("LC_ALL", "C.UTF-8");
-        for (const char* name : {"WINEPREFIX", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
-            environment.Unset(name);
-        UseGamePrefix(std::nullopt);
-    }
-    ~LauncherTest() override { UseGamePrefix(std::nullopt); }
-
     // A prefix at `root` (relative to the home) as the EA app leaves it, with the game when
     // `withGame`: its "Install Dir", its folder and its documents folder.
     fs::path Prefix(const fs::path& root, bool withGame = true) {
@@ -70,10 +61,6 @@ public:
     fs::path DocsIn(const fs::path& prefix) const {
         return prefix / "drive_c/users" / platform::LoginName() / "Documents" / GameDocuments;
     }
-
-    TempDir temp;
-    fs::path home = temp / "home";
-    ScopedEnvironment environment;
 };
 
 using Labels = std::vector<std::pair<std::string, fs::path>>;

@@ -7,6 +7,7 @@
 #include "fake_platform.h"
 #include "game/load_order.h"
 #include "launcher_files.h"
+#include "launcher_home.h"
 #include "log_capture.h"
 #include "text/path_text.h"
 #include "prefix_fixture.h"
@@ -79,15 +80,9 @@ std::string Opening(const char* loads) {
     return "It cannot be told whether the game will load the mod's d3d11.dll: ";
 }
 
-class LoadOrderVerdict : public testing::TestWithParam<VerdictCase> {
+class LoadOrderVerdict : public testing::TestWithParam<VerdictCase>, public LauncherHome {
 public:
-    LoadOrderVerdict() {
-        fs::create_directories(home);
-        environment.Set("HOME", PathText(home));
-        for (const char* name : {"WINEPREFIX", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
-            environment.Unset(name);
-        fake.underWine = true;
-    }
+    LoadOrderVerdict() { fake.underWine = true; }
 
     // The prefix of `launcher`, laid out with the launcher's own files around it.
     fs::path LayOut(Launcher launcher, const LauncherFiles& files) {
@@ -140,9 +135,6 @@ public:
         }
     }
 
-    TempDir temp;
-    fs::path home = temp / "home";
-    ScopedEnvironment environment;
     FakePlatform fake;
 };
 

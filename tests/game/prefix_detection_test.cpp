@@ -8,6 +8,7 @@
 #include "html_log.h"
 #include "install.h"
 #include "launcher_files.h"
+#include "launcher_home.h"
 #include "library_checks.h"
 #include "log_capture.h"
 #include "platform/platform.h"
@@ -32,24 +33,10 @@ void MakeGameDocuments(const fs::path& docsDir) {
 
 // A fresh process's view for each test: no cached documents folder, a known locale, a
 // home without Steam or ~/.wine.
-class DetectionTest : public testing::Test {
+class DetectionTest : public testing::Test, public LauncherHome {
 protected:
-    DetectionTest() {
-        fs::create_directories(home);
-        environment.Set("HOME", PathText(home));
-        environment.Set("LC_ALL", "C.UTF-8");
-        environment.Unset("WINEPREFIX");
-        environment.Unset("XDG_CONFIG_HOME");
-        environment.Unset("XDG_DATA_HOME");
-    }
-    ~DetectionTest() override { UseGamePrefix(std::nullopt); }
-
     // Chooses the machine as the program's start-up does, from the files as they are now.
     static void Choose() { ChooseGamePrefix(std::nullopt, {}); }
-
-    TempDir temp;
-    fs::path home = temp / "home";
-    ScopedEnvironment environment;
 };
 
 // A Wine prefix that WINEPREFIX names, with a second drive d: and a third e:.

@@ -6,9 +6,9 @@
 
 #include "game/prefixes.h"
 #include "kwob_installer.h"
+#include "launcher_home.h"
 #include "platform/posix_system.h"
 #include "prefix_builder.h"
-#include "scoped_environment.h"
 #include "temp_dir.h"
 #include "text/path_text.h"
 #include "unattended.h"
@@ -18,26 +18,12 @@ namespace fs = std::filesystem;
 namespace {
 
 // A home without any launcher, no WINEPREFIX, and no prefix chosen yet.
-class UnattendedPrefixes : public testing::Test {
+class UnattendedPrefixes : public testing::Test, public LauncherHome {
 public:
-    UnattendedPrefixes() {
-        fs::create_directories(home);
-        environment.Set("HOME", PathText(home));
-        environment.Set("LC_ALL", "C.UTF-8");
-        for (const char* name : {"WINEPREFIX", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
-            environment.Unset(name);
-        UseGamePrefix(std::nullopt);
-    }
-    ~UnattendedPrefixes() override { UseGamePrefix(std::nullopt); }
-
     // A prefix at `root` (relative to the home) as a player's game has it.
     PlayersPrefix GamePrefix(const fs::path& root) {
         return MakePlayersPrefix(home / root, platform::LoginName(), FixtureDir() / "x64.dll");
     }
-
-    TempDir temp;
-    fs::path home = temp / "home";
-    ScopedEnvironment environment;
 };
 
 // The first prefix with the game is used and a note names the others and --prefix; with
