@@ -1,7 +1,9 @@
 #include "package_location.h"
 
+#include <array>
 #include <system_error>
 
+#include "game_directories.h"
 #include "text/path_text.h"
 #include "platform/program_folder.h"
 #include "text/quoting.h"
@@ -11,15 +13,18 @@ namespace fs = std::filesystem;
 namespace {
 
 struct PackagePart {
-    const char* name;
+    const fs::path& name;
     fs::file_type type;
 };
 
-const PackagePart PackageParts[] = {
-    {"d3d11.dll", fs::file_type::regular},
-    {"KWOB", fs::file_type::directory},
-    {"KWOB Mod", fs::file_type::directory},
-};
+// The package's parts in the order that messages name them: the DLL, the documents folder,
+// the mod folder.
+std::array<PackagePart, 3> PackageParts() {
+    const GameLayout& layout = Layout();
+    return {{{layout.ModDllName, fs::file_type::regular},
+             {layout.ModDocumentsFolderName, fs::file_type::directory},
+             {layout.ModFolderName, fs::file_type::directory}}};
+}
 
 // Whether `first` and `second` are the same entry on disk (one folder under two names too); false
 // when either cannot be looked at.
@@ -85,9 +90,10 @@ const char* const ExtractTheZipAdvice =
 
 std::vector<std::string> MissingPackageParts(const fs::path& folder) {
     std::vector<std::string> missing;
-    for (const PackagePart& part : PackageParts) {
+    for (const PackagePart& part : PackageParts()) {
         std::error_code error;
-        if (fs::status(folder / part.name, error).type() != part.type) missing.push_back(part.name);
+        if (fs::status(folder / part.name, error).type() != part.type)
+            missing.push_back(PathText(part.name));
     }
     return missing;
 }

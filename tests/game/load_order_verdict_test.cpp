@@ -6,6 +6,8 @@
 
 #include "fake_platform.h"
 #include "game/load_order.h"
+#include "launcher_files.h"
+#include "launcher_home.h"
 #include "log_capture.h"
 #include "text/path_text.h"
 #include "prefix_fixture.h"
@@ -20,11 +22,46 @@ const char* const GlobalKey = "Software\\Wine\\DllOverrides";
 
 enum class Launcher { Steam, Lutris, Heroic, Bottles, Wine };
 
+// What the launcher's own files say; only the part of the case's launcher counts.
+struct LauncherFiles {
+    std::optional<std::string> launchOptions;  // Steam; unset: no localconfig.vdf
+    LutrisWine lutris;
+    bool heroicDxvk = true;
+    HeroicWine heroicWine = HeroicWine::Wine;
+    std::optional<bool> bottleDxvk;  // unset: no bottle.yml
+};
+
+LauncherFiles NoFile() { return {}; }
+
+LauncherFiles SteamOptions(const std::string& options) {
+    LauncherFiles files;
+    files.launchOptions = options;
+    return files;
+}
+
+LauncherFiles LutrisSays(const LutrisWine& wine) {
+    LauncherFiles files;
+    files.lutris = wine;
+    return files;
+}
+
+LauncherFiles HeroicSays(bool dxvk, HeroicWine wine = HeroicWine::Wine) {
+    LauncherFiles files;
+    files.heroicDxvk = dxvk;
+    files.heroicWine = wine;
+    return files;
+}
+
+LauncherFiles BottleSays(bool dxvk) {
+    LauncherFiles files;
+    files.bottleDxvk = dxvk;
+    return files;
+}
+
 struct VerdictCase {
     const char* name;
     Launcher launcher;
-    std::string launcherFile;  // Steam: launch options; Lutris: game's wine/system part;
-                               // Heroic: the game's settings; Bottles: bottle.yml
+    LauncherFiles files;
     std::optional<std::string> perProgram;
     std::optional<std::string> global;
     bool refused;
@@ -43,45 +80,40 @@ std::string Opening(const char* loads) {
     return "It cannot be told whether the game will load the mod's d3d11.dll: ";
 }
 
-class LoadOrderVerdict : public testing::TestWithParam<VerdictCase> {
+class LoadOrderVerdict : public testing::TestWithParam<VerdictCase>, public LauncherHome {
 public:
-    LoadOrderVerdict() {
-        fs::create_directories(home);
-        environment.Set("HOME", PathText(home));
-        for (const char* name : {"WINEPREFIX", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
-            environment.Unset(name);
-        fake.underWine = true;
-    }
+    LoadOrderVerdict() { fake.underWine = true; }
 
     // The prefix of `launcher`, laid out with the launcher's own files around it.
-    fs::path LayOut(Launcher launcher, const std::string& file) {
+    fs::path LayOut(Launcher launcher, const LauncherFiles& files) {
         switch (launcher) {
             case Launcher::Steam: {
+                const fs::path steam = home / ".local/share/Steam";
                 const fs::path prefix =
                     Prefix(".local/share/Steam/steamapps/compatdata/1222670/pfx");
-                if (!file.empty()) {
-                    WriteFile(home / ".local/share/Steam/userdata/1234/config/localconfig.vdf",
-                              "\"UserLocalConfigStore\" { \"Software\" { \"Valve\" { \"Steam\" { "
-                              "\"apps\" { \"1222670\" { \"LaunchOptions\" \"" +
-                                  file + "\" } } } } } }");
-                }
+                if (files.launchOptions)
+                    WriteSteamLaunchOptions(steam, "1234", *files.launchOptions);
                 return prefix;
             }
             case Launcher::Lutris: {
                 const fs::path prefix = Prefix("Games/the-sims-4");
                 WriteFile(home / ".local/share/lutris/games/the-sims-4.yml",
-                          "game:\n  prefix: " + PathText(prefix) + "\n" + file);
+                          LutrisGameYml(prefix, files.lutris));
                 return prefix;
             }
             case Launcher::Heroic: {
                 const fs::path prefix = Prefix("Games/Heroic/Prefixes/default/Sims");
                 WriteFile(home / ".config/heroic/GamesConfig/Sims.json",
-                          "{\"Sims\": {\"winePrefix\": \"" + PathText(prefix) + "\"" + file + "}}");
+                          HeroicGameJson({"Sims", prefix, files.heroicWine, files.heroicDxvk}));
                 return prefix;
             }
             case Launcher::Bottles: {
                 const fs::path prefix = Prefix(".local/share/bottles/bottles/Games");
-                if (!file.empty()) WriteFile(prefix / "bottle.yml", file);
+                if (files.bottleDxvk) {
+                    Bottle bottle{"Games"};
+                    bottle.dxvk = *files.bottleDxvk;
+                    PrefixBuilder(prefix).WriteBottleYml(bottle);
+                }
                 return prefix;
             }
             case Launcher::Wine: return Prefix(".wine");
@@ -103,15 +135,12 @@ public:
         }
     }
 
-    TempDir temp;
-    fs::path home = temp / "home";
-    ScopedEnvironment environment;
     FakePlatform fake;
 };
 
 TEST_P(LoadOrderVerdict, SaysWhetherTheGameLoadsTheModAndSetsTheOverrideWhereNeeded) {
     const VerdictCase& c = GetParam();
-    fake.winePrefixFolder = LayOut(c.launcher, c.launcherFile);
+    fake.winePrefixFolder = LayOut(c.launcher, c.files);
     SetValue(AppKey, c.perProgram);
     SetValue(GlobalKey, c.global);
     if (c.refused) fake.refusal = "A Wine server runs for the prefix.";
@@ -143,14 +172,14 @@ TEST_P(LoadOrderVerdict, SaysWhetherTheGameLoadsTheModAndSetsTheOverrideWhereNee
     }
 }
 
-const std::string NoDxvkLutris = "wine:\n  dxvk: false\n";
+const LutrisWine NoDxvkLutris{false};
 
 INSTANTIATE_TEST_SUITE_P(
     Launchers, LoadOrderVerdict,
     testing::Values(
         VerdictCase{"SteamProtonDxvk",
                     Launcher::Steam,
-                    "",
+                    NoFile(),
                     {},
                     {},
                     false,
@@ -160,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false},
         VerdictCase{"SteamProtonDxvkOverPlayersBuiltin",
                     Launcher::Steam,
-                    "WINEDLLOVERRIDES=\\\"d3d11=b\\\" %command%",
+                    SteamOptions("WINEDLLOVERRIDES=\"d3d11=b\" %command%"),
                     {},
                     {},
                     false,
@@ -170,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false},
         VerdictCase{"SteamWineD3D",
                     Launcher::Steam,
-                    "PROTON_USE_WINED3D=1 %command%",
+                    SteamOptions("PROTON_USE_WINED3D=1 %command%"),
                     {},
                     {},
                     false,
@@ -183,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
         VerdictCase{
             "SteamWineD3DServerRunning",
             Launcher::Steam,
-            "PROTON_USE_WINED3D=1 %command%",
+            SteamOptions("PROTON_USE_WINED3D=1 %command%"),
             {},
             {},
             true,
@@ -194,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
             false},
         VerdictCase{"SteamWineD3DPlayersBuiltin",
                     Launcher::Steam,
-                    "PROTON_USE_WINED3D=1 WINEDLLOVERRIDES=d3d11=b %command%",
+                    SteamOptions("PROTON_USE_WINED3D=1 WINEDLLOVERRIDES=d3d11=b %command%"),
                     {},
                     {},
                     false,
@@ -204,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false},
         VerdictCase{"SteamNoD3D11",
                     Launcher::Steam,
-                    "PROTON_NO_D3D11=1 %command%",
+                    SteamOptions("PROTON_NO_D3D11=1 %command%"),
                     {},
                     {},
                     false,
@@ -216,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false},
         VerdictCase{"LutrisDxvk",
                     Launcher::Lutris,
-                    "",
+                    LutrisSays({}),
                     {},
                     {},
                     false,
@@ -226,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false},
         VerdictCase{"LutrisNoDxvk",
                     Launcher::Lutris,
-                    NoDxvkLutris,
+                    LutrisSays(NoDxvkLutris),
                     {},
                     {},
                     false,
@@ -236,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
                     true},
         VerdictCase{"LutrisNoDxvkGlobalNative",
                     Launcher::Lutris,
-                    NoDxvkLutris,
+                    LutrisSays(NoDxvkLutris),
                     {},
                     "native",
                     false,
@@ -246,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false},
         VerdictCase{"LutrisBuiltinOverride",
                     Launcher::Lutris,
-                    "wine:\n  overrides:\n    d3d11: builtin\n",
+                    LutrisSays({std::nullopt, {{"d3d11", "builtin"}}}),
                     {},
                     {},
                     false,
@@ -256,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false},
         VerdictCase{"HeroicDxvk",
                     Launcher::Heroic,
-                    ", \"autoInstallDxvk\": true",
+                    HeroicSays(true),
                     {},
                     {},
                     false,
@@ -266,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false},
         VerdictCase{"HeroicNoDxvk",
                     Launcher::Heroic,
-                    ", \"autoInstallDxvk\": false",
+                    HeroicSays(false),
                     {},
                     {},
                     false,
@@ -276,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(
                     true},
         VerdictCase{"HeroicProton",
                     Launcher::Heroic,
-                    ", \"autoInstallDxvk\": false, \"wineVersion\": {\"type\": \"proton\"}",
+                    HeroicSays(false, HeroicWine::Proton),
                     {},
                     {},
                     false,
@@ -286,7 +315,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false},
         VerdictCase{"BottlesDxvk",
                     Launcher::Bottles,
-                    "Parameters:\n  dxvk: true\n",
+                    BottleSays(true),
                     {},
                     {},
                     false,
@@ -296,7 +325,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false},
         VerdictCase{"BottlesNoDxvk",
                     Launcher::Bottles,
-                    "Parameters:\n  dxvk: false\n",
+                    BottleSays(false),
                     {},
                     {},
                     false,
@@ -306,7 +335,7 @@ INSTANTIATE_TEST_SUITE_P(
                     true},
         VerdictCase{"BottlesUnreadable",
                     Launcher::Bottles,
-                    "",
+                    NoFile(),
                     {},
                     {},
                     false,
@@ -317,7 +346,7 @@ INSTANTIATE_TEST_SUITE_P(
                     true},
         VerdictCase{"PlainWine",
                     Launcher::Wine,
-                    "",
+                    NoFile(),
                     {},
                     {},
                     false,
@@ -329,7 +358,7 @@ INSTANTIATE_TEST_SUITE_P(
                     true},
         VerdictCase{"PlainWineGlobalBuiltin",
                     Launcher::Wine,
-                    "",
+                    NoFile(),
                     {},
                     "b",
                     false,
@@ -339,7 +368,7 @@ INSTANTIATE_TEST_SUITE_P(
                     true},
         VerdictCase{"PlainWineGlobalNative",
                     Launcher::Wine,
-                    "",
+                    NoFile(),
                     {},
                     "n,b",
                     false,
@@ -348,11 +377,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "the prefix's global value HKCU\\Software\\Wine\\DllOverrides \"d3d11\" is "
                     "\"n,b\"",
                     false},
-        VerdictCase{"PlainWinePerProgramBuiltin", Launcher::Wine, "", "b", "n", false, 0, "no",
-                    "Set that value to native,builtin: wine reg add", false},
+        VerdictCase{"PlainWinePerProgramBuiltin", Launcher::Wine, NoFile(), "b", "n", false, 0,
+                    "no", "Set that value to native,builtin: wine reg add", false},
         VerdictCase{"PlainWinePerProgramDisabled",
                     Launcher::Wine,
-                    "",
+                    NoFile(),
                     "",
                     {},
                     false,
@@ -362,7 +391,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false},
         VerdictCase{"PlainWineServerRunning",
                     Launcher::Wine,
-                    "",
+                    NoFile(),
                     {},
                     {},
                     true,
@@ -373,7 +402,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false},
         VerdictCase{"PlainWineNoOverrideWanted",
                     Launcher::Wine,
-                    "",
+                    NoFile(),
                     {},
                     {},
                     false,
@@ -383,7 +412,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false},
         VerdictCase{"PlainWineSimulated",
                     Launcher::Wine,
-                    "",
+                    NoFile(),
                     {},
                     {},
                     false,
@@ -394,7 +423,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LoadOrderVerdict, SimulateSaysWhatItWouldSet) {
-    fake.winePrefixFolder = LayOut(Launcher::Wine, "");
+    fake.winePrefixFolder = LayOut(Launcher::Wine, NoFile());
     const ScopedFakePlatform scope(fake);
     const std::vector<std::string> lines =
         LoggedLines([&](HtmlLog& log) { SetAndReportGameLoadOrder(SimulateFlag, log); });
@@ -444,7 +473,7 @@ TEST_F(LoadOrderVerdict, UninstallRemovesOnlyTheValueTheInstallationSets) {
         {"another program's DLL, simulated", std::string("native,builtin"), false, SimulateFlag,
          true, false, "Kept the DLL override"},
     };
-    fake.winePrefixFolder = LayOut(Launcher::Wine, "");
+    fake.winePrefixFolder = LayOut(Launcher::Wine, NoFile());
     for (const auto& c : cases) {
         fake.registryValues.clear();
         fake.userValueChanges.clear();
