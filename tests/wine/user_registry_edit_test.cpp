@@ -397,8 +397,13 @@ TEST_P(ServerLockTest, OnlyAHeldLockStopsTheEdit) {
     EXPECT_EQ(wine::WineServerServes(prefix.root()), GetParam().locked);
     const std::string error = SetError();
     if (GetParam().locked) {
-        EXPECT_NE(error.find("A Wine server is running for the prefix"), std::string::npos);
-        EXPECT_NE(error.find("Close the game and its launcher"), std::string::npos);
+        EXPECT_NE(error.find("A Wine program in this prefix is running"), std::string::npos)
+            << error;
+        EXPECT_NE(error.find("Close the game and its launcher (the EA app too), or end the "
+                             "server with: WINEPREFIX='" +
+                             prefix.root().string() + "' wineserver -k;"),
+                  std::string::npos)
+            << error;
         EXPECT_EQ(ReadFile(UserReg()), before);
     } else {
         EXPECT_EQ(error, "");

@@ -128,9 +128,10 @@ TEST_F(WineRegistryTest, RunningServerMakesTheEditRefuseAndChangeNothing) {
         machine->SetUserStringValue(Key, Value, Data);
         ADD_FAILURE() << "the value was written while Wine's server ran";
     } catch (const platform::RegistryWriteError& error) {
-        EXPECT_NE(std::string(error.what()).find("A Wine server is running for the prefix"),
+        EXPECT_NE(std::string(error.what()).find("A Wine program in this prefix is running"),
                   std::string::npos)
             << error.what();
+        EXPECT_EQ(error.cause(), platform::RegistryWriteCause::ServerRunning);
     }
     EXPECT_THROW(machine->DeleteUserValue(Key, Value), platform::RegistryWriteError);
     EXPECT_EQ(ReadFile(UserReg()), before);
