@@ -10,6 +10,7 @@
 #include "text/path_text.h"
 #include "steam/libraries.h"
 #include "text/whole_file.h"
+#include "wine/wine_registry.h"
 
 namespace fs = std::filesystem;
 
@@ -132,7 +133,8 @@ std::vector<fs::path> HeroicGameSettingFiles(const LauncherHome& where) {
 
 bool IsPrefixFolder(const fs::path& folder) {
     std::error_code error;
-    return fs::exists(folder / "system.reg", error) && fs::is_directory(folder / "drive_c", error);
+    return fs::exists(folder / MachineRegistryFileName, error) &&
+           fs::is_directory(folder / "drive_c", error);
 }
 
 std::optional<fs::path> PrefixOfFolder(const fs::path& folder) {
@@ -199,7 +201,7 @@ std::optional<fs::path> LoosePrefix(const fs::path& home, const std::string& ste
     if (std::optional<fs::path> proton = steam::FindProtonPrefix(home, steamAppId)) return proton;
     const fs::path wine = home / ".wine";
     std::error_code error;
-    if (fs::exists(wine / "system.reg", error)) return wine;
+    if (fs::exists(wine / MachineRegistryFileName, error)) return wine;
     return std::nullopt;
 }
 
