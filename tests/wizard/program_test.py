@@ -123,25 +123,42 @@ class ProgramTest(unittest.TestCase):
         self.assertEqual(machine.game_state(), before)
 
     def test_help_and_syntax_errors_print_the_usage_and_end_with_255(self):
+        # The usage needs no display: a player in an SSH session or on the Deck's game mode
+        # gets it as on a desktop.
         cases = [
             (["--help"], None),
             (["-h"], None),
             (["--bogus"], "Unknown long option 'bogus'"),
             (["--mode"], "Option 'mode' requires a value."),
         ]
+        displays = [("on the display", {}),
+                    ("without a display", {"DISPLAY": None, "WAYLAND_DISPLAY": None})]
         for arguments, error in cases:
+            for where, environment in displays:
+                with self.subTest(arguments=arguments, where=where):
+                    status, err = self.start(*arguments, environment=environment).finish()
+                    self.assertEqual(status, EXIT_STATUS)
+                    self.assertIn("Usage: KWOBInstaller [-h] [--verbose] [-m <str>] [-s] "
+                                  "[--install-dir <str>] [--docs-dir <str>] [--prefix <str>] "
+                                  "[-u] [--no-options-edit] [--log <str>]", err)
+                    self.assertIn("-m, --mode=<str>   \tChoose the mode the installer runs in.",
+                                  err)
+                    self.assertIn("-s, --simulate     \tDo a simulated run of the "
+                                  "(un)installation.", err)
+                    self.assertIn("-u, --unattended   \tNo wizard, no dialogs", err)
+                    self.assertNotIn("GTK", err)
+                    if error:
+                        self.assertIn(error, err)
+                        self.assertLess(err.index(error), err.index("Usage: "))
+
+    def test_without_a_display_a_wizard_run_says_why_it_cannot_start(self):
+        for arguments in ([], ["--mode", "install"], ["-s", "--display=:1"]):
             with self.subTest(arguments=arguments):
-                status, err = self.start(*arguments).finish()
+                status, err = self.start(*arguments, environment={
+                    "DISPLAY": None, "WAYLAND_DISPLAY": None}).finish()
                 self.assertEqual(status, EXIT_STATUS)
-                self.assertIn("Usage: KWOBInstaller [-h] [--verbose] [-m <str>] [-s] "
-                              "[--install-dir <str>] [--docs-dir <str>] [--prefix <str>] [-u] "
-                              "[--no-options-edit] [--log <str>]", err)
-                self.assertIn("-m, --mode=<str>   \tChoose the mode the installer runs in.", err)
-                self.assertIn("-s, --simulate     \tDo a simulated run of the (un)installation.",
-                              err)
-                self.assertIn("-u, --unattended   \tNo wizard, no dialogs", err)
-                if error:
-                    self.assertIn(error, err)
+                self.assertIn("Error: Unable to initialize GTK+, is DISPLAY set properly?", err)
+                self.assertNotIn("Usage: ", err)
 
     def test_gtk_opengl_setup_is_off_unless_the_user_chose(self):
         # The program sets GDK_GL in its own environment, which /proc/PID/environ does not
