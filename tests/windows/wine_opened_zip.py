@@ -17,8 +17,9 @@ import wine_install_e2e as e2e
 
 EXTRACT_CAPTION = "Extract the Zip First"
 EXTRACT_ADVICE = ("KWOBInstaller.exe was started from inside its zip, where the mod's files are "
-                  "not beside it: extract the whole zip (right-click it, *Extract All\u2026*), "
-                  "then start KWOBInstaller.exe from the extracted folder.")
+                  "not beside it: extract the whole zip (right-click it, "
+                  "\u201cExtract All\u2026\u201d), then start KWOBInstaller.exe from the "
+                  "extracted folder.")
 # Wine's folder chooser keeps its own title instead of the program's prompt.
 CHOOSER = "Select Folder"
 ZIP = "KWOB-Installer-0.2-win64"
