@@ -9,6 +9,7 @@
 #include "package_chooser.h"
 #include "platform/platform.h"
 #include "prefix_choice.h"
+#include "program_icon.h"
 #include "wx_text.h"
 #include "uninstall_wizard.h"
 
@@ -159,6 +160,7 @@ namespace {
 template <typename Wizard>
 void RunInSlot(std::unique_ptr<Wizard>& slot, InstallFlags flags, const GivenDirectories& given) {
     slot = std::make_unique<Wizard>(flags, given);
+    slot->SetIcons(ProgramIcons());
     slot->RunWizard(slot->FirstPage());
     slot.reset();
 }

@@ -9,6 +9,7 @@
 
 #include "game_prefixes.h"
 #include "prefix_choice.h"
+#include "program_icon.h"
 #include "wx_text.h"
 
 namespace {
@@ -68,6 +69,7 @@ public:
         layout->Add(CreateSeparatedButtonSizer(wxOK | wxCANCEL),
                     wxSizerFlags().Expand().DoubleBorder());
         SetSizerAndFit(layout);
+        SetIcons(ProgramIcons());
         Centre();
         m_list->SetFocus();
         Bind(wxEVT_SHOW, &PrefixQuestion::OnShow, this);

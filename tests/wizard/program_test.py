@@ -6,6 +6,7 @@ Usage: program_test.py PROGRAM FIXTURE_DIR MAKE_PREFIX [unittest arguments]
 Set KWOB_SCREENSHOT_DIR to keep a screenshot of every page and dialog the walks pass."""
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -207,6 +208,29 @@ class ProgramTest(unittest.TestCase):
         run = self.start("--mode", "uninstall", cwd=empty)
         run.window("Uninstall Wizard")
         self.assertEqual(run.search("^Where are", only_visible=False), [])
+
+    def icon_sizes(self, window):
+        """The sizes of the icons that `window` gives the window manager (_NET_WM_ICON)."""
+        shown = subprocess.run(["xprop", "-id", str(window), "_NET_WM_ICON"],
+                               capture_output=True, text=True, check=True).stdout
+        return re.findall(r"Icon \((\d+) x \1\)", shown)
+
+    def test_every_window_of_its_own_shows_the_programs_icon(self):
+        machine = Machine(with_documents=False)
+        self.addCleanup(machine.remove)
+        machine.add_bottles(["EA App", "Sims"])
+        bottle = os.path.join(machine.home, ".local", "share", "bottles", "bottles", "Sims")
+        cases = [
+            ("KWOB Install Wizard", ["--mode", "install", "--prefix", bottle]),
+            ("Uninstall Wizard", ["--mode", "uninstall", "--prefix", bottle]),
+            ("Which Wine Prefix?", ["--mode", "install"]),
+        ]
+        for title, arguments in cases:
+            with self.subTest(title):
+                run = self.start(*arguments, machine=machine)
+                window = run.window(title)
+                self.assertEqual(self.icon_sizes(window), ["16", "24", "32", "48", "64", "128"])
+                run.kill()
 
     def test_simulated_installation_walks_every_page_and_changes_nothing(self):
         before = self.machine.game_state()
