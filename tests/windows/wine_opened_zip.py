@@ -20,8 +20,8 @@ EXTRACT_ADVICE = ("KWOBInstaller.exe was started from inside its zip, where the 
                   "not beside it: extract the whole zip (right-click it, "
                   "\u201cExtract All\u2026\u201d), then start KWOBInstaller.exe from the "
                   "extracted folder.")
-# Wine's folder chooser keeps its own title instead of the program's prompt.
-CHOOSER = "Select Folder"
+# Windows' folder chooser shows no message: the prompt is its title.
+CHOOSER = "Where are the KWOB mod's files (d3d11.dll, KWOB and KWOB Mod)?"
 ZIP = "KWOB-Installer-0.2-win64"
 
 
