@@ -114,7 +114,10 @@ private:
 
 bool KWOBInstaller::Initialize(int& argc, wxChar** argv) {
     HeldStartUpMessages startUp;
-    if (wxApp::Initialize(argc, argv)) return true;
+    if (wxApp::Initialize(argc, argv)) {
+        UseProgramIconByDefault();
+        return true;
+    }
     // What OnInit would do with the command line, short of running anything. The toolkit
     // has already taken out the arguments that were its own.
     wxCmdLineParser parser(argc, argv);

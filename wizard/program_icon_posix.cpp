@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <gtk/gtk.h>
 #include <wx/bitmap.h>
 #include <wx/icon.h>
 #include <wx/image.h>
@@ -35,4 +36,18 @@ wxIconBundle ProgramIcons() {
         icons.AddIcon(icon);
     }
     return icons;
+}
+
+void UseProgramIconByDefault() {
+    GList* icons = nullptr;
+    for (std::size_t i = 0; i < ProgramIconSizes; ++i) {
+        const IconPixels& pixels = ProgramIconPixels[i];
+        // The pixbuf uses the program's own pixels, which live as long as the program.
+        GdkPixbuf* icon =
+            gdk_pixbuf_new_from_data(pixels.rgba, GDK_COLORSPACE_RGB, TRUE, 8, pixels.size,
+                                     pixels.size, pixels.size * 4, nullptr, nullptr);
+        if (icon) icons = g_list_append(icons, icon);
+    }
+    gtk_window_set_default_icon_list(icons);
+    g_list_free_full(icons, g_object_unref);
 }

@@ -12,3 +12,5 @@ wxIconBundle ProgramIcons() {
     }
     return icons;
 }
+
+void UseProgramIconByDefault() {}

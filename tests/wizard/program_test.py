@@ -220,14 +220,22 @@ class ProgramTest(unittest.TestCase):
         self.addCleanup(machine.remove)
         machine.add_bottles(["EA App", "Sims"])
         bottle = os.path.join(machine.home, ".local", "share", "bottles", "bottles", "Sims")
+        # Neither the working folder nor the program's build folder holds the mod's files.
+        empty = os.path.join(machine.root, "empty")
+        os.makedirs(empty)
+        # The mode dialog and the folder chooser are the toolkit's own dialogs, shown before
+        # any wizard, the mode dialog with no parent.
         cases = [
-            ("KWOB Install Wizard", ["--mode", "install", "--prefix", bottle]),
-            ("Uninstall Wizard", ["--mode", "uninstall", "--prefix", bottle]),
-            ("Which Wine Prefix?", ["--mode", "install"]),
+            ("KWOB Install Wizard", ["--mode", "install", "--prefix", bottle], None),
+            ("Uninstall Wizard", ["--mode", "uninstall", "--prefix", bottle], None),
+            ("Which Wine Prefix?", ["--mode", "install"], None),
+            ("What's Up?", [], None),
+            ("Where are the KWOB mod's files (d3d11.dll, KWOB and KWOB Mod)?",
+             ["--mode", "install", "--prefix", bottle], empty),
         ]
-        for title, arguments in cases:
+        for title, arguments, cwd in cases:
             with self.subTest(title):
-                run = self.start(*arguments, machine=machine)
+                run = self.start(*arguments, machine=machine, cwd=cwd)
                 window = run.window(title)
                 self.assertEqual(self.icon_sizes(window), ["16", "24", "32", "48", "64", "128"])
                 run.kill()
