@@ -88,6 +88,25 @@ class OpenedFromZip(unittest.TestCase):
         self.assertEqual(status, e2e.EXIT_STATUS, err)
         self.assertEqual(program.search("KWOB Install Wizard", only_visible=False), [])
 
+    def test_the_chooser_takes_the_folder_that_the_player_names(self):
+        # The mod's files in a folder of the prefix's drive C:, its name typed into the
+        # chooser's name field.
+        package = os.path.join(os.environ["WINEPREFIX"], "drive_c", "KWOB Files")
+        self.addCleanup(shutil.rmtree, package, True)
+        os.makedirs(os.path.join(package, "KWOB"))
+        os.makedirs(os.path.join(package, "KWOB Mod"))
+        # Only looked for here: the wizard loads it on a later page.
+        e2e.Prefix.write(os.path.join(package, "d3d11.dll"), b"dll")
+        folder, _ = self.place_program("Temp1_%s.zip" % ZIP, ZIP)
+        program = e2e.Program(folder, "--mode", "install", "--simulate")
+        self.addCleanup(program.kill)
+        program.answer(EXTRACT_CAPTION, "extract-the-zip-then-choose", "Return")
+        program.window(CHOOSER)
+        program.type("C:\\KWOB Files")
+        program.answer(CHOOSER, "package-chosen", "Return")
+        program.window("KWOB Install Wizard")
+        program.screenshot("wizard-after-chooser")
+
 
 if __name__ == "__main__":
     e2e.WINE_RUN, e2e.PROGRAM, e2e.SCREENSHOT_DIR = (os.path.abspath(a) for a in sys.argv[1:4])
