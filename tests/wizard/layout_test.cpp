@@ -140,6 +140,9 @@ TEST(WizardLayout, TheLogsTextIsAsHighAsThePagesText) {
         }
         ASSERT_NE(label, nullptr);
         const int labelHeight = label->GetTextExtent(label->GetLabel()).y;
+        // In the suite's report, for the figures at each DPI.
+        RecordProperty(NameOf(kind) + "_log_text_height", word->GetHeight());
+        RecordProperty(NameOf(kind) + "_page_text_height", labelHeight);
         EXPECT_NEAR(word->GetHeight(), labelHeight, labelHeight / 10.0)
             << "the log's word \"" << Utf8FromWx(word->ConvertToText(nullptr)) << "\"";
     }
