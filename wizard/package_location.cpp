@@ -85,8 +85,9 @@ std::vector<std::string> PathNames(const fs::path& path) {
 
 const char* const ExtractTheZipAdvice =
     "KWOBInstaller.exe was started from inside its zip, where the mod's files are not beside "
-    "it: extract the whole zip (right-click it, *Extract All\xe2\x80\xa6*), then start "
-    "KWOBInstaller.exe from the extracted folder.";
+    "it: extract the whole zip (right-click it, \xe2\x80\x9c"
+    "Extract All\xe2\x80\xa6\xe2\x80\x9d), then start KWOBInstaller.exe from the extracted "
+    "folder.";
 
 std::vector<std::string> MissingPackageParts(const fs::path& folder) {
     std::vector<std::string> missing;

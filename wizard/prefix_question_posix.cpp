@@ -8,6 +8,7 @@
 #include <wx/stattext.h>
 
 #include "prefix_choice.h"
+#include "program_icon.h"
 
 namespace {
 
@@ -64,6 +65,7 @@ public:
         layout->Add(CreateSeparatedButtonSizer(wxOK | wxCANCEL),
                     wxSizerFlags().Expand().DoubleBorder());
         SetSizerAndFit(layout);
+        SetIcons(ProgramIcons());
         Centre();
         m_list->SetFocus();
         Bind(wxEVT_SHOW, &PrefixQuestion::OnShow, this);

@@ -6,6 +6,7 @@ Usage: program_test.py PROGRAM FIXTURE_DIR MAKE_PREFIX [unittest arguments]
 Set KWOB_SCREENSHOT_DIR to keep a screenshot of every page and dialog the walks pass."""
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -136,25 +137,42 @@ class ProgramTest(unittest.TestCase):
         self.assertEqual(machine.game_state(), before)
 
     def test_help_and_syntax_errors_print_the_usage_and_end_with_255(self):
+        # The usage needs no display: a player in an SSH session or on the Deck's game mode
+        # gets it as on a desktop.
         cases = [
             (["--help"], None),
             (["-h"], None),
             (["--bogus"], "Unknown long option 'bogus'"),
             (["--mode"], "Option 'mode' requires a value."),
         ]
+        displays = [("on the display", {}),
+                    ("without a display", {"DISPLAY": None, "WAYLAND_DISPLAY": None})]
         for arguments, error in cases:
+            for where, environment in displays:
+                with self.subTest(arguments=arguments, where=where):
+                    status, err = self.start(*arguments, environment=environment).finish()
+                    self.assertEqual(status, EXIT_STATUS)
+                    self.assertIn("Usage: KWOBInstaller [-h] [--verbose] [-m <str>] [-s] "
+                                  "[--install-dir <str>] [--docs-dir <str>] [--prefix <str>] "
+                                  "[-u] [--no-options-edit] [--log <str>]", err)
+                    self.assertIn("-m, --mode=<str>   \tChoose the mode the installer runs in.",
+                                  err)
+                    self.assertIn("-s, --simulate     \tDo a simulated run of the "
+                                  "(un)installation.", err)
+                    self.assertIn("-u, --unattended   \tNo wizard, no dialogs", err)
+                    self.assertNotIn("GTK", err)
+                    if error:
+                        self.assertIn(error, err)
+                        self.assertLess(err.index(error), err.index("Usage: "))
+
+    def test_without_a_display_a_wizard_run_says_why_it_cannot_start(self):
+        for arguments in ([], ["--mode", "install"], ["-s", "--display=:1"]):
             with self.subTest(arguments=arguments):
-                status, err = self.start(*arguments).finish()
+                status, err = self.start(*arguments, environment={
+                    "DISPLAY": None, "WAYLAND_DISPLAY": None}).finish()
                 self.assertEqual(status, EXIT_STATUS)
-                self.assertIn("Usage: KWOBInstaller [-h] [--verbose] [-m <str>] [-s] "
-                              "[--install-dir <str>] [--docs-dir <str>] [--prefix <str>] [-u] "
-                              "[--no-options-edit] [--log <str>]", err)
-                self.assertIn("-m, --mode=<str>   \tChoose the mode the installer runs in.", err)
-                self.assertIn("-s, --simulate     \tDo a simulated run of the (un)installation.",
-                              err)
-                self.assertIn("-u, --unattended   \tNo wizard, no dialogs", err)
-                if error:
-                    self.assertIn(error, err)
+                self.assertIn("Error: Unable to initialize GTK+, is DISPLAY set properly?", err)
+                self.assertNotIn("Usage: ", err)
 
     def test_gtk_opengl_setup_is_off_unless_the_user_chose(self):
         # The program sets GDK_GL in its own environment, which /proc/PID/environ does not
@@ -203,6 +221,37 @@ class ProgramTest(unittest.TestCase):
         run = self.start("--mode", "uninstall", cwd=empty)
         run.window("Uninstall Wizard")
         self.assertEqual(run.search("^Where are", only_visible=False), [])
+
+    def icon_sizes(self, window):
+        """The sizes of the icons that `window` gives the window manager (_NET_WM_ICON)."""
+        shown = subprocess.run(["xprop", "-id", str(window), "_NET_WM_ICON"],
+                               capture_output=True, text=True, check=True).stdout
+        return re.findall(r"Icon \((\d+) x \1\)", shown)
+
+    def test_every_window_of_its_own_shows_the_programs_icon(self):
+        machine = Machine(with_documents=False)
+        self.addCleanup(machine.remove)
+        machine.add_bottles(["EA App", "Sims"])
+        bottle = os.path.join(machine.home, ".local", "share", "bottles", "bottles", "Sims")
+        # Neither the working folder nor the program's build folder holds the mod's files.
+        empty = os.path.join(machine.root, "empty")
+        os.makedirs(empty)
+        # The mode dialog and the folder chooser are the toolkit's own dialogs, shown before
+        # any wizard, the mode dialog with no parent.
+        cases = [
+            ("KWOB Install Wizard", ["--mode", "install", "--prefix", bottle], None),
+            ("Uninstall Wizard", ["--mode", "uninstall", "--prefix", bottle], None),
+            ("Which Wine Prefix?", ["--mode", "install"], None),
+            ("What's Up?", [], None),
+            ("Where are the KWOB mod's files (d3d11.dll, KWOB and KWOB Mod)?",
+             ["--mode", "install", "--prefix", bottle], empty),
+        ]
+        for title, arguments, cwd in cases:
+            with self.subTest(title):
+                run = self.start(*arguments, machine=machine, cwd=cwd)
+                window = run.window(title)
+                self.assertEqual(self.icon_sizes(window), ["16", "24", "32", "48", "64", "128"])
+                run.kill()
 
     def test_simulated_installation_walks_every_page_and_changes_nothing(self):
         before = self.machine.game_state()
