@@ -1,7 +1,9 @@
 // The machine that the Windows suites run on: a Wine prefix that scripts/test-windows sets
 // up with extra drives. These helpers change it through the registry API of the suite's own
-// process, as an installer would, and undo the change. They start no program: a Wine start
-// (reg.exe) now and then failed under load and failed a test that had not run yet.
+// process, as an installer would, and undo the change. They start no program: about one Wine
+// start in 20,000 dies at once (Debian's Wine has no preloader to reserve its fixed addresses,
+// and Linux now and then puts the new process's heap where Wine maps its shared user data),
+// so each reg.exe start was a small chance of failing a test that had not run yet.
 #pragma once
 
 #include <filesystem>
