@@ -38,17 +38,17 @@ start_installer() {
   INSTALLER_PID=$!
 }
 
-# The window driver's command line: window, press, shoot, scroll-to-end (see the module).
+# The window driver's command line: window, press, turn, shoot, scroll-to-end (see the
+# module). Every step waits for the window and for the screen to settle; `turn` also for the
+# page to change, so nothing here sleeps for a guessed time.
 drive() {
   python3 "$ROOT/tests/support/window_driver.py" "$@" || fail "$*"
 }
 window() { drive window "$1"; }
 press() { drive press "$@"; }
+turn() { drive turn "$@"; }
 shoot() { drive shoot "$1" "$SHOTS/$2.png"; }
-scroll_log_to_end() {
-  drive scroll-to-end "$1"
-  sleep 1
-}
+scroll_log_to_end() { drive scroll-to-end "$1"; }
 
 # Waits until the test "$@" holds, for a minute at most.
 wait_until() {
@@ -89,15 +89,12 @@ prefix="$KWOB_DEMO_DIR/prefix"
 game="$prefix/drive_c/Program Files/EA Games/The Sims 4"
 docs="$prefix/drive_c/users/$(id -un)/Documents/Electronic Arts/The Sims 4"
 
-press "KWOB Install Wizard" alt+n
-sleep 1
-press "KWOB Install Wizard" alt+n
-sleep 2
+turn "KWOB Install Wizard" alt+n
+turn "KWOB Install Wizard" alt+n
 shoot "KWOB Install Wizard" install-directories
 press "KWOB Install Wizard" alt+n
 press "Continue Installation?" alt+y
 wait_until test -e "$docs/Options.ini.backup"
-sleep 1
 shoot "KWOB Install Wizard" install-log-start
 scroll_log_to_end "KWOB Install Wizard"
 shoot "KWOB Install Wizard" install-log
@@ -116,12 +113,10 @@ grep -q $'^forcedx9 = 0\r$' "$docs/Options.ini" || fail "forcedx9 was not switch
 
 # --- Uninstall. ---
 start_installer --mode uninstall
-press "Uninstall Wizard" alt+n
-sleep 2
+turn "Uninstall Wizard" alt+n
 press "Uninstall Wizard" alt+n
 press "Ready to Uninstall?" alt+y
 wait_until test ! -e "$docs/KWOB"
-sleep 1
 scroll_log_to_end "Uninstall Wizard"
 shoot "Uninstall Wizard" uninstall-log
 press "Uninstall Wizard" alt+f

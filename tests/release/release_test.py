@@ -93,8 +93,8 @@ class WindowsZip(unittest.TestCase):
         self.assertEqual(release.read(os.path.join(top, "d3d11.dll")),
                          release.read(release.package("d3d11.dll")))
         self.assertEqual(release.read(os.path.join(top, "KWOBInstaller.exe")),
-                         release.read(os.path.join(release.ROOT, "build", "release-windows",
-                                                   "bin", "KWOBInstaller.exe")))
+                         release.read(os.path.join(release.ROOT, "build", "windows", "bin",
+                                                   "KWOBInstaller.exe")))
 
     def test_readme_tells_windows_and_wine_players_how_to_install_and_uninstall(self):
         readme = release.read(os.path.join(release.unzipped(), "README.txt"))
@@ -111,7 +111,7 @@ class WindowsZip(unittest.TestCase):
     def test_the_program_is_a_proper_windows_program_stripped_with_no_link_time(self):
         exe = os.path.join(release.unzipped(), "KWOBInstaller.exe")
         run("python3", os.path.join(release.ROOT, "tests", "windows", "check_program_image.py"),
-            exe, os.path.join(release.ROOT, "build", "release-windows", "resources",
+            exe, os.path.join(release.ROOT, "build", "windows", "resources",
                               "KWOBInstaller.ico"))
         self.assertIn("no symbols", run("x86_64-w64-mingw32-objdump", "-t", exe).stdout)
         headers = run("x86_64-w64-mingw32-objdump", "-f", "-p", exe).stdout
@@ -248,13 +248,13 @@ class Reproducibility(unittest.TestCase):
         # This checkout built the release under test and its signed release; a fresh clone of
         # its commit, in a folder of another name and depth, builds the signed release again,
         # with the same certificate and key, without the compiler cache and with the same
-        # toolkit builds. Its unsigned program is compared too; the unsigned zip differs from
-        # the signed one only by the program. Both are clones of the commit only when this one
-        # has no changes.
+        # toolkit builds, and only what the release holds (no suites). Its unsigned program is
+        # compared too; the unsigned zip differs from the signed one only by the program. Both
+        # are clones of the commit only when this one has no changes.
         changed = run("git", "-C", release.ROOT, "status", "--porcelain",
                       "--untracked-files=no").stdout
         self.assertEqual(changed, "", "the work tree has changes that a clone lacks")
-        with open(os.path.join(release.ROOT, "build", "release-windows", "CMakeCache.txt"),
+        with open(os.path.join(release.ROOT, "build", "windows", "CMakeCache.txt"),
                   encoding="utf-8") as f:
             wx_config = re.search(r"^wxWidgets_CONFIG_EXECUTABLE:[A-Z]*=(.*)$", f.read(),
                                   re.M).group(1)
@@ -263,13 +263,14 @@ class Reproducibility(unittest.TestCase):
         signed_dist = release.signed_dist()
         run("scripts/release", release.package(), cwd=clone, timeout=release.RELEASE_SECONDS,
             env=release.signing_environment(CCACHE_DISABLE="1", KWOB_WX_CONFIG=wx_config,
+                                            KWOB_RELEASE_ARTIFACTS_ONLY="1",
                                             KWOB_DIST_DIR=os.path.join(clone, "dist")))
         # The OpenPGP signature holds the time it was made: it is not compared.
         built = {"dist/" + name: release.read(os.path.join(signed_dist, name))
                  for name in (release.zip_name(), release.deb_name(), release.tarball_name(),
                               "SHA256SUMS")}
         built["build/release-windows/bin/KWOBInstaller.exe"] = release.read(os.path.join(
-            release.ROOT, "build", "release-windows", "bin", "KWOBInstaller.exe"))
+            release.ROOT, "build", "windows", "bin", "KWOBInstaller.exe"))
         built["build/release-windows/signed/KWOBInstaller.exe"] = release.read(os.path.join(
             release.unzipped(os.path.join(signed_dist, release.zip_name())), "KWOBInstaller.exe"))
         for path, first in built.items():

@@ -2,7 +2,7 @@
 """Runs unittest's command line, as `python3 -m unittest ARGUMENTS` does, and ends with the
 line "N passed, N failed", which CI reads. Exits non-zero when a test failed or none ran.
 
-    summary.py discover -s tests/release -p '*_test.py' -v"""
+    summary.py release_test portable_test -v"""
 
 import sys
 import unittest

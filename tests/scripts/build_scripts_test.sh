@@ -17,7 +17,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 # A copy of the scripts, so that the build's stand-in output lands in the temporary folder.
 mkdir -p "$work/root" "$work/bin" "$work/apt"
 cp -r "$root/scripts" "$work/root/"
-printf 'Types: deb\nURIs: http://deb.debian.org/debian\nSuites: bookworm\nComponents: main\n' \
+printf 'Types: deb\nURIs: http://mirror.example.invalid/debian\nSuites: bookworm\nComponents: main\n' \
     >"$work/apt/debian.sources"
 
 noise() { printf 'printf "%s output line %%d\\n" $(seq 1 %d)\n' "$1" "$2"; }

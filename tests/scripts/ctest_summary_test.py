@@ -131,6 +131,27 @@ class CommandLine(unittest.TestCase):
                 self.assertEqual(done.stdout.splitlines()[-1], last_line, done.stdout)
                 self.assertEqual(done.returncode, exit_status)
 
+    def test_it_names_every_skipped_test_with_its_reason(self):
+        gtest_skip = ('<testcase name="Mounts.NeedRoot" classname="Mounts.NeedRoot" time="0" '
+                      'status="notrun"><skipped message="SKIP_REGULAR_EXPRESSION_MATCHED"/>'
+                      '<system-out>Running main() from gmock_main.cc\n[ RUN      ] Mounts.NeedRoot\n'
+                      'x.cpp:12: Skipped\nmounting needs root\n\n[  SKIPPED ] Mounts.NeedRoot (0 ms)\n'
+                      '</system-out></testcase>')
+        script_skip = ('<testcase name="demo" classname="demo" time="0" status="notrun">'
+                       '<skipped message="SKIP_RETURN_CODE=77"/><system-out>starting\n'
+                       'no display: skipped\n</system-out></testcase>')
+        text = junit(("suite", "passed")).replace("</testsuite>",
+                                                  gtest_skip + script_skip + "</testsuite>")
+        done = self.run_summary(text, {"suite": gtest("passed", "skipped")})
+        lines = done.stdout.splitlines()
+        self.assertEqual(lines[-5:], [
+            "skipped: Suite.Case1: no Wine",
+            "skipped: Mounts.NeedRoot: mounting needs root",
+            "skipped: demo: no display: skipped",
+            "3 of the passed tests were skipped (named above)",
+            "4 passed, 0 failed"], done.stdout)
+        self.assertEqual(done.returncode, 0)
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -6,6 +6,8 @@ scripts/bench use it; shell scripts use its command line:
 
     window_driver.py window TITLE             waits for the window; prints its id
     window_driver.py press TITLE KEY...       focuses the window and presses the keys
+    window_driver.py turn TITLE KEY...        presses the keys and waits until the screen
+                                              has changed (a new page) and settled
     window_driver.py shoot TITLE FILE         a picture of the window
     window_driver.py scroll-to-end TITLE      clicks into the window's middle, presses End
 
@@ -104,13 +106,27 @@ class WindowDriver:
 
     def next_page(self):
         """Presses Return (a wizard's Next) and waits until the screen has changed and
-        settled."""
+        settled, for `wait_seconds` at most."""
+        self.press_until_changed("Return")
+
+    def turn(self, *keys, delay=None):
+        """Presses `keys` in the focused window and waits until the screen has changed (the
+        next page, a dialog) and settled. Raises TimeoutError when it does not change."""
+        if not self.press_until_changed(*keys, delay=delay):
+            raise TimeoutError("the screen did not change after %s" % " ".join(keys))
+
+    def press_until_changed(self, *keys, delay=None):
+        """Presses `keys`, waits until the screen has changed, for `wait_seconds` at most, and
+        has settled; returns whether it changed."""
         before = self.screen_hash()
-        self.key("Return")
+        self.key(*keys, delay=delay)
         deadline = time.monotonic() + self.wait_seconds
-        while self.screen_hash() == before and time.monotonic() < deadline:
+        changed = False
+        while not changed and time.monotonic() < deadline:
             time.sleep(self.settle_seconds / 2)
+            changed = self.screen_hash() != before
         self.wait_for_paint()
+        return changed
 
     def screen_hash(self):
         png = subprocess.run(["import", "-window", "root", "png:-"], check=True,
@@ -150,6 +166,7 @@ class WindowDriver:
         y = int(geometry["Y"]) + int(geometry["HEIGHT"]) // 2
         self.xdotool("mousemove", "--sync", str(x), str(y), "click", "1")
         self.xdotool("key", "End")
+        self.wait_for_paint()
 
 
 def start_until_window(title, command, timeout=30.0, poll=0.01):
@@ -181,6 +198,9 @@ def main(arguments):
     elif command == "press" and rest:
         driver.window(title)
         driver.key(*rest, delay=100)
+    elif command == "turn" and rest:
+        driver.window(title)
+        driver.turn(*rest, delay=100)
     elif command == "shoot" and len(rest) == 1:
         driver.picture(driver.window(title), rest[0])
     elif command == "scroll-to-end" and not rest:

@@ -64,8 +64,7 @@ TEST(WineDesktopUser, AnotherProcessOfTheSessionHasTheProcessOwnUserAndDocuments
 // as that user's under HKEY_USERS.
 TEST(WineDesktopUser, PerUserRegistryValuesStillRead) {
     const ScopedSteamRegistryKeys noSteam;
-    ASSERT_EQ(RunReg({"add", "HKCU\\Software\\Valve\\Steam", "/v", "SteamPath", "/d",
-                      "c:/kwob steam", "/f"}),
+    ASSERT_EQ(test_registry::SetValue("HKCU\\Software\\Valve\\Steam", "SteamPath", "c:/kwob steam"),
               0);
     const std::optional<std::filesystem::path> steam = ReadSteamFolder();
     ASSERT_TRUE(steam.has_value());

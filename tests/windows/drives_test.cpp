@@ -91,14 +91,17 @@ TEST_F(WineDrives, SecondPassFindsASteamLibraryAtTheRootOfD) {
 TEST_F(WineDrives, SteamLibraryThatSteamsListNamesIsFound) {
     struct Case {
         const char* name;
-        std::vector<std::string> reg;  // reg.exe arguments that name Steam's folder
+        // The value that names Steam's folder, and its registry view.
+        const char* key;
+        const char* value;
+        const char* data;
+        test_registry::View view;
     };
     const Case cases[] = {
-        {"machine",
-         {"add", "HKLM\\SOFTWARE\\Valve\\Steam", "/v", "InstallPath", "/d", "C:\\KWOB Steam", "/f",
-          "/reg:32"}},
-        {"user",
-         {"add", "HKCU\\Software\\Valve\\Steam", "/v", "SteamPath", "/d", "c:/kwob steam", "/f"}},
+        {"machine", "HKLM\\SOFTWARE\\Valve\\Steam", "InstallPath", "C:\\KWOB Steam",
+         test_registry::View::Bits32},
+        {"user", "HKCU\\Software\\Valve\\Steam", "SteamPath", "c:/kwob steam",
+         test_registry::View::Own},
     };
     const fs::path steam = "C:\\KWOB Steam";
     const ScopedRemoval removal{steam};
@@ -108,7 +111,9 @@ TEST_F(WineDrives, SteamLibraryThatSteamsListNamesIsFound) {
     EXPECT_FALSE(FindInstallDirectory().has_value()) << "no Steam in the registry";
     for (const Case& c : cases) {
         const ScopedSteamRegistryKeys noSteam;
-        ASSERT_EQ(RunReg(c.reg), 0) << c.name;
+        ASSERT_EQ(
+            test_registry::SetValue(c.key, c.value, c.data, test_registry::Type::String, c.view), 0)
+            << c.name;
         const auto found = FindInstallDirectory();
         ASSERT_TRUE(found.has_value()) << c.name;
         EXPECT_EQ(PathText(*found), "D:\\Steam Games\\steamapps\\common\\The Sims 4\\") << c.name;
@@ -133,8 +138,8 @@ struct ScopedSteamUninstallEntry {
     ScopedSteamUninstallEntry() { Clear(); }
     ~ScopedSteamUninstallEntry() { Clear(); }
     static void Clear() {
-        for (const char* view : {"/reg:32", "/reg:64"})
-            RunReg({"delete", SteamUninstallKey, "/f", view});
+        for (test_registry::View view : {test_registry::View::Bits32, test_registry::View::Bits64})
+            test_registry::DeleteKey(SteamUninstallKey, view);
     }
 };
 
@@ -144,13 +149,14 @@ TEST_F(WineDrives, SteamUninstallEntryIsTriedInBothViews) {
     const ScopedSteamUninstallEntry entry;
     WriteFile(fs::path("D:\\Steam Games\\steamapps\\common\\The Sims 4") / Executable, "");
     WriteFile(fs::path("E:\\Origin Games\\The Sims 4") / Executable, "");
-    ASSERT_EQ(RunReg({"add", SteamUninstallKey, "/v", "InstallLocation", "/d", "D:\\Nowhere", "/f",
-                      "/reg:32"}),
+    ASSERT_EQ(test_registry::SetValue(SteamUninstallKey, "InstallLocation", "D:\\Nowhere",
+                                      test_registry::Type::String, test_registry::View::Bits32),
               0);
     EXPECT_EQ(PathText(FindInstallDirectory().value()), "E:\\Origin Games\\The Sims 4\\")
         << "an entry without the game does not count";
-    ASSERT_EQ(RunReg({"add", SteamUninstallKey, "/v", "InstallLocation", "/d",
-                      "D:\\Steam Games\\steamapps\\common\\The Sims 4", "/f", "/reg:64"}),
+    ASSERT_EQ(test_registry::SetValue(SteamUninstallKey, "InstallLocation",
+                                      "D:\\Steam Games\\steamapps\\common\\The Sims 4",
+                                      test_registry::Type::String, test_registry::View::Bits64),
               0);
     EXPECT_EQ(PathText(FindInstallDirectory().value()),
               "D:\\Steam Games\\steamapps\\common\\The Sims 4");

@@ -1,5 +1,5 @@
 // The game's "Install Dir" value read through the real registry of a Wine prefix, set up
-// with reg.exe as an installer would leave it.
+// through the registry API as an installer would leave it.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -20,24 +20,24 @@ namespace {
 
 std::string Repeated(char c, std::size_t count) { return std::string(count, c); }
 
-// reg.exe's hex form of the UTF-16LE bytes of `text`, without a terminating NUL.
-std::string Utf16Hex(const std::string& text) {
-    static const char digits[] = "0123456789abcdef";
-    std::string hex;
+// The UTF-16LE bytes of `text`, without a terminating NUL.
+std::string Utf16Bytes(const std::string& text) {
+    std::string bytes;
     for (wchar_t unit : WideFromUtf8(text)) {
-        for (unsigned byte : {unit & 0xffu, (unit >> 8) & 0xffu}) {
-            hex += digits[byte >> 4];
-            hex += digits[byte & 0xf];
-        }
+        bytes += static_cast<char>(unit & 0xff);
+        bytes += static_cast<char>((unit >> 8) & 0xff);
     }
-    return hex;
+    return bytes;
 }
+
+using test_registry::Type;
+using test_registry::View;
 
 struct RegistryCase {
     const char* name;
-    const char* type;  // reg.exe's name of the value's type
-    std::string data;  // as reg.exe takes it: text, or hex bytes for REG_BINARY
-    const char* view;  // the registry view written to
+    Type type;
+    std::string data;  // text, or the bytes of a binary value
+    View view;         // the registry view written to
     std::optional<std::string> expected;
 };
 
@@ -48,9 +48,7 @@ class RegistryValue : public testing::TestWithParam<RegistryCase> {};
 TEST_P(RegistryValue, IsReadAsTheInstallationDirectory) {
     ScopedGameRegistryKey key;
     const RegistryCase& c = GetParam();
-    ASSERT_EQ(RunReg({"add", GameRegistryKey, "/v", "Install Dir", "/t", c.type, "/d", c.data, "/f",
-                      c.view}),
-              0);
+    ASSERT_EQ(test_registry::SetValue(GameRegistryKey, "Install Dir", c.data, c.type, c.view), 0);
     const std::optional<std::filesystem::path> found = ReadRegistryInstallDirectory();
     ASSERT_EQ(found.has_value(), c.expected.has_value());
     if (found) {
@@ -64,19 +62,20 @@ const std::string TooLong = "C:\\" + Repeated('x', 127);
 
 INSTANTIATE_TEST_SUITE_P(
     WineRegistry, RegistryValue,
-    testing::Values(RegistryCase{"plain", "REG_SZ", "C:\\Games\\The Sims 4", "/reg:64",
+    testing::Values(RegistryCase{"plain", Type::String, "C:\\Games\\The Sims 4", View::Bits64,
                                  "C:\\Games\\The Sims 4"},
-                    RegistryCase{"non_ascii", "REG_SZ", "D:\\Spiele\\Die Sims 4 J\xC3\xBCrgen",
-                                 "/reg:64", "D:\\Spiele\\Die Sims 4 J\xC3\xBCrgen"},
-                    RegistryCase{"fills_the_buffer", "REG_SZ", Fits, "/reg:64", Fits},
-                    RegistryCase{"one_unit_too_long", "REG_SZ", TooLong, "/reg:64", std::nullopt},
-                    RegistryCase{"expand_string_unexpanded", "REG_EXPAND_SZ",
-                                 "%ProgramFiles%\\EA Games\\The Sims 4", "/reg:64",
+                    RegistryCase{"non_ascii", Type::String, "D:\\Spiele\\Die Sims 4 J\xC3\xBCrgen",
+                                 View::Bits64, "D:\\Spiele\\Die Sims 4 J\xC3\xBCrgen"},
+                    RegistryCase{"fills_the_buffer", Type::String, Fits, View::Bits64, Fits},
+                    RegistryCase{"one_unit_too_long", Type::String, TooLong, View::Bits64,
+                                 std::nullopt},
+                    RegistryCase{"expand_string_unexpanded", Type::ExpandString,
+                                 "%ProgramFiles%\\EA Games\\The Sims 4", View::Bits64,
                                  "%ProgramFiles%\\EA Games\\The Sims 4"},
-                    RegistryCase{"binary_without_nul", "REG_BINARY", Utf16Hex("C:\\Bin\\Sims"),
-                                 "/reg:64", "C:\\Bin\\Sims"},
-                    RegistryCase{"only_in_the_32_bit_view", "REG_SZ", "C:\\Games\\The Sims 4",
-                                 "/reg:32", std::nullopt}),
+                    RegistryCase{"binary_without_nul", Type::Binary, Utf16Bytes("C:\\Bin\\Sims"),
+                                 View::Bits64, "C:\\Bin\\Sims"},
+                    RegistryCase{"only_in_the_32_bit_view", Type::String, "C:\\Games\\The Sims 4",
+                                 View::Bits32, std::nullopt}),
     [](const testing::TestParamInfo<RegistryCase>& info) { return std::string(info.param.name); });
 
 TEST(WineRegistry, MissingKeyGivesNothing) {
@@ -86,11 +85,11 @@ TEST(WineRegistry, MissingKeyGivesNothing) {
 
 TEST(WineRegistry, KeyWithOtherValuesOnlyGivesNothing) {
     ScopedGameRegistryKey key;
-    ASSERT_EQ(RunReg({"add", GameRegistryKey, "/v", "Version", "/d", "1.0", "/f"}), 0);
+    ASSERT_EQ(test_registry::SetValue(GameRegistryKey, "Version", "1.0"), 0);
     EXPECT_FALSE(ReadRegistryInstallDirectory().has_value());
 }
 
-// reg.exe always stores a string with its NUL; a program may leave it out.
+// reg.exe and the fixtures always store a string with its NUL; a program may leave it out.
 TEST(WineRegistry, StringWithoutTerminatingNulIsReadWhole) {
     ScopedGameRegistryKey key;
     HKEY created = nullptr;
@@ -113,8 +112,8 @@ TEST(WineRegistry, StringWithoutTerminatingNulIsReadWhole) {
 // finds it there when the own view has none, and the own view's value wins when both exist.
 TEST(WineRegistry, ValueOfThe32BitViewIsFoundWhenTheOwnViewHasNone) {
     ScopedGameRegistryKey key;
-    ASSERT_EQ(RunReg({"add", GameRegistryKey, "/v", "Install Dir", "/d", "D:\\Spiele\\Sims 4", "/f",
-                      "/reg:32"}),
+    ASSERT_EQ(test_registry::SetValue(GameRegistryKey, "Install Dir", "D:\\Spiele\\Sims 4",
+                                      Type::String, View::Bits32),
               0);
     const auto found32 = Read32BitRegistryInstallDirectory();
     ASSERT_TRUE(found32.has_value());
@@ -123,9 +122,9 @@ TEST(WineRegistry, ValueOfThe32BitViewIsFoundWhenTheOwnViewHasNone) {
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(PathText(*found), "D:\\Spiele\\Sims 4");
 
-    ASSERT_EQ(
-        RunReg({"add", GameRegistryKey, "/v", "Install Dir", "/d", "E:\\Sims", "/f", "/reg:64"}),
-        0);
+    ASSERT_EQ(test_registry::SetValue(GameRegistryKey, "Install Dir", "E:\\Sims", Type::String,
+                                      View::Bits64),
+              0);
     EXPECT_EQ(PathText(FindInstallDirectory().value()), "E:\\Sims");
 }
 
@@ -143,7 +142,7 @@ public:
     ScopedUserKey& operator=(const ScopedUserKey&) = delete;
 
 private:
-    void Delete() const { RunReg({"delete", "HKCU\\" + m_key, "/f"}); }
+    void Delete() const { test_registry::DeleteKey("HKCU\\" + m_key); }
     std::string m_key;
 };
 
@@ -155,13 +154,13 @@ std::optional<std::string> UserText(const std::string& key, const std::string& v
     return Utf8FromRegistryText(*bytes);
 }
 
-bool UserKeyExists(const std::string& key) { return RunReg({"query", "HKCU\\" + key}) == 0; }
+bool UserKeyExists(const std::string& key) { return test_registry::KeyExists("HKCU\\" + key); }
 
 TEST(WineRegistryWrite, SetsTheOverrideThatWineReadsAndDeletesItWithItsEmptyKey) {
     ScopedUserKey cleanup("Software\\Wine\\AppDefaults\\TS4_x64.exe");
     platform::Native().SetUserStringValue(OverrideKey, "d3d11", "native,builtin");
     EXPECT_EQ(UserText(OverrideKey, "d3d11"), "native,builtin");
-    EXPECT_EQ(RunReg({"query", std::string("HKCU\\") + OverrideKey, "/v", "d3d11"}), 0);
+    EXPECT_TRUE(test_registry::ValueExists(std::string("HKCU\\") + OverrideKey, "d3d11"));
     const std::optional<std::string> bytes = platform::Native().ReadRegistryValue(
         platform::RegistryHive::CurrentUser, platform::RegistryView::Own, OverrideKey, "d3d11", 64);
     EXPECT_EQ(bytes, RegistryTextFromUtf8("native,builtin")) << "REG_SZ with its NUL";
