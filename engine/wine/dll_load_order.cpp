@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "text/quoting.h"
+
 namespace wine {
 namespace {
 
@@ -47,9 +49,6 @@ std::optional<LoadOrder> EntryOrder(const std::string& entry, const std::string&
     return std::nullopt;
 }
 
-// What the log calls an order value: the text as stored, quoted.
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
-
 // What a decided order means for the program, after the reason that decided it.
 LoadVerdict VerdictOf(LoadOrder order, std::string reason, const std::string& fix) {
     LoadVerdict verdict;
@@ -59,13 +58,6 @@ LoadVerdict VerdictOf(LoadOrder order, std::string reason, const std::string& fi
     if (verdict.disabled) verdict.reason += ", which disables it: the game itself will not start";
     if (verdict.loads == Loads::No) verdict.fix = fix;
     return verdict;
-}
-
-// Where the launcher keeps what it starts a program with, for the log; a prefix that no
-// launcher keeps ("Wine") has only the environment the player starts the program with.
-std::string SettingsOf(const LauncherPart& launcher) {
-    return launcher.launcher == "Wine" ? "the game's environment"
-                                       : launcher.launcher + "'s settings";
 }
 
 // The registry's word when no launcher setting names the module.
@@ -79,12 +71,13 @@ LoadVerdict RegistryVerdict(const LauncherPart& launcher, const RegistryOverride
                          {});
     }
     if (registry.perProgram) {
-        return VerdictOf(ParseLoadOrder(*registry.perProgram),
-                         "the prefix's per-program value " + names.perProgramKey + " " +
-                             Quoted(names.value) + " is " + Quoted(*registry.perProgram),
-                         "Set that value to native,builtin: wine reg add \"" + names.perProgramKey +
-                             "\" /v " + names.value +
-                             " /d native,builtin /f (with WINEPREFIX naming the prefix).");
+        return VerdictOf(
+            ParseLoadOrder(*registry.perProgram),
+            "the prefix's per-program value " + names.perProgramKey + " " + Quoted(names.value) +
+                " is " + Quoted(*registry.perProgram),
+            "Set that value to native,builtin: " +
+                WineRegCommand(names.perProgramKey, names.value, std::string("native,builtin")) +
+                ".");
     }
     if (registry.global) {
         return VerdictOf(ParseLoadOrder(*registry.global),
@@ -93,7 +86,7 @@ LoadVerdict RegistryVerdict(const LauncherPart& launcher, const RegistryOverride
                          launcher.registryFix);
     }
     return VerdictOf(LoadOrder::Builtin,
-                     "nothing in " + SettingsOf(launcher) + " or the prefix's registry sets " +
+                     "nothing in " + launcher.settings + " or the prefix's registry sets " +
                          names.value + ", so Wine loads its own built-in " + names.value +
                          ".dll first",
                      launcher.registryFix);
@@ -116,6 +109,17 @@ bool SameOutcome(const LoadVerdict& a, const LoadVerdict& b) {
 }
 
 }  // namespace
+
+const char* const NativeFirstOrder = "n,b";
+
+std::string NativeFirstEntry(const std::string& module) { return module + "=" + NativeFirstOrder; }
+
+std::string WineRegCommand(const std::string& key, const std::string& value,
+                           const std::optional<std::string>& data) {
+    return std::string("wine reg ") + (data ? "add" : "delete") + " " + Quoted(key) + " /v " +
+           value + (data ? " /d " + *data : std::string()) +
+           " /f (with WINEPREFIX naming the prefix)";
+}
 
 const char* const DllOverridesKey = "Software\\Wine\\DllOverrides";
 
