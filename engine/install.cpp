@@ -5,6 +5,7 @@
 #include "game/mod_dll.h"
 #include "game_directories.h"
 #include "game/load_order.h"
+#include "game/prefixes.h"
 #include "html_log.h"
 #include "library_checks.h"
 #include "platform/platform.h"
@@ -96,8 +97,8 @@ bool RemoveModDll(const fs::path& installDir, const fs::path& docsDir, InstallFl
 // When the documents folder is another user's than the process's, says whose: the first line
 // of a run, so that a player whose installer an administrator elevated sees which profile it
 // changes.
-void LogServedUser(HtmlLog& log) {
-    if (const std::optional<std::string> line = ServedUserLogLine()) log.Info(*line);
+void LogServedUser(platform::Platform& machine, HtmlLog& log) {
+    if (const std::optional<std::string> line = ServedUserLogLine(machine)) log.Info(*line);
 }
 
 // Steps of the installation that the failure handler covers.
@@ -122,7 +123,8 @@ void RunInstallSteps(const fs::path& installDir, const fs::path& docsDir,
 bool InstallMod(const fs::path& installDir, const fs::path& docsDir, InstallFlags flags,
                 HtmlLog& log) {
     const fs::path modDocsFolder = docsDir / Layout().ModDocumentsFolderName;
-    LogServedUser(log);
+    const std::shared_ptr<platform::Platform> machine = platform::Current();
+    LogServedUser(*machine, log);
     log.Info("Sims 4 Install Dir: " + PathText(installDir));
     log.Info("Sims 4 Documents Dir: " + PathText(docsDir));
     log.Info("KWOB Documents Dir: " + PathText(modDocsFolder));
@@ -142,13 +144,14 @@ bool InstallMod(const fs::path& installDir, const fs::path& docsDir, InstallFlag
             "Simulate: This is the end of the simulated installation. Absolutely nothing was "
             "changed.");
     }
-    SetAndReportGameLoadOrder(flags, log);
+    SetAndReportGameLoadOrder(*machine, GamePrefixOf(*machine), flags, log);
     return true;
 }
 
 void UninstallMod(const fs::path& installDir, const fs::path& docsDir, InstallFlags flags,
                   HtmlLog& log) {
-    LogServedUser(log);
+    const std::shared_ptr<platform::Platform> machine = platform::Current();
+    LogServedUser(*machine, log);
     log.Info("Uninstalling KWOB...");
     const bool anotherDllStays = RemoveModDll(installDir, docsDir, flags, log);
     DeletePath(docsDir / Layout().ModsFolderName / Layout().ModFolderName, flags, log);
@@ -159,7 +162,7 @@ void UninstallMod(const fs::path& installDir, const fs::path& docsDir, InstallFl
             "Simulate: This is the end of the simulated uninstallation. Absolutely nothing was "
             "changed.");
     }
-    RemoveGameDllOverride(flags, anotherDllStays, log);
+    RemoveGameDllOverride(*machine, GamePrefixOf(*machine), flags, anotherDllStays, log);
 }
 
 void UninstallRecordingFailure(const fs::path& installDir, const fs::path& docsDir,

@@ -1,6 +1,7 @@
 #include "game/load_order.h"
 
 #include "game_directories.h"
+#include "game/prefixes.h"
 #include "html_log.h"
 #include "text/path_text.h"
 #include "platform/platform.h"
@@ -10,7 +11,8 @@ const char* const GameDllOverrideValue = "native,builtin";
 
 namespace {
 
-const char* const ModuleName = "d3d11";
+// The game's DLL as Wine's overrides name it: the mod's file name without ".dll".
+std::string ModuleName() { return PathText(Layout().ModDllName.stem()); }
 
 // Wine reads a DllOverrides value into 80 bytes, 12 of them the value's header: a longer
 // value counts as none.
@@ -22,13 +24,20 @@ std::string GameOverridesKey() {
 
 wine::RegistryNames GameRegistryNames() {
     return {"HKCU\\" + GameOverridesKey(), "HKCU\\" + std::string(wine::DllOverridesKey),
-            ModuleName};
+            ModuleName()};
 }
 
+// The machine whose registry the step reads and changes, and where that registry lies, for
+// the log ("the Wine prefix of Lutris: /home/…/pfx").
+struct Registry {
+    platform::Platform& machine;
+    std::string place;
+};
+
 // A DllOverrides value as Wine reads it; nullopt when it is missing or too long for Wine.
-std::optional<std::string> OverrideValue(const std::string& key) {
-    const std::optional<std::string> bytes = platform::Current().ReadRegistryValue(
-        platform::RegistryHive::CurrentUser, platform::RegistryView::Own, key, ModuleName,
+std::optional<std::string> OverrideValue(const Registry& at, const std::string& key) {
+    const std::optional<std::string> bytes = at.machine.ReadRegistryValue(
+        platform::RegistryHive::CurrentUser, platform::RegistryView::Own, key, ModuleName(),
         WineOverrideValueBytes);
     if (!bytes) return std::nullopt;
     try {
@@ -38,47 +47,47 @@ std::optional<std::string> OverrideValue(const std::string& key) {
     }
 }
 
-bool PerProgramValueExists() {
-    return platform::Current().RegistryValueExists(platform::RegistryHive::CurrentUser,
-                                                   platform::RegistryView::Own, GameOverridesKey(),
-                                                   ModuleName);
+bool PerProgramValueExists(const Registry& at) {
+    return at.machine.RegistryValueExists(platform::RegistryHive::CurrentUser,
+                                          platform::RegistryView::Own, GameOverridesKey(),
+                                          ModuleName());
 }
 
 // The step is due when the launcher leaves d3d11 to the registry (or cannot be read), no
 // per-program value is there, and the global value or Wine's default keeps the mod out.
-bool OverrideNeeded(const wine::LauncherPart& launcher, const wine::RegistryOverrides& registry) {
-    if (wine::EnvironmentDecides(launcher, ModuleName) || PerProgramValueExists()) return false;
+bool OverrideNeeded(const Registry& at, const wine::LauncherPart& launcher,
+                    const wine::RegistryOverrides& registry) {
+    if (wine::EnvironmentDecides(launcher, ModuleName()) || PerProgramValueExists(at)) return false;
     return !registry.global || !wine::NativeFirst(wine::ParseLoadOrder(*registry.global));
 }
 
-std::string OverrideText() {
-    return "the DLL override \"" + std::string(ModuleName) + "\"=\"" + GameDllOverrideValue +
-           "\" under HKEY_CURRENT_USER\\" + GameOverridesKey() + " in " + GameRegistryPlace();
+std::string OverrideText(const Registry& at) {
+    return "the DLL override \"" + ModuleName() + "\"=\"" + GameDllOverrideValue +
+           "\" under HKEY_CURRENT_USER\\" + GameOverridesKey() + " in " + at.place;
 }
 
 // Sets the per-program value, or says why not. Returns the player's step when it was not set
 // though it was due ("" when it was set).
-std::string SetGameOverride(const wine::LauncherPart& launcher, InstallFlags flags,
-                            wine::RegistryOverrides& registry, HtmlLog& log) {
+std::string SetGameOverride(const Registry& at, const wine::LauncherPart& launcher,
+                            InstallFlags flags, wine::RegistryOverrides& registry, HtmlLog& log) {
     if ((flags & SkipDllOverrideFlag) != 0) {
-        log.Info("Not setting " + OverrideText() + " (--no-dll-override).");
+        log.Info("Not setting " + OverrideText(at) + " (--no-dll-override).");
         return launcher.registryFix;
     }
     if (IsSimulated(flags)) {
-        log.Notice("Simulate: Would set " + OverrideText() + ".");
+        log.Notice("Simulate: Would set " + OverrideText(at) + ".");
         registry.perProgramSetBy = "a real installation would set";
     } else {
         try {
-            platform::Current().SetUserStringValue(GameOverridesKey(), ModuleName,
-                                                   GameDllOverrideValue);
+            at.machine.SetUserStringValue(GameOverridesKey(), ModuleName(), GameDllOverrideValue);
         } catch (const platform::RegistryWriteError& error) {
-            log.Warning("Could not set " + OverrideText() + ": " + error.what());
+            log.Warning("Could not set " + OverrideText(at) + ": " + error.what());
             // The warning says what kept the value out (a running Wine server, a missing
             // user.reg...), which another run mends; the launcher's setting works at once.
             return "Fix what the warning above says and run the installer again; or: " +
                    launcher.registryFix;
         }
-        log.Info("Set " + OverrideText() +
+        log.Info("Set " + OverrideText(at) +
                  ", so that Wine loads the game's own d3d11.dll "
                  "first for the game alone.");
         registry.perProgramSetBy = "the installer set";
@@ -103,13 +112,13 @@ void LogVerdict(const wine::LoadVerdict& verdict, HtmlLog& log) {
     if (verdict.loads == wine::Loads::Unknown) log.Notice(line);
 }
 
-void SetAndReport(InstallFlags flags, HtmlLog& log) {
-    const wine::LauncherPart launcher = GameLauncherPart();
+void SetAndReport(const Registry& at, const wine::LauncherPart& launcher, InstallFlags flags,
+                  HtmlLog& log) {
     wine::RegistryOverrides registry{
-        OverrideValue(GameOverridesKey()), OverrideValue(wine::DllOverridesKey), {}};
+        OverrideValue(at, GameOverridesKey()), OverrideValue(at, wine::DllOverridesKey), {}};
     std::string unsetFix;
-    if (OverrideNeeded(launcher, registry))
-        unsetFix = SetGameOverride(launcher, flags, registry, log);
+    if (OverrideNeeded(at, launcher, registry))
+        unsetFix = SetGameOverride(at, launcher, flags, registry, log);
     wine::LoadVerdict verdict = wine::DecideLoadOrder(launcher, registry, GameRegistryNames());
     if (!unsetFix.empty() && verdict.loads != wine::Loads::Yes) verdict.fix = unsetFix;
     LogVerdict(verdict, log);
@@ -117,39 +126,41 @@ void SetAndReport(InstallFlags flags, HtmlLog& log) {
 
 // How the player removes the game's value by hand.
 std::string RemovalByHand() {
-    return "wine reg delete \"HKCU\\" + GameOverridesKey() + "\" /v " + ModuleName +
-           " /f (with WINEPREFIX naming the prefix), or with regedit.";
+    return wine::WineRegCommand("HKCU\\" + GameOverridesKey(), ModuleName(), std::nullopt) +
+           ", or with regedit.";
 }
 
-void Remove(InstallFlags flags, bool anotherDllStays, HtmlLog& log) {
-    if (OverrideValue(GameOverridesKey()) != std::optional<std::string>(GameDllOverrideValue))
+void Remove(const Registry& at, InstallFlags flags, bool anotherDllStays, HtmlLog& log) {
+    if (OverrideValue(at, GameOverridesKey()) != std::optional<std::string>(GameDllOverrideValue))
         return;
     if (anotherDllStays) {
-        log.Info("Kept " + OverrideText() +
+        log.Info("Kept " + OverrideText(at) +
                  ": the d3d11.dll in the game's Game\\Bin folder is another program's, which "
                  "Wine loads only with it. If that program does not need it, remove it: " +
                  RemovalByHand());
         return;
     }
     if (IsSimulated(flags)) {
-        log.Notice("Simulate: Would remove " + OverrideText() + ".");
+        log.Notice("Simulate: Would remove " + OverrideText(at) + ".");
         return;
     }
     try {
-        platform::Current().DeleteUserValue(GameOverridesKey(), ModuleName);
-        log.Info("Removed " + OverrideText() + ".");
+        at.machine.DeleteUserValue(GameOverridesKey(), ModuleName());
+        log.Info("Removed " + OverrideText(at) + ".");
     } catch (const platform::RegistryWriteError& error) {
-        log.Warning("Left " + OverrideText() + " in place: " + error.what() +
+        log.Warning("Left " + OverrideText(at) + " in place: " + error.what() +
                     " Remove it once the game's launcher is closed: " + RemovalByHand());
     }
 }
 
 }  // namespace
 
-void SetAndReportGameLoadOrder(InstallFlags flags, HtmlLog& log) {
-    if (!platform::Current().IsWine()) return;
+void SetAndReportGameLoadOrder(platform::Platform& machine, const GamePrefix& prefix,
+                               InstallFlags flags, HtmlLog& log) {
+    if (!machine.IsWine()) return;
     try {
-        SetAndReport(flags, log);
+        SetAndReport({machine, GameRegistryPlace(prefix)}, GameLauncherPart(machine, prefix), flags,
+                     log);
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception& error) {
@@ -158,13 +169,15 @@ void SetAndReportGameLoadOrder(InstallFlags flags, HtmlLog& log) {
     }
 }
 
-void RemoveGameDllOverride(InstallFlags flags, bool anotherDllStays, HtmlLog& log) {
-    if (!platform::Current().IsWine() || (flags & SkipDllOverrideFlag) != 0) return;
+void RemoveGameDllOverride(platform::Platform& machine, const GamePrefix& prefix,
+                           InstallFlags flags, bool anotherDllStays, HtmlLog& log) {
+    if (!machine.IsWine() || (flags & SkipDllOverrideFlag) != 0) return;
+    const Registry at{machine, GameRegistryPlace(prefix)};
     try {
-        Remove(flags, anotherDllStays, log);
+        Remove(at, flags, anotherDllStays, log);
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception& error) {
-        log.Warning("Could not look at " + OverrideText() + ": " + std::string(error.what()));
+        log.Warning("Could not look at " + OverrideText(at) + ": " + std::string(error.what()));
     }
 }

@@ -6,17 +6,14 @@
 #include "text/path_text.h"
 #include "wine/launchers/launchers.h"
 
-wine::LauncherPart GameLauncherPart() {
-    const std::optional<wine::PrefixCandidate> prefix = PrefixInUse();
-    const std::optional<wine::LauncherFiles> launchers = LaunchersOfPrefixInUse();
+wine::LauncherPart GameLauncherPart(const platform::Platform&, const GamePrefix& prefix) {
     const std::string module = PathText(Layout().ModDllName.stem());
-    if (!prefix || !launchers) return wine::PlainPart(module);
-    return wine::LauncherOverrides(*launchers, *prefix, module);
+    if (!prefix.inUse || !prefix.launchers) return wine::PlainPart(module);
+    return wine::LauncherOverrides(*prefix.launchers, *prefix.inUse, module);
 }
 
-std::string GameRegistryPlace() {
-    const std::optional<wine::PrefixCandidate> prefix = PrefixInUse();
-    if (!prefix) return "this Wine prefix";
-    return "the Wine prefix of " + std::string(wine::LauncherName(prefix->launcher)) + ": " +
-           PathText(prefix->root);
+std::string GameRegistryPlace(const GamePrefix& prefix) {
+    if (!prefix.inUse) return "this Wine prefix";
+    return "the Wine prefix of " + std::string(wine::LauncherName(prefix.inUse->launcher)) + ": " +
+           PathText(prefix.inUse->root);
 }

@@ -1,25 +1,18 @@
 // The Windows program under Wine sees the prefix from inside: the only launcher setting it can
 // know is the WINEDLLOVERRIDES it was started with, which protontricks-launch sets to the
 // game's own Proton environment.
-#include <cstdlib>
-
 #include "game_directories.h"
 #include "game/load_order.h"
+#include "game/prefixes.h"
 #include "text/path_text.h"
-#include "text/unicode.h"
 #include "wine/launchers/plain.h"
 
-wine::LauncherPart GameLauncherPart() {
+wine::LauncherPart GameLauncherPart(const platform::Platform& machine, const GamePrefix&) {
     const std::string module = PathText(Layout().ModDllName.stem());
     wine::LauncherPart part = wine::PlainPart(module);
-    const wchar_t* own = _wgetenv(L"WINEDLLOVERRIDES");
+    const std::optional<std::string> own = machine.EnvironmentVariable("WINEDLLOVERRIDES");
     if (!own) return part;
-    std::string overrides;
-    try {
-        overrides = Utf8FromWide(own);
-    } catch (const std::exception&) {
-        return part;
-    }
+    const std::string& overrides = *own;
     part.environments.front().settings.push_back(
         {overrides,
          "the WINEDLLOVERRIDES that the installer was started with, the game's launcher's, "
@@ -30,4 +23,4 @@ wine::LauncherPart GameLauncherPart() {
     return part;
 }
 
-std::string GameRegistryPlace() { return "this Wine prefix"; }
+std::string GameRegistryPlace(const GamePrefix&) { return "this Wine prefix"; }

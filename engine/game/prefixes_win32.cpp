@@ -11,12 +11,12 @@ std::vector<wine::PrefixCandidate> ChooseGamePrefix(const std::optional<fs::path
 
 void UseGamePrefix(const std::optional<fs::path>&) {}
 
+GamePrefix GamePrefixOf(const platform::Platform&) { return {}; }
+
 std::vector<wine::PrefixCandidate> GamePrefixCandidates(const std::vector<fs::path>&) { return {}; }
 
-std::optional<wine::PrefixCandidate> PrefixInUse() { return std::nullopt; }
+bool IsPrefixInUse(const GamePrefix&, const fs::path&) { return false; }
 
-std::optional<wine::LauncherFiles> LaunchersOfPrefixInUse() { return std::nullopt; }
-
-bool IsPrefixInUse(const fs::path&) { return false; }
-
-std::optional<fs::path> OtherPrefixHolding(const fs::path&) { return std::nullopt; }
+std::optional<fs::path> OtherPrefixHolding(const GamePrefix&, const fs::path&) {
+    return std::nullopt;
+}

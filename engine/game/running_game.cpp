@@ -66,8 +66,8 @@ bool RunsGameOf(const platform::RunningProcess& process, const fs::path& install
            fs::equivalent(*process.imagePath, game, error);
 }
 
-bool IsGameRunning(const fs::path& installDir) {
-    const std::vector<platform::RunningProcess> processes = platform::Current().RunningProcesses();
+bool IsGameRunning(const platform::Platform& machine, const fs::path& installDir) {
+    const std::vector<platform::RunningProcess> processes = machine.RunningProcesses();
     return std::any_of(processes.begin(), processes.end(), [&](const auto& process) {
         return process.ownedByCurrentUser && RunsGameOf(process, installDir);
     });

@@ -33,8 +33,8 @@ public:
     // Edits the prefix's user.reg while no Wine server serves the prefix
     // (SetUserRegistryString, DeleteUserRegistryValue); later reads answer the edited file.
     void SetUserStringValue(const std::string& key, const std::string& value,
-                            const std::string& data) const override;
-    bool DeleteUserValue(const std::string& key, const std::string& value) const override;
+                            const std::string& data) override;
+    bool DeleteUserValue(const std::string& key, const std::string& value) override;
     // The drives of dosdevices.
     std::uint32_t LogicalDriveMask() const override;
     std::filesystem::path DriveRoot(char letter) const override;

@@ -58,7 +58,7 @@ public:
 
     // Drops the copy of user.reg read so far, so that the next question reads the file again,
     // as changed since. Never throws.
-    void ForgetUserRegistry() const { m_userIndex.reset(); }
+    void ForgetUserRegistry() { m_userIndex.reset(); }
 
     // The drives that dosdevices holds and that lead somewhere, as GetLogicalDrives' bit
     // mask (bit n for 'A' + n). Never throws.

@@ -6,6 +6,7 @@
 
 #include "fake_platform.h"
 #include "game/load_order.h"
+#include "game/prefixes.h"
 #include "log_capture.h"
 #include "text/path_text.h"
 #include "prefix_fixture.h"
@@ -117,8 +118,10 @@ TEST_P(LoadOrderVerdict, SaysWhetherTheGameLoadsTheModAndSetsTheOverrideWhereNee
     if (c.refused) fake.refusal = "A Wine server runs for the prefix.";
     const ScopedFakePlatform scope(fake);
 
-    const std::vector<std::string> lines =
-        LoggedLines([&](HtmlLog& log) { SetAndReportGameLoadOrder(c.flags, log); });
+    const std::vector<std::string> lines = LoggedLines([&](HtmlLog& log) {
+        SetAndReportGameLoadOrder(*platform::Current(), GamePrefixOf(*platform::Current()), c.flags,
+                                  log);
+    });
 
     ASSERT_FALSE(lines.empty());
     const auto last = LevelAndTextOf(lines.back());
@@ -396,8 +399,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LoadOrderVerdict, SimulateSaysWhatItWouldSet) {
     fake.winePrefixFolder = LayOut(Launcher::Wine, "");
     const ScopedFakePlatform scope(fake);
-    const std::vector<std::string> lines =
-        LoggedLines([&](HtmlLog& log) { SetAndReportGameLoadOrder(SimulateFlag, log); });
+    const std::vector<std::string> lines = LoggedLines([&](HtmlLog& log) {
+        SetAndReportGameLoadOrder(*platform::Current(), GamePrefixOf(*platform::Current()),
+                                  SimulateFlag, log);
+    });
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], NoticeLine("Simulate: Would set the DLL override \"d3d11\"=\"native,"
                                    "builtin\" under HKEY_CURRENT_USER\\" +
@@ -410,8 +415,11 @@ TEST_F(LoadOrderVerdict, NothingOnWindowsItself) {
     const ScopedFakePlatform scope(fake);
     for (InstallFlags flags : {0u, SimulateFlag}) {
         EXPECT_TRUE(LoggedLines([&](HtmlLog& log) {
-                        SetAndReportGameLoadOrder(flags, log);
-                        RemoveGameDllOverride(flags, false, log);
+                        SetAndReportGameLoadOrder(*platform::Current(),
+                                                  GamePrefixOf(*platform::Current()), flags, log);
+                        RemoveGameDllOverride(*platform::Current(),
+                                              GamePrefixOf(*platform::Current()), flags, false,
+                                              log);
                     }).empty());
     }
     EXPECT_TRUE(fake.userValueChanges.empty());
@@ -451,8 +459,10 @@ TEST_F(LoadOrderVerdict, UninstallRemovesOnlyTheValueTheInstallationSets) {
         fake.refusal = c.refused ? std::optional<std::string>("A Wine server runs.") : std::nullopt;
         SetValue(AppKey, c.perProgram);
         const ScopedFakePlatform scope(fake);
-        const std::vector<std::string> lines = LoggedLines(
-            [&](HtmlLog& log) { RemoveGameDllOverride(c.flags, c.anotherDllStays, log); });
+        const std::vector<std::string> lines = LoggedLines([&](HtmlLog& log) {
+            RemoveGameDllOverride(*platform::Current(), GamePrefixOf(*platform::Current()), c.flags,
+                                  c.anotherDllStays, log);
+        });
         EXPECT_EQ(fake.userValueChanges.size(), c.removed ? 1u : 0u) << c.name;
         EXPECT_EQ(fake.RegistryValueExists(platform::RegistryHive::CurrentUser,
                                            platform::RegistryView::Own, AppKey, "d3d11"),

@@ -84,14 +84,14 @@ bool FakePlatform::CanCreateD3D11Device() const { return d3d11; }
 bool FakePlatform::IsWine() const { return underWine; }
 
 void FakePlatform::SetUserStringValue(const std::string& key, const std::string& value,
-                                      const std::string& data) const {
+                                      const std::string& data) {
     if (refusal) throw platform::RegistryWriteError(*refusal);
     userValueChanges.push_back({key, value, data});
     registryValues[{platform::RegistryHive::CurrentUser, platform::RegistryView::Own, key, value}] =
         RegistryTextFromUtf8(data);
 }
 
-bool FakePlatform::DeleteUserValue(const std::string& key, const std::string& value) const {
+bool FakePlatform::DeleteUserValue(const std::string& key, const std::string& value) {
     if (refusal) throw platform::RegistryWriteError(*refusal);
     userValueChanges.push_back({key, value, std::nullopt});
     return registryValues.erase(
@@ -106,7 +106,7 @@ std::vector<platform::RunningProcess> FakePlatform::RunningProcesses() const {
     return processes;
 }
 
-ScopedFakePlatform::ScopedFakePlatform(const FakePlatform& fake)
+ScopedFakePlatform::ScopedFakePlatform(FakePlatform& fake)
     : m_scope(std::make_unique<platform::ScopedPlatform>(fake)) {
     fake.ForgetKeptUserAnswers();
 }

@@ -92,8 +92,8 @@ public:
                              const std::string& key, const std::string& value) const override;
     bool IsWine() const override;
     void SetUserStringValue(const std::string& key, const std::string& value,
-                            const std::string& data) const override;
-    bool DeleteUserValue(const std::string& key, const std::string& value) const override;
+                            const std::string& data) override;
+    bool DeleteUserValue(const std::string& key, const std::string& value) override;
     std::optional<std::filesystem::path> WinePrefixFolder() const override;
     std::vector<platform::RunningProcess> RunningProcesses() const override;
 
@@ -106,7 +106,7 @@ private:
 // Installs a fake platform for its lifetime, its kept documents folder emptied first.
 class ScopedFakePlatform {
 public:
-    explicit ScopedFakePlatform(const FakePlatform& fake);
+    explicit ScopedFakePlatform(FakePlatform& fake);
 
 private:
     std::unique_ptr<platform::ScopedPlatform> m_scope;
