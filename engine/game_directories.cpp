@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <cctype>
 #include <cstring>
 #include <stdexcept>
 #include <system_error>
@@ -87,8 +86,7 @@ std::optional<fs::path> FirstGameFolderOnDrives(const std::array<fs::path, Count
 // Linux Steam lists, stay as they are.
 std::optional<fs::path> LocalLibraryFolder(const fs::path& listed) {
     const std::string text = PathText(listed);
-    if (text.size() < 2 || text[1] != ':' || !std::isalpha(static_cast<unsigned char>(text[0])))
-        return listed;
+    if (!DriveLetterOf(text)) return listed;
     return platform::Current()->HostPath(text);
 }
 

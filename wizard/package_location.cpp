@@ -1,7 +1,10 @@
 #include "package_location.h"
 
+#include <array>
 #include <system_error>
 
+#include "game_directories.h"
+#include "text/ascii_case.h"
 #include "text/path_text.h"
 #include "platform/program_folder.h"
 #include "text/quoting.h"
@@ -11,15 +14,16 @@ namespace fs = std::filesystem;
 namespace {
 
 struct PackagePart {
-    const char* name;
+    fs::path name;
     fs::file_type type;
 };
 
-const PackagePart PackageParts[] = {
-    {"d3d11.dll", fs::file_type::regular},
-    {"KWOB", fs::file_type::directory},
-    {"KWOB Mod", fs::file_type::directory},
-};
+// The package's parts as the game's layout names them, in the order the player is told.
+std::array<PackagePart, 3> PackageParts() {
+    return {{{Layout().ModDllName, fs::file_type::regular},
+             {Layout().ModDocumentsFolderName, fs::file_type::directory},
+             {Layout().ModFolderName, fs::file_type::directory}}};
+}
 
 // Whether `first` and `second` are the same entry on disk (one folder under two names too); false
 // when either cannot be looked at.
@@ -31,16 +35,6 @@ bool SameEntryOnDisk(const fs::path& first, const fs::path& second) {
 // ASCII only: the archive tools' folder names are ASCII, and the C library's character
 // classes would follow the locale that the toolkit sets.
 bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualIgnoringAsciiCase(std::string_view first, std::string_view second) {
-    if (first.size() != second.size()) return false;
-    for (std::size_t i = 0; i < first.size(); ++i) {
-        if (AsciiLower(first[i]) != AsciiLower(second[i])) return false;
-    }
-    return true;
-}
 
 // Whether `name` is `prefix` followed by one or more characters that `allowed` accepts.
 template <typename Allowed>
@@ -85,9 +79,10 @@ const char* const ExtractTheZipAdvice =
 
 std::vector<std::string> MissingPackageParts(const fs::path& folder) {
     std::vector<std::string> missing;
-    for (const PackagePart& part : PackageParts) {
+    for (const PackagePart& part : PackageParts()) {
         std::error_code error;
-        if (fs::status(folder / part.name, error).type() != part.type) missing.push_back(part.name);
+        if (fs::status(folder / part.name, error).type() != part.type)
+            missing.push_back(PathText(part.name));
     }
     return missing;
 }

@@ -1,7 +1,5 @@
 #include "platform/platform.h"
 
-#include <cctype>
-
 #include "text/path_text.h"
 
 namespace platform {
@@ -37,10 +35,9 @@ bool Platform::DeleteUserValue(const std::string&, const std::string&) {
 std::optional<std::filesystem::path> Platform::WinePrefixFolder() const { return std::nullopt; }
 
 std::optional<std::filesystem::path> Platform::HostPath(const std::string& windowsPath) const {
-    const bool onDrive = windowsPath.size() >= 2 && windowsPath[1] == ':' &&
-                         std::isalpha(static_cast<unsigned char>(windowsPath[0]));
-    if (!onDrive) return TextPath(windowsPath);
-    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(windowsPath[0])));
+    const std::optional<char> drive = DriveLetterOf(windowsPath);
+    if (!drive) return TextPath(windowsPath);
+    const char letter = *drive;
     if ((LogicalDriveMask() & (1u << (letter - 'A'))) == 0) return TextPath(windowsPath);
     std::filesystem::path path = DriveRoot(letter);
     std::string part;

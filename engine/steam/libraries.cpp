@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "steam/key_values.h"
+#include "text/ascii_case.h"
 #include "text/path_text.h"
 #include "text/whole_file.h"
 
@@ -31,14 +32,6 @@ bool IsNumber(const std::string& text) {
     if (text.empty()) return false;
     for (char c : text) {
         if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-    }
-    return true;
-}
-
-bool IsPathKey(const std::string& key) {
-    if (key.size() != 4) return false;
-    for (std::size_t i = 0; i < 4; ++i) {
-        if (std::tolower(static_cast<unsigned char>(key[i])) != "path"[i]) return false;
     }
     return true;
 }
@@ -71,7 +64,8 @@ std::vector<fs::path> ParseLibraryFolders(const std::string& vdfText) {
         }
         // "path" in the current format; in the older one the libraries are the numbered
         // entries of the outermost block.
-        const bool isLibrary = IsPathKey(*key) || (depth == 1 && IsNumber(*key));
+        const bool isLibrary =
+            EqualIgnoringAsciiCase(*key, "path") || (depth == 1 && IsNumber(*key));
         if (isLibrary && !token->text.empty()) {
             try {
                 libraries.push_back(TextPath(token->text));

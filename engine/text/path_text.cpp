@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "text/ascii_case.h"
+
 namespace fs = std::filesystem;
 
 std::string PathText(const fs::path& path) { return path.u8string(); }
@@ -12,4 +14,10 @@ std::filesystem::path RealPath(const std::filesystem::path& path) {
     std::error_code error;
     std::filesystem::path real = std::filesystem::weakly_canonical(path, error);
     return error ? path.lexically_normal() : real;
+}
+
+std::optional<char> DriveLetterOf(std::string_view windowsPath) {
+    if (windowsPath.size() < 2 || windowsPath[1] != ':' || !IsAsciiLetter(windowsPath[0]))
+        return std::nullopt;
+    return UpperAscii(windowsPath[0]);
 }

@@ -1,8 +1,8 @@
 #include "wine/dll_load_order.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "text/ascii_case.h"
 #include "text/quoting.h"
 
 namespace wine {
@@ -10,15 +10,9 @@ namespace {
 
 constexpr const char* WordSeparators = ", \t";
 
-std::string Lowered(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 // The module name of an override entry: ".dll" at its end, in any case, is not part of it.
 std::string ModuleName(const std::string& name) {
-    std::string lowered = Lowered(name);
+    std::string lowered = LowerAsciiText(name);
     const std::size_t dot = lowered.rfind('.');
     if (dot != std::string::npos && lowered.compare(dot, std::string::npos, ".dll") == 0)
         lowered.erase(dot);
@@ -130,7 +124,7 @@ std::string AppDllOverridesKey(const std::string& program) {
 LoadOrder ParseLoadOrder(const std::string& text) {
     LoadOrder order = LoadOrder::Disabled;
     for (const std::string& word : Words(text, WordSeparators)) {
-        const char first = static_cast<char>(std::tolower(static_cast<unsigned char>(word[0])));
+        const char first = LowerAscii(word[0]);
         if (first == 'n') {
             if (order == LoadOrder::Disabled) order = LoadOrder::Native;
             if (order == LoadOrder::Builtin) return LoadOrder::BuiltinNative;

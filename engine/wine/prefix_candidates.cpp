@@ -4,7 +4,6 @@
 #include <set>
 #include <system_error>
 
-#include "steam/libraries.h"
 #include "text/path_text.h"
 
 namespace fs = std::filesystem;
@@ -51,11 +50,9 @@ std::optional<fs::path> PrefixHoldingFolder(const fs::path& folder, const std::s
     for (fs::path at = real; at.has_relative_path(); at = at.parent_path()) {
         const fs::path parent = at.parent_path();
         if (at.filename() == "drive_c" && IsPrefixFolder(parent)) return parent;
-        const std::optional<fs::path> library = steam::LibraryOfAppsFolder(at);
-        if (at != real && library) {
-            fs::path proton = steam::ProtonPrefix(*library, steamAppId);
-            if (IsPrefixFolder(proton)) return proton;
-        }
+        if (at == real) continue;
+        const std::optional<fs::path> beside = SteamPrefixBesideApps(at, steamAppId);
+        if (beside && IsPrefixFolder(*beside)) return beside;
     }
     return std::nullopt;
 }

@@ -13,6 +13,9 @@
 
 namespace wine {
 
+// The prefix's file of the machine's registry (HKEY_LOCAL_MACHINE): "system.reg".
+extern const char* const MachineRegistryFile;
+
 struct RegistryValue;
 class RegistryIndex;
 

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "text/path_text.h"
+#include "wine/wine_prefix.h"
 
 namespace fs = std::filesystem;
 
@@ -60,9 +61,14 @@ std::optional<fs::path> LauncherFolder(const std::string& text, const fs::path& 
     }
 }
 
+bool HoldsMachineRegistry(const fs::path& folder) {
+    std::error_code error;
+    return fs::exists(folder / MachineRegistryFile, error);
+}
+
 bool IsPrefixFolder(const fs::path& folder) {
     std::error_code error;
-    return fs::exists(folder / "system.reg", error) && fs::is_directory(folder / "drive_c", error);
+    return HoldsMachineRegistry(folder) && fs::is_directory(folder / "drive_c", error);
 }
 
 std::optional<fs::path> PrefixOfFolder(const fs::path& folder) {

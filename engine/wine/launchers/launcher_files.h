@@ -41,7 +41,9 @@ std::vector<std::filesystem::path> SubfoldersOf(const std::filesystem::path& fol
 std::optional<std::filesystem::path> LauncherFolder(const std::string& text,
                                                     const std::filesystem::path& home);
 
-// Whether `folder` is a Wine prefix: it holds system.reg and drive_c. Never throws.
+// Whether `folder` holds a prefix's machine registry (system.reg), and whether it is a Wine
+// prefix: it holds that and drive_c. Never throw.
+bool HoldsMachineRegistry(const std::filesystem::path& folder);
 bool IsPrefixFolder(const std::filesystem::path& folder);
 
 // The prefix that the folder `folder` stands for, wherever the folder comes from (a launcher,

@@ -97,7 +97,9 @@ inline std::optional<std::filesystem::path> LoosePrefix(const std::filesystem::p
                                                         const std::string& steamAppId) {
     if (std::optional<std::filesystem::path> proton = LooseSteamPrefix(home, steamAppId))
         return proton;
-    return LoosePlainPrefix(home);
+    const std::filesystem::path plain = PlainPrefixFolder(home);
+    if (HoldsMachineRegistry(plain)) return plain;
+    return std::nullopt;
 }
 
 // What the launcher of `prefix` adds for the DLL `module`, from `files`: its module's part

@@ -14,10 +14,6 @@ namespace wine {
 // Wine's own default prefix under `home`: ~/.wine. Throws std::bad_alloc only.
 std::filesystem::path PlainPrefixFolder(const std::filesystem::path& home);
 
-// ~/.wine when it holds a system.reg, a prefix that Wine may still run the game in; nullopt
-// when it does not. Never throws beyond std::bad_alloc.
-std::optional<std::filesystem::path> LoosePlainPrefix(const std::filesystem::path& home);
-
 // What a plain prefix adds for the DLL `module`: one configuration without settings, and the
 // fix of starting the game with the DLL's override in its environment. Throws std::bad_alloc
 // only.

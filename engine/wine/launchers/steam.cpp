@@ -117,6 +117,13 @@ std::vector<fs::path> SteamPrefixFolders(const LauncherHome& where, const std::s
     return folders;
 }
 
+std::optional<fs::path> SteamPrefixBesideApps(const fs::path& appsFolder,
+                                              const std::string& steamAppId) {
+    const std::optional<fs::path> library = steam::LibraryOfAppsFolder(appsFolder);
+    if (!library) return std::nullopt;
+    return steam::ProtonPrefix(*library, steamAppId);
+}
+
 bool InSteamsLayout(const fs::path& root) {
     return steam::SteamAppsOfProtonPrefix(root).has_value();
 }

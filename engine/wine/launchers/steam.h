@@ -45,6 +45,12 @@ LaunchEnvironment ProtonEnvironment(const Environment& environment, const Proton
 std::vector<std::filesystem::path> SteamPrefixFolders(const LauncherHome& where,
                                                       const std::string& steamAppId);
 
+// For a Steam library's steamapps/common folder `appsFolder`: the folder of that library where
+// Steam keeps the Proton prefix of the app `steamAppId`, whether or not it holds one; nullopt
+// for any other folder. Never throws beyond std::bad_alloc.
+std::optional<std::filesystem::path> SteamPrefixBesideApps(const std::filesystem::path& appsFolder,
+                                                           const std::string& steamAppId);
+
 // Whether the prefix `root` lies where Steam keeps Proton prefixes, listed or not. Never throws
 // beyond std::bad_alloc.
 bool InSteamsLayout(const std::filesystem::path& root);
