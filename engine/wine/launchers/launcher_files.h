@@ -67,7 +67,7 @@ void AddPlayersOverrides(LaunchEnvironment& to, const Environment& environment,
                          const std::string& where, const std::string& whereToFix,
                          const std::string& module);
 
-// The entry that DXVK passes for the DLL `module`, which it provides ("d3d11=n"), and why, as
+// The entry that DXVK passes for the DLL `module`, which it provides ("<module>=n"), and why, as
 // `launcher` ("Lutris uses DXVK for the game") says it. Throws std::bad_alloc only.
 OverrideSetting DxvkSetting(const std::string& launcher, const std::string& module);
 
