@@ -136,11 +136,8 @@ struct ProtonHome {
         builder.WriteSystemReg(RegistryFiller(64 * 1024));
         builder.WriteUserReg(RegistryFiller(RegistryBytes));
         userReg = ReadWholeText(prefix / "user.reg");
-        const fs::path config = temp / "home/.local/share/Steam/userdata/1/config";
-        fs::create_directories(config);
-        std::ofstream(config / "localconfig.vdf")
-            << "\"UserLocalConfigStore\" { \"Software\" { \"Valve\" { \"Steam\" { \"apps\" { "
-               "\"1222670\" { \"LaunchOptions\" \"PROTON_USE_WINED3D=1 %command%\" } } } } } }\n";
+        WriteSteamLaunchOptions(temp / "home/.local/share/Steam", "1",
+                                "PROTON_USE_WINED3D=1 %command%");
     }
 
     static std::string ReadWholeText(const fs::path& file) {

@@ -14,8 +14,7 @@ target_link_options(KWOBInstaller PRIVATE -static-libstdc++ -static-libgcc)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(KWOB_PORTABLE_NAME KWOB-Installer-${PROJECT_VERSION}-linux-x86_64)
 set(_kwob_portable_dir ${CMAKE_BINARY_DIR}/portable)
-configure_file(${CMAKE_SOURCE_DIR}/resources/README-linux.txt.in ${_kwob_portable_dir}/README.txt
-               @ONLY NEWLINE_STYLE UNIX)
+kwob_players_readme(README-linux.txt.in ${_kwob_portable_dir}/README.txt)
 set(_kwob_portable_files
     ${_kwob_portable_dir}/kwob-installer ${_kwob_portable_dir}/kwob-installer.png
     ${CMAKE_SOURCE_DIR}/resources/kwob-installer.desktop
@@ -28,6 +27,6 @@ add_custom_target(kwob_release_tarball
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/tar_release.py
           ${KWOB_DIST_DIR}/${KWOB_PORTABLE_NAME}.tar.gz ${KWOB_PORTABLE_NAME} ${_kwob_portable_files}
           $<$<BOOL:${KWOB_PACKAGE_DIR}>:--package=${KWOB_PACKAGE_DIR}>
-  DEPENDS KWOBInstaller kwob_desktop_icons
+  DEPENDS KWOBInstaller kwob_desktop_icons ${_kwob_portable_dir}/README.txt
   COMMENT "Packing ${KWOB_PORTABLE_NAME}.tar.gz"
   VERBATIM)

@@ -7,8 +7,7 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 set(KWOB_RELEASE_NAME KWOB-Installer-${PROJECT_VERSION}-win64)
 # Notepad on older Windows shows only CRLF line ends as line ends.
-configure_file(${CMAKE_SOURCE_DIR}/resources/README-players.txt.in
-               ${CMAKE_BINARY_DIR}/release/README.txt @ONLY NEWLINE_STYLE CRLF)
+kwob_players_readme(README-players.txt.in ${CMAKE_BINARY_DIR}/release/README.txt CRLF)
 
 set(KWOB_SIGNED_PROGRAM "" CACHE FILEPATH
     "The program as scripts/release signed it, zipped in place of the built one; empty: unsigned")
@@ -22,6 +21,6 @@ add_custom_target(kwob_release_zip
           ${KWOB_DIST_DIR}/${KWOB_RELEASE_NAME}.zip ${KWOB_RELEASE_NAME}
           ${_kwob_zipped_program} ${CMAKE_BINARY_DIR}/release/README.txt
           $<$<BOOL:${KWOB_PACKAGE_DIR}>:--package=${KWOB_PACKAGE_DIR}>
-  DEPENDS KWOBInstaller ${KWOB_SIGNED_PROGRAM}
+  DEPENDS KWOBInstaller ${KWOB_SIGNED_PROGRAM} ${CMAKE_BINARY_DIR}/release/README.txt
   COMMENT "Packing ${KWOB_RELEASE_NAME}.zip"
   VERBATIM)

@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "text/path_text.h"
 #include "game/served_user.h"
+#include "game/test_load_order.h"
 #include "text/unicode.h"
 
 namespace fs = std::filesystem;
@@ -45,6 +46,7 @@ void CheckLibrariesAndModDll(const fs::path& installDir, HtmlLog& log) {
     log.Info("Looks like all the libraries we need are there. Proceeding...");
     log.Info("Testing KWOB DLL...");
     if (!TestLoadLibrary(log, fs::current_path() / Layout().ModDllName)) {
+        ExplainFailedModDllLoad(*platform::Current(), log);
         throw InstallError("Unable to load the KWOB DLL");
     }
 }

@@ -7,7 +7,7 @@ KWOB_NATIVE_PACKAGES=(
   cmake ninja-build g++ pkg-config libwxgtk3.2-dev libgtest-dev libgmock-dev
   gcc-mingw-w64-x86-64-posix gcc-mingw-w64-i686-posix
   xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core
-  libyaml-cpp-dev nlohmann-json3-dev
+  libyaml-cpp-dev nlohmann-json3-dev libgtk-3-dev
 )
 
 # Runs a command as root (directly when already root, else through sudo).

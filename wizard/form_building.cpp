@@ -64,6 +64,9 @@ void AddSpacer(wxSizer& sizer, int proportion) {
 wxHtmlWindow* AddLogWindow(wxWindow& page, wxSizer& sizer) {
     auto* view = new wxHtmlWindow(&page, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                   wxHW_SCROLLBAR_AUTO, wxT("htmlWindow"));
+    // The log's text in the pages' size. The toolkit's own size for it is never under 10
+    // points, where Windows' and Wine's texts have 8 or 9: the log would be a quarter larger.
+    view->SetStandardFonts(wxNORMAL_FONT->GetPointSize());
     sizer.Add(view, 1, wxALL | wxEXPAND, FormBorderOf(page));
     return view;
 }

@@ -1,11 +1,15 @@
 #include "kwob_installer.h"
 
+#include <vector>
+
+#include <wx/log.h>
 #include <wx/msgdlg.h>
 
 #include "install_wizard.h"
 #include "package_chooser.h"
 #include "platform/platform.h"
 #include "prefix_choice.h"
+#include "program_icon.h"
 #include "toolkit/wx_text.h"
 #include "uninstall_wizard.h"
 
@@ -76,6 +80,59 @@ KWOBInstaller::~KWOBInstaller() {
     m_uninstallWizard.reset();
 }
 
+namespace {
+// While it lives, the log messages of the toolkit's start-up wait here; they go on to the
+// log target that was active before, unless dropped.
+class HeldStartUpMessages : public wxLog {
+public:
+    HeldStartUpMessages() : m_previous(wxLog::SetActiveTarget(this)) {}
+    ~HeldStartUpMessages() override {
+        wxLog::SetActiveTarget(m_previous);
+        for (const Message& message : m_messages)
+            wxLog::OnLog(message.level, message.text, message.info);
+    }
+    HeldStartUpMessages(const HeldStartUpMessages&) = delete;
+    HeldStartUpMessages& operator=(const HeldStartUpMessages&) = delete;
+
+    void Drop() { m_messages.clear(); }
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& text, const wxLogRecordInfo& info) override {
+        m_messages.push_back({level, text, info});
+    }
+
+private:
+    struct Message {
+        wxLogLevel level;
+        wxString text;
+        wxLogRecordInfo info;
+    };
+    wxLog* m_previous;
+    std::vector<Message> m_messages;
+};
+}  // namespace
+
+bool KWOBInstaller::Initialize(int& argc, wxChar** argv) {
+    HeldStartUpMessages startUp;
+    if (wxApp::Initialize(argc, argv)) {
+        UseProgramIconByDefault();
+        return true;
+    }
+    // What OnInit would do with the command line, short of running anything. The toolkit
+    // has already taken out the arguments that were its own.
+    wxCmdLineParser parser(argc, argv);
+    OnInitCmdLine(parser);
+    const int parsed = parser.Parse(false);
+    if (parsed == 0) return false;
+    startUp.Drop();
+    if (parsed == -1) {
+        OnCmdLineHelp(parser);
+    } else {
+        OnCmdLineError(parser);
+    }
+    return false;
+}
+
 bool KWOBInstaller::OnInit() { return wxApp::OnInit(); }
 
 void KWOBInstaller::OnInitCmdLine(wxCmdLineParser& parser) {
@@ -94,7 +151,7 @@ bool KWOBInstaller::OnCmdLineParsed(wxCmdLineParser& parser) {
     if (mode == InstallMode && !EnterPackageFolderOrAsk(PackageFromCommandLine(parser), given)) {
         mode = NoMode;
     }
-    if (mode != NoMode && !ChoosePrefixForWizard(given)) mode = NoMode;
+    if (mode != NoMode && !ChoosePrefixForWizard(given, mode == UninstallMode)) mode = NoMode;
     LaunchWizard(mode, flags, given);
     // The main event loop never started, so this ends the process at once with status -1.
     Exit();
@@ -106,6 +163,7 @@ namespace {
 template <typename Wizard>
 void RunInSlot(std::unique_ptr<Wizard>& slot, InstallFlags flags, const GivenDirectories& given) {
     slot = std::make_unique<Wizard>(flags, given);
+    slot->SetIcons(ProgramIcons());
     slot->RunWizard(slot->FirstPage());
     slot.reset();
 }

@@ -49,6 +49,11 @@ public:
     // Deletes a wizard that is still set.
     ~KWOBInstaller() override;
 
+    // Starts the toolkit's GUI and makes the program's icon that of every window; false when
+    // it cannot (no display). A command line that asks for help, or that the parser refuses,
+    // then still prints the usage (and the error) on standard error, in place of the
+    // toolkit's complaint about the display, which it needs for nothing.
+    bool Initialize(int& argc, wxChar** argv) override;
     // Parses the command line; false after the help switch or a syntax error.
     bool OnInit() override;
     void OnInitCmdLine(wxCmdLineParser& parser) override;

@@ -1,8 +1,8 @@
 #include "package_chooser.h"
 
-#include <wx/dirdlg.h>
 #include <wx/msgdlg.h>
 
+#include "folder_chooser.h"
 #include "handler_errors.h"
 #include "package_location.h"
 #include "toolkit/wx_text.h"
@@ -16,8 +16,8 @@ const wxString InsideArchiveCaption = wxT("Extract the Zip First");
 
 std::optional<fs::path> AskForPackageFolder() {
     for (;;) {
-        wxDirDialog chooser(nullptr, PackagePrompt, wxEmptyString,
-                            wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+        FolderChooser chooser(nullptr, PackagePrompt, wxEmptyString,
+                              wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
         if (chooser.ShowModal() == wxID_CANCEL) return std::nullopt;
         const fs::path chosen = PathFromWx(chooser.GetPath());
         const std::vector<std::string> missing = MissingPackageParts(chosen);

@@ -14,15 +14,17 @@ namespace fs = std::filesystem;
 namespace {
 
 struct PackagePart {
-    fs::path name;
+    const fs::path& name;
     fs::file_type type;
 };
 
-// The package's parts as the game's layout names them, in the order the player is told.
+// The package's parts in the order that messages name them: the DLL, the documents folder,
+// the mod folder.
 std::array<PackagePart, 3> PackageParts() {
-    return {{{Layout().ModDllName, fs::file_type::regular},
-             {Layout().ModDocumentsFolderName, fs::file_type::directory},
-             {Layout().ModFolderName, fs::file_type::directory}}};
+    const GameLayout& layout = Layout();
+    return {{{layout.ModDllName, fs::file_type::regular},
+             {layout.ModDocumentsFolderName, fs::file_type::directory},
+             {layout.ModFolderName, fs::file_type::directory}}};
 }
 
 // Whether `first` and `second` are the same entry on disk (one folder under two names too); false
@@ -74,8 +76,9 @@ std::vector<std::string> PathNames(const fs::path& path) {
 
 const char* const ExtractTheZipAdvice =
     "KWOBInstaller.exe was started from inside its zip, where the mod's files are not beside "
-    "it: extract the whole zip (right-click it, *Extract All\xe2\x80\xa6*), then start "
-    "KWOBInstaller.exe from the extracted folder.";
+    "it: extract the whole zip (right-click it, \xe2\x80\x9c"
+    "Extract All\xe2\x80\xa6\xe2\x80\x9d), then start KWOBInstaller.exe from the extracted "
+    "folder.";
 
 std::vector<std::string> MissingPackageParts(const fs::path& folder) {
     std::vector<std::string> missing;

@@ -7,9 +7,8 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "game/prefixes.h"
 #include "prefix_choice.h"
-#include "toolkit/wx_text.h"
+#include "program_icon.h"
 
 namespace {
 
@@ -55,19 +54,18 @@ protected:
 // and Cancel under a line. A double click on a row chooses it.
 class PrefixQuestion : public wxDialog {
 public:
-    explicit PrefixQuestion(const wxArrayString& entries)
+    explicit PrefixQuestion(const PrefixQuestionText& text)
         : wxDialog(nullptr, wxID_ANY, wxT("Which Wine Prefix?"), wxDefaultPosition, wxDefaultSize,
                    wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
         auto* layout = new wxBoxSizer(wxVERTICAL);
-        layout->Add(CreateTextSizer(wxT("The Sims 4 is installed in more than one Wine prefix. "
-                                        "Which one should KWOB go into?")),
-                    wxSizerFlags().Expand().TripleBorder());
-        m_list = new RowsFittingList(this, entries);
-        m_list->SetSelection(0);
+        layout->Add(CreateTextSizer(text.message), wxSizerFlags().Expand().TripleBorder());
+        m_list = new RowsFittingList(this, text.rows);
+        m_list->SetSelection(static_cast<int>(text.preselected));
         layout->Add(m_list, wxSizerFlags(1).Expand().TripleBorder(wxLEFT | wxRIGHT));
         layout->Add(CreateSeparatedButtonSizer(wxOK | wxCANCEL),
                     wxSizerFlags().Expand().DoubleBorder());
         SetSizerAndFit(layout);
+        SetIcons(ProgramIcons());
         Centre();
         m_list->SetFocus();
         Bind(wxEVT_SHOW, &PrefixQuestion::OnShow, this);
@@ -92,11 +90,8 @@ private:
 
 }  // namespace
 
-std::optional<std::size_t> AskForPrefix(const std::vector<wine::PrefixCandidate>& holding) {
-    wxArrayString entries;
-    for (const wine::PrefixCandidate& prefix : holding)
-        entries.Add(WxFromUtf8(PrefixLabel(prefix)));
-    PrefixQuestion question(entries);
+std::optional<std::size_t> AskForPrefix(const PrefixQuestionText& text) {
+    PrefixQuestion question(text);
     if (question.ShowModal() != wxID_OK || question.Selection() == wxNOT_FOUND) {
         return std::nullopt;
     }

@@ -2,4 +2,4 @@
 // about, and the toolkit is built without the choice dialog.
 #include "prefix_choice.h"
 
-std::optional<std::size_t> AskForPrefix(const std::vector<wine::PrefixCandidate>&) { return 0; }
+std::optional<std::size_t> AskForPrefix(const PrefixQuestionText&) { return 0; }

@@ -34,17 +34,8 @@ struct Registry {
     std::string place;
 };
 
-// A DllOverrides value as Wine reads it; nullopt when it is missing or too long for Wine.
 std::optional<std::string> OverrideValue(const Registry& at, const std::string& key) {
-    const std::optional<std::string> bytes = at.machine.ReadRegistryValue(
-        platform::RegistryHive::CurrentUser, platform::RegistryView::Own, key, ModuleName(),
-        WineOverrideValueBytes);
-    if (!bytes) return std::nullopt;
-    try {
-        return Utf8FromRegistryText(*bytes);
-    } catch (const std::exception&) {
-        return std::string("?");  // text that names no order: Wine's own reading disables it
-    }
+    return ::OverrideValue(at.machine, key);
 }
 
 bool PerProgramValueExists(const Registry& at) {
@@ -154,6 +145,19 @@ void Remove(const Registry& at, InstallFlags flags, bool anotherDllStays, HtmlLo
 }
 
 }  // namespace
+
+std::optional<std::string> OverrideValue(const platform::Platform& machine,
+                                         const std::string& key) {
+    const std::optional<std::string> bytes =
+        machine.ReadRegistryValue(platform::RegistryHive::CurrentUser, platform::RegistryView::Own,
+                                  key, ModuleName(), WineOverrideValueBytes);
+    if (!bytes) return std::nullopt;
+    try {
+        return Utf8FromRegistryText(*bytes);
+    } catch (const std::exception&) {
+        return std::string("?");  // text that names no order: Wine's own reading disables it
+    }
+}
 
 void SetAndReportGameLoadOrder(platform::Platform& machine, const GamePrefix& prefix,
                                InstallFlags flags, HtmlLog& log) {

@@ -3,6 +3,7 @@
 // Windows itself nothing here logs or changes anything.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "install_types.h"
@@ -14,6 +15,11 @@ struct GamePrefix;
 
 // The value that the installation sets for the game alone, and the only one it removes.
 extern const char* const GameDllOverrideValue;  // "native,builtin"
+
+// The value "d3d11" of the DllOverrides key `key` under HKEY_CURRENT_USER of `machine`, as
+// Wine reads it; nullopt when it is missing or too long for Wine. Never throws beyond
+// std::bad_alloc.
+std::optional<std::string> OverrideValue(const platform::Platform& machine, const std::string& key);
 
 // After a successful installation under Wine (`machine`, read from `prefix` on Linux): sets
 // the game's per-program d3d11 override

@@ -51,6 +51,14 @@ DllOwner GameDllOwner(const fs::path& installDir, const fs::path& docsDir) {
     return DllOwner::Player;
 }
 
+ModPresence InstalledModParts(const fs::path& installDir, const fs::path& docsDir) {
+    const int parts = int(GameDllOwner(installDir, docsDir) == DllOwner::Mod) +
+                      int(EntryExists(docsDir / Layout().ModsFolderName / Layout().ModFolderName)) +
+                      int(EntryExists(docsDir / Layout().ModDocumentsFolderName));
+    if (parts == 0) return ModPresence::None;
+    return parts == 3 ? ModPresence::Whole : ModPresence::Partly;
+}
+
 void SetAsidePlayersDll(const fs::path& dll, InstallFlags flags, HtmlLog& log) {
     BackupFile(dll, flags, log);
     log.Notice("Your own d3d11.dll was kept as " + QuotedPath(BackupPathOf(dll)) +

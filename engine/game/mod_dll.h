@@ -24,6 +24,15 @@ enum class DllOwner {
 DllOwner GameDllOwner(const std::filesystem::path& installDir,
                       const std::filesystem::path& docsDir);
 
+// How much of the mod a game holds: of its three parts (the mod's d3d11.dll in Game\Bin, as
+// GameDllOwner tells, the KWOB Mod folder in Mods, the KWOB documents folder) none, some or all.
+enum class ModPresence { None, Partly, Whole };
+
+// The ModPresence of the game in `installDir` with its documents in `docsDir`. Throws as
+// GameDllOwner.
+ModPresence InstalledModParts(const std::filesystem::path& installDir,
+                              const std::filesystem::path& docsDir);
+
 // Copies the player's `dll` to its backup with BackupFile and tells the player that the
 // uninstaller gives it back. Throws what BackupFile throws.
 void SetAsidePlayersDll(const std::filesystem::path& dll, InstallFlags flags, HtmlLog& log);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/mod_dll.h"
 #include "platform/platform.h"
 #include "wine/prefix_candidates.h"
 
@@ -62,6 +63,12 @@ bool IsPrefixInUse(const GamePrefix& prefix, const std::filesystem::path& root);
 // the prefix (--prefix, WINEPREFIX); else nullopt. Never throws beyond std::bad_alloc.
 std::optional<std::filesystem::path> OtherPrefixHolding(const GamePrefix& prefix,
                                                         const std::filesystem::path& folder);
+
+// How much of the mod the game in the prefix at `root` holds (InstalledModParts of the folders
+// that FindInstallDirectory and FindDocumentsDirectory find there); None when either is not
+// found or a query fails. The machine in use stays. None on Windows. Never throws beyond
+// std::bad_alloc.
+ModPresence ModPresenceIn(const std::filesystem::path& root);
 
 // "Lutris — /home/…/Games/ea-app": the launcher and the prefix's path, UTF-8. Throws as
 // PathText.

@@ -138,6 +138,19 @@ GamePrefix GamePrefixOf(const platform::Platform& machine) {
     return read;
 }
 
+ModPresence ModPresenceIn(const fs::path& root) {
+    std::unique_ptr<wine::PrefixMachine> machine = wine::PrefixMachine::At(root);
+    const platform::ScopedPlatform trial(*machine);
+    try {
+        const std::optional<fs::path> installDir = FindInstallDirectory();
+        const std::optional<fs::path> docsDir = FindDocumentsDirectory();
+        if (!installDir || !docsDir) return ModPresence::None;
+        return InstalledModParts(*installDir, *docsDir);
+    } catch (const std::exception&) {
+        return ModPresence::None;
+    }
+}
+
 std::vector<wine::PrefixCandidate> GamePrefixCandidates(const std::vector<fs::path>& namedFolders) {
     const std::optional<wine::LauncherFiles> launchers = ReadPlayersLaunchers();
     if (!launchers) return {};

@@ -13,6 +13,8 @@ void UseGamePrefix(const std::optional<fs::path>&) {}
 
 GamePrefix GamePrefixOf(const platform::Platform&) { return {}; }
 
+ModPresence ModPresenceIn(const fs::path&) { return ModPresence::None; }
+
 std::vector<wine::PrefixCandidate> GamePrefixCandidates(const std::vector<fs::path>&) { return {}; }
 
 bool IsPrefixInUse(const GamePrefix&, const fs::path&) { return false; }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -63,17 +64,32 @@ struct DesktopUser {
     std::optional<std::filesystem::path> documentsFolder;
 };
 
-// A registry change that the machine did not make: no registry to write, a Wine prefix whose
-// server runs or whose user.reg cannot be rewritten safely, or the OS's refusal. `what()` is a
-// sentence for the player's log; `code` is the OS's error code, 0 when there is none.
+// What kept a registry change out: a Wine server that serves the prefix (or a Wine program
+// about to start one), or anything else (no registry to write, a user.reg that cannot be
+// rewritten safely, the OS's refusal).
+enum class RegistryWriteCause { Other, ServerRunning };
+
+// A registry change that the machine did not make. `what()` is a sentence for the player's
+// log; `code` is the OS's error code, 0 when there is none; with ServerRunning,
+// `serverLauncher` names who started the server ("Bottles (Flatpak)", "Steam's Proton"...),
+// "" when that cannot be told.
 class RegistryWriteError : public std::runtime_error {
 public:
     RegistryWriteError(const std::string& message, std::uint32_t code = 0)
         : std::runtime_error(message), m_code(code) {}
+    RegistryWriteError(const std::string& message, RegistryWriteCause cause,
+                       std::string serverLauncher)
+        : std::runtime_error(message),
+          m_cause(cause),
+          m_serverLauncher(std::move(serverLauncher)) {}
     std::uint32_t code() const { return m_code; }
+    RegistryWriteCause cause() const { return m_cause; }
+    const std::string& serverLauncher() const { return m_serverLauncher; }
 
 private:
-    std::uint32_t m_code;
+    std::uint32_t m_code = 0;
+    RegistryWriteCause m_cause = RegistryWriteCause::Other;
+    std::string m_serverLauncher;
 };
 
 // The Windows machine as the engine sees it: Windows itself (Win32), or on Linux a Wine

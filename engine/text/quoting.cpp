@@ -5,3 +5,9 @@
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 std::string QuotedPath(const std::filesystem::path& path) { return Quoted(PathText(path)); }
+
+std::string ShellQuotedPath(const std::filesystem::path& path) {
+    std::string quoted = "'";
+    for (char c : PathText(path)) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}

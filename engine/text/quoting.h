@@ -10,3 +10,7 @@ std::string Quoted(const std::string& text);
 
 // The UTF-8 text of `path` between double quotes. Throws as PathText.
 std::string QuotedPath(const std::filesystem::path& path);
+
+// The UTF-8 text of `path` as a POSIX shell takes it for one word, for a command the player
+// pastes: between single quotes, a single quote in it written '\''. Throws as PathText.
+std::string ShellQuotedPath(const std::filesystem::path& path);

@@ -41,12 +41,13 @@ bool PrefixMachine::RegistryValueExists(platform::RegistryHive hive, platform::R
 
 void PrefixMachine::SetUserStringValue(const std::string& key, const std::string& value,
                                        const std::string& data) {
-    SetUserRegistryString(m_prefix.Root(), key, value, data);
+    SetUserRegistryString(m_prefix.Root(), key, value, data, m_prefix.UserRegistryRead());
     m_prefix.ForgetUserRegistry();
 }
 
 bool PrefixMachine::DeleteUserValue(const std::string& key, const std::string& value) {
-    const bool deleted = DeleteUserRegistryValue(m_prefix.Root(), key, value);
+    const bool deleted =
+        DeleteUserRegistryValue(m_prefix.Root(), key, value, m_prefix.UserRegistryRead());
     m_prefix.ForgetUserRegistry();
     return deleted;
 }

@@ -31,7 +31,8 @@ public:
     bool RegistryValueExists(platform::RegistryHive hive, platform::RegistryView view,
                              const std::string& key, const std::string& value) const override;
     // Edits the prefix's user.reg while no Wine server serves the prefix
-    // (SetUserRegistryString, DeleteUserRegistryValue); later reads answer the edited file.
+    // (SetUserRegistryString, DeleteUserRegistryValue), with the index read for the questions
+    // before when the file is unchanged; later reads answer the edited file.
     void SetUserStringValue(const std::string& key, const std::string& value,
                             const std::string& data) override;
     bool DeleteUserValue(const std::string& key, const std::string& value) override;

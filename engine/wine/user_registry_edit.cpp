@@ -1,10 +1,12 @@
 #include "wine/user_registry_edit.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <ctime>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/platform.h"
@@ -14,16 +16,17 @@
 #include "text/registry_text.h"
 #include "text/unicode.h"
 #include "text/whole_file.h"
+#include "wine/wine_servers.h"
 
 namespace fs = std::filesystem;
 
 namespace wine {
 namespace {
 
-const char* const UserRegistryFile = "user.reg";
-// Debian's Wine names its server's temporary folder in this file of the prefix.
-const char* const ServerFolderNameFile = "wineserver";
-constexpr std::uintmax_t MaxServerFolderNameBytes = 4096;
+// How long an edit waits for the servers of the prefix to end before it gives up: Wine's
+// server ends three seconds after its last program, unless told otherwise.
+constexpr auto ServerEndWait = std::chrono::seconds(4);
+constexpr auto ServerPoll = std::chrono::milliseconds(100);
 // Seconds from 1601, where Windows' FILETIME counts from, to 1970, in its 100 ns ticks.
 constexpr std::uint64_t TicksFrom1601To1970 = 116444736000000000ull;
 constexpr std::uint64_t TicksPerSecond = 10000000ull;
@@ -82,6 +85,25 @@ std::size_t EndOfLastLine(const std::string& text, const KeySpan& span) {
     return last;
 }
 
+// Where a new value line goes in the key's span `span`: after its last value with the lines
+// that continue it, and after the blank lines that Wine's save writes there; at the top of the
+// key, after its key line and option lines, when Wine would read a line there as the
+// continuation of hex data before it (a value that goes on over the end of the file).
+std::size_t PlaceOfNewValue(const RegistryIndex& index, const KeySpan& span) {
+    const std::string& text = index.Text();
+    std::size_t at = EndOfLastLine(text, span);
+    const std::vector<LineRange> values = index.ValueLines(span, std::nullopt);
+    if (!values.empty()) at = std::max(at, values.back().end);
+    if (!index.IsContinuation(at)) return at;
+    at = span.begin;
+    while (at < span.end && text.find_first_not_of(" \t", at) < span.end &&
+           text[text.find_first_not_of(" \t", at)] == '#') {
+        const std::size_t end = text.find('\n', at);
+        at = end == std::string::npos ? span.end : end + 1;
+    }
+    return at;
+}
+
 // The line end that the range `range` of `text` ends with: "\r\n", "\n" or none.
 std::string LineEndOfRange(const std::string& text, const LineRange& range) {
     if (range.end > range.begin && text[range.end - 1] == '\n')
@@ -104,13 +126,16 @@ std::string Without(const std::string& text, std::vector<LineRange> removed) {
 }
 
 // The whole lines of `span`, its key line included; the last key of the file takes the blank
-// line before it with it, which Wine's save writes before every key.
-LineRange WholeKey(const std::string& text, const KeySpan& span) {
+// line before it with it, which Wine's save writes before every key, unless Wine reads that
+// line as the end of hex data before it.
+LineRange WholeKey(const RegistryIndex& index, const KeySpan& span) {
+    const std::string& text = index.Text();
     std::size_t begin = span.keyLine;
     if (span.end == text.size() && begin > 0) {
         // npos + 1 is 0: the blank line may be the text's first.
         const std::size_t previous = begin >= 2 ? text.rfind('\n', begin - 2) + 1 : 0;
-        if (text.find_first_not_of(" \t\r\n", previous) >= begin) begin = previous;
+        if (text.find_first_not_of(" \t\r\n", previous) >= begin && !index.IsContinuation(previous))
+            begin = previous;
     }
     return {begin, span.end};
 }
@@ -121,42 +146,68 @@ std::string Unchanged(const fs::path& file, const std::string& why) {
            ", so it was left unchanged.";
 }
 
-// The lock files of the server folders that a server of the prefix at `prefix` would use.
-std::vector<fs::path> ServerLockFiles(const fs::path& prefix) {
-    const std::optional<platform::FileIdentity> identity = platform::IdentityOf(prefix);
-    if (!identity) return {};
-    char name[64];
-    std::snprintf(name, sizeof name, "server-%" PRIx64 "-%" PRIx64, identity->device,
-                  identity->inode);
-    std::vector<fs::path> folders{"/tmp/.wine-" + std::to_string(platform::UserId())};
-    std::string named = ReadWholeFile(prefix / ServerFolderNameFile, MaxServerFolderNameBytes)
-                            .value_or(std::string());
-    named.erase(named.find_last_not_of(" \t\r\n") + 1);
-    if (!named.empty() && named.find('/') == std::string::npos && named != "." && named != "..") {
-        const std::string temp = platform::EnvironmentValue("TMPDIR");
-        if (!temp.empty()) folders.push_back(fs::path(temp) / named);
-        folders.push_back(fs::path("/tmp") / named);
-    }
-    std::vector<fs::path> locks;
-    for (const fs::path& folder : folders) locks.push_back(folder / name / "lock");
-    return locks;
+// The sentence for the player's log about the servers `serving` of the prefix at `prefix`, which
+// keep the registry out.
+std::string ServerRunsSentence(const fs::path& prefix, const std::vector<ServingProcess>& serving) {
+    const std::string launcher = serving.empty() ? std::string() : serving.front().launcher;
+    const std::string what =
+        launcher.empty()
+            ? "A Wine program in this prefix is running (its Wine server serves "
+              "the prefix " +
+                  QuotedPath(prefix) + ")"
+            : "Wine's server of " + launcher + " is running for the prefix " + QuotedPath(prefix);
+    const std::string whom = launcher.empty() ? "its launcher" : launcher;
+    return what +
+           ": it keeps the registry in memory and would write its own copy over user.reg, so "
+           "the registry was left unchanged. Close the game and " +
+           whom +
+           " (the EA app too), or end the server with: WINEPREFIX=" + ShellQuotedPath(prefix) +
+           " wineserver -k; then run the installer again.";
 }
 
-// Refuses the edit while a server serves the prefix.
-void RequireNoServer(const fs::path& prefix) {
-    if (!WineServerServes(prefix)) return;
+[[noreturn]] void ThrowServerRuns(const fs::path& prefix,
+                                  const std::vector<ServingProcess>& serving) {
+    throw platform::RegistryWriteError(ServerRunsSentence(prefix, serving),
+                                       platform::RegistryWriteCause::ServerRunning,
+                                       serving.empty() ? "" : serving.front().launcher);
+}
+
+[[noreturn]] void ThrowCannotTell(const fs::path& prefix, const fs::path& lock) {
     throw platform::RegistryWriteError(
-        "A Wine server is running for the prefix " + QuotedPath(prefix) +
-        ": it keeps the registry in memory and would overwrite user.reg with its own copy, "
-        "so the registry was left unchanged. Close the game and its launcher, then run the "
-        "installer again.");
+        "It cannot be told whether a Wine server is running for the prefix " + QuotedPath(prefix) +
+        " (its lock file " + QuotedPath(lock) +
+        " cannot be locked), so the registry was left unchanged.");
 }
 
-// user.reg of the prefix read for an edit; nullopt when it is missing and `missingIsNone`.
-std::optional<RegistryIndex> ReadForEdit(const fs::path& file, bool missingIsNone) {
+// Runs `edit` while no Wine server serves the prefix at `prefix` and none can start where a
+// server would start (ServerStartLocks), waiting a few seconds for servers that are ending.
+// Throws RegistryWriteError when a server still serves it, or that cannot be told.
+template <typename Edit>
+auto WithoutServer(const fs::path& prefix, Edit edit) {
+    const std::optional<platform::FileIdentity> id = platform::IdentityOf(prefix);
+    // No prefix folder: no server, and the edit says what is missing.
+    if (!id) return edit();
+    const auto deadline = std::chrono::steady_clock::now() + ServerEndWait;
+    ServerStartLocks locks;
+    for (;;) {
+        fs::path failed;
+        const ServerStartLocks::Outcome outcome = locks.Take(prefix, *id, failed);
+        if (outcome == ServerStartLocks::Outcome::Unknown) ThrowCannotTell(prefix, failed);
+        const std::vector<ServingProcess> serving = ServingProcesses(*id);
+        if (outcome == ServerStartLocks::Outcome::Held && serving.empty()) return edit();
+        locks.Release();
+        if (std::chrono::steady_clock::now() >= deadline) ThrowServerRuns(prefix, serving);
+        std::this_thread::sleep_for(ServerPoll);
+    }
+}
+
+// user.reg of the prefix read for an edit, or `known` when the file is still the one it
+// indexes; nullptr when it is missing and `missingIsNone`.
+std::shared_ptr<const RegistryIndex> ReadForEdit(const fs::path& file, bool missingIsNone,
+                                                 const std::optional<StampedIndex>& known) {
     std::error_code error;
     const fs::file_status status = fs::symlink_status(file, error);
-    if (status.type() == fs::file_type::not_found && missingIsNone) return std::nullopt;
+    if (status.type() == fs::file_type::not_found && missingIsNone) return nullptr;
     if (status.type() == fs::file_type::not_found)
         throw platform::RegistryWriteError(
             "The Wine prefix has no registry file " + QuotedPath(file) +
@@ -168,10 +219,16 @@ std::optional<RegistryIndex> ReadForEdit(const fs::path& file, bool missingIsNon
     if (fs::file_size(file, error) > MaxRegistryFileBytes && !error)
         throw platform::RegistryWriteError(Unchanged(
             file, "is larger than " + std::to_string(MaxRegistryFileBytes >> 20) + " MB"));
-    std::optional<std::string> text = ReadWholeFile(file, MaxRegistryFileBytes);
-    if (!text) throw platform::RegistryWriteError(Unchanged(file, "cannot be read"));
-    RegistryIndex index(std::move(*text));
-    if (!index.IsRegistryFile())
+    const std::optional<platform::FileStamp> stamp = platform::StampOf(file);
+    std::shared_ptr<const RegistryIndex> index;
+    if (known && known->index && stamp && *stamp == known->stamp) {
+        index = known->index;
+    } else {
+        std::optional<std::string> text = ReadWholeFile(file, MaxRegistryFileBytes);
+        if (!text) throw platform::RegistryWriteError(Unchanged(file, "cannot be read"));
+        index = std::make_shared<const RegistryIndex>(std::move(*text));
+    }
+    if (!index->IsRegistryFile())
         throw platform::RegistryWriteError(Unchanged(file, "is not a Wine registry file"));
     return index;
 }
@@ -205,9 +262,12 @@ std::optional<std::string> TextWithStringValue(const RegistryIndex& index, const
         return Spliced(text, last->begin, last->end, line + LineEndOfRange(text, *last));
     }
     if (!spans.empty())
-        return Inserted(text, EndOfLastLine(text, spans.back()), line + lineEnd, lineEnd);
+        return Inserted(text, PlaceOfNewValue(index, spans.back()), line + lineEnd, lineEnd);
     const std::string newKey = KeyLines(key, unixSeconds, lineEnd) + line + lineEnd;
-    const std::size_t at = index.PlaceOfNewKey(key);
+    std::size_t at = index.PlaceOfNewKey(key);
+    // After a last line whose hex data goes on, Wine would read the blank line before the new
+    // key as that data's end: the key goes before the file's last key instead.
+    if (at == text.size() && index.IsContinuation(at)) at = index.LastKeyLine();
     if (at < text.size()) return Inserted(text, at, newKey + lineEnd, lineEnd);
     return Inserted(text, at, lineEnd + newKey, lineEnd);
 }
@@ -225,49 +285,49 @@ std::optional<std::string> TextWithoutValue(const RegistryIndex& index, const st
     if (removed.empty()) return std::nullopt;
     if (values == removed.size() && !index.HasSubkeys(key)) {
         removed.clear();
-        for (const KeySpan& span : spans) removed.push_back(WholeKey(index.Text(), span));
+        for (const KeySpan& span : spans) removed.push_back(WholeKey(index, span));
     }
     return Without(index.Text(), removed);
 }
 
 bool WineServerServes(const fs::path& prefix) {
-    for (const fs::path& lock : ServerLockFiles(prefix)) {
-        const std::optional<bool> locked = platform::FirstByteLockedByOther(lock);
-        if (!locked)
-            throw platform::RegistryWriteError(
-                "It cannot be told whether a Wine server is running for the prefix " +
-                QuotedPath(prefix) + " (its lock file " + QuotedPath(lock) +
-                " cannot be asked), so the registry was left unchanged.");
-        if (*locked) return true;
-    }
-    return false;
+    const std::optional<platform::FileIdentity> id = platform::IdentityOf(prefix);
+    if (!id) return false;
+    if (!ServingProcesses(*id).empty()) return true;
+    ServerStartLocks locks;
+    fs::path failed;
+    const ServerStartLocks::Outcome outcome = locks.Take(prefix, *id, failed);
+    if (outcome == ServerStartLocks::Outcome::Unknown) ThrowCannotTell(prefix, failed);
+    return outcome == ServerStartLocks::Outcome::ServerRuns;
 }
 
 void SetUserRegistryString(const fs::path& prefix, const std::string& key, const std::string& value,
-                           const std::string& data) {
-    RequireNoServer(prefix);
-    const fs::path file = prefix / UserRegistryFile;
-    const std::optional<RegistryIndex> index = ReadForEdit(file, false);
-    std::optional<std::string> text;
-    try {
-        text = TextWithStringValue(*index, key, value, data, std::time(nullptr));
-    } catch (const std::range_error&) {
-        throw platform::RegistryWriteError("The registry value " + Quoted(value) +
-                                           " cannot be written: its text is not UTF-8.");
-    }
-    if (text) Rewrite(file, *text);
+                           const std::string& data, const std::optional<StampedIndex>& known) {
+    WithoutServer(prefix, [&] {
+        const fs::path file = prefix / UserRegistryFileName;
+        const std::shared_ptr<const RegistryIndex> index = ReadForEdit(file, false, known);
+        std::optional<std::string> text;
+        try {
+            text = TextWithStringValue(*index, key, value, data, std::time(nullptr));
+        } catch (const std::range_error&) {
+            throw platform::RegistryWriteError("The registry value " + Quoted(value) +
+                                               " cannot be written: its text is not UTF-8.");
+        }
+        if (text) Rewrite(file, *text);
+    });
 }
 
 bool DeleteUserRegistryValue(const fs::path& prefix, const std::string& key,
-                             const std::string& value) {
-    RequireNoServer(prefix);
-    const fs::path file = prefix / UserRegistryFile;
-    const std::optional<RegistryIndex> index = ReadForEdit(file, true);
-    if (!index) return false;
-    const std::optional<std::string> text = TextWithoutValue(*index, key, value);
-    if (!text) return false;
-    Rewrite(file, *text);
-    return true;
+                             const std::string& value, const std::optional<StampedIndex>& known) {
+    return WithoutServer(prefix, [&] {
+        const fs::path file = prefix / UserRegistryFileName;
+        const std::shared_ptr<const RegistryIndex> index = ReadForEdit(file, true, known);
+        if (!index) return false;
+        const std::optional<std::string> text = TextWithoutValue(*index, key, value);
+        if (!text) return false;
+        Rewrite(file, *text);
+        return true;
+    });
 }
 
 }  // namespace wine

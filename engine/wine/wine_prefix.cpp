@@ -17,12 +17,8 @@
 namespace fs = std::filesystem;
 
 namespace wine {
-
-const char* const MachineRegistryFile = "system.reg";
-
 namespace {
 
-const char* const UserRegistryFile = "user.reg";
 // Proton names the player of every prefix so, whatever the login name.
 const char* const ProtonUser = "steamuser";
 // Where Windows keeps the player's folders: "User Shell Folders" as set, with variables;
@@ -145,8 +141,8 @@ const std::string& WinePrefix::WindowsUser() const {
 }
 
 std::string WinePrefix::UserOfPrefix() const {
-    const std::optional<RegistryValue> documents =
-        StoredValue(m_userIndex, UserRegistryFile, ShellFoldersKey, DocumentsValue);
+    const std::optional<RegistryValue> documents = StoredValue(
+        m_userIndex, m_userStamp, UserRegistryFileName, ShellFoldersKey, DocumentsValue);
     if (documents && documents->type == RegSz) {
         if (const std::optional<std::string> text = TextOfValue(documents->data)) {
             if (std::optional<std::string> user = UserOfWindowsPath(*text)) return *user;
@@ -161,32 +157,45 @@ std::string WinePrefix::UserOfPrefix() const {
 std::optional<std::string> WinePrefix::ReadMachineValue(const std::string& key,
                                                         const std::string& value,
                                                         std::size_t bufferBytes) const {
-    return DataWithin(StoredValue(m_machineIndex, MachineRegistryFile, key, value), bufferBytes);
+    return DataWithin(
+        StoredValue(m_machineIndex, m_machineStamp, MachineRegistryFileName, key, value),
+        bufferBytes);
 }
 
 bool WinePrefix::HasMachineValue(const std::string& key, const std::string& value) const {
-    return StoredValue(m_machineIndex, MachineRegistryFile, key, value).has_value();
+    return StoredValue(m_machineIndex, m_machineStamp, MachineRegistryFileName, key, value)
+        .has_value();
 }
 
 bool WinePrefix::HasUserValue(const std::string& key, const std::string& value) const {
-    return StoredValue(m_userIndex, UserRegistryFile, key, value).has_value();
+    return StoredValue(m_userIndex, m_userStamp, UserRegistryFileName, key, value).has_value();
 }
 
 std::optional<std::string> WinePrefix::ReadUserValue(const std::string& key,
                                                      const std::string& value,
                                                      std::size_t bufferBytes) const {
-    return DataWithin(StoredValue(m_userIndex, UserRegistryFile, key, value), bufferBytes);
+    return DataWithin(StoredValue(m_userIndex, m_userStamp, UserRegistryFileName, key, value),
+                      bufferBytes);
 }
 
 std::optional<RegistryValue> WinePrefix::StoredValue(std::shared_ptr<const RegistryIndex>& index,
+                                                     std::optional<platform::FileStamp>& stamp,
                                                      const char* registryFile,
                                                      const std::string& key,
                                                      const std::string& value) const {
     // A missing, unreadable or oversized file is an empty registry.
-    if (!index)
+    if (!index) {
+        // Before the read: a change while it reads gives another stamp later.
+        stamp = platform::StampOf(m_root / registryFile);
         index = std::make_shared<const RegistryIndex>(
             ReadWholeFile(m_root / registryFile, MaxRegistryFileBytes).value_or(std::string()));
+    }
     return index->Find(key, value);
+}
+
+std::optional<StampedIndex> WinePrefix::UserRegistryRead() const {
+    if (!m_userIndex || !m_userStamp) return std::nullopt;
+    return StampedIndex{m_userIndex, *m_userStamp};
 }
 
 std::uint32_t WinePrefix::DriveMask() const {
@@ -220,7 +229,7 @@ std::optional<fs::path> WinePrefix::DocumentsFolder() const {
 
 std::optional<fs::path> WinePrefix::PersonalFolderIn(const std::string& key) const {
     const std::optional<RegistryValue> stored =
-        StoredValue(m_userIndex, UserRegistryFile, key, DocumentsValue);
+        StoredValue(m_userIndex, m_userStamp, UserRegistryFileName, key, DocumentsValue);
     if (!stored || (stored->type != RegSz && stored->type != RegExpandSz)) return std::nullopt;
     std::optional<std::string> text = TextOfValue(stored->data);
     if (!text) return std::nullopt;

@@ -11,13 +11,13 @@
 #include <optional>
 #include <string>
 
-namespace wine {
+#include "platform/posix_system.h"
 
-// The prefix's file of the machine's registry (HKEY_LOCAL_MACHINE): "system.reg".
-extern const char* const MachineRegistryFile;
+namespace wine {
 
 struct RegistryValue;
 class RegistryIndex;
+struct StampedIndex;
 
 class WinePrefix {
 public:
@@ -61,7 +61,14 @@ public:
 
     // Drops the copy of user.reg read so far, so that the next question reads the file again,
     // as changed since. Never throws.
-    void ForgetUserRegistry() { m_userIndex.reset(); }
+    void ForgetUserRegistry() {
+        m_userIndex.reset();
+        m_userStamp.reset();
+    }
+
+    // The index of user.reg read so far, with the stamp of the file it was read from; nullopt
+    // before the first question or when the file was not there. Never throws.
+    std::optional<StampedIndex> UserRegistryRead() const;
 
     // The drives that dosdevices holds and that lead somewhere, as GetLogicalDrives' bit
     // mask (bit n for 'A' + n). Never throws.
@@ -102,6 +109,7 @@ private:
     // it, reading the prefix's file `registryFile` into `index` when first asked; nullopt
     // when it does not.
     std::optional<RegistryValue> StoredValue(std::shared_ptr<const RegistryIndex>& index,
+                                             std::optional<platform::FileStamp>& stamp,
                                              const char* registryFile, const std::string& key,
                                              const std::string& value) const;
 
@@ -121,6 +129,9 @@ private:
     // system.reg and user.reg, indexed when first asked.
     mutable std::shared_ptr<const RegistryIndex> m_machineIndex;
     mutable std::shared_ptr<const RegistryIndex> m_userIndex;
+    // The stamps of the files when they were read.
+    mutable std::optional<platform::FileStamp> m_machineStamp;
+    mutable std::optional<platform::FileStamp> m_userStamp;
 };
 
 }  // namespace wine

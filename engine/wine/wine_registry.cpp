@@ -355,15 +355,17 @@ std::optional<std::u16string> ParseValueName(const std::string& line, std::size_
 
 // Calls `visit(line, pos, lines, lineStart)` for each value line in `span` of `text` whose
 // name is `wanted` without regard to case (every value when `wanted` is null), `pos` just
-// past its "=", `lines` just past the line.
+// past its "=", `lines` just past the line. The lines that start at `continuations` (sorted)
+// continue hex data and define nothing.
 template <typename Visit>
 void ForEachValueLine(const std::string& text, const KeySpan& span, const std::u16string* wanted,
-                      Visit visit) {
+                      const std::vector<std::size_t>& continuations, Visit visit) {
     LineReader lines(text, span.begin, span.end);
     for (;;) {
         const std::size_t lineStart = lines.Position();
         const std::optional<std::string> line = lines.Next();
         if (!line) return;
+        if (std::binary_search(continuations.begin(), continuations.end(), lineStart)) continue;
         std::size_t pos = 0;
         SkipSpaces(*line, pos);
         if (pos >= line->size() || ((*line)[pos] != '@' && (*line)[pos] != '"')) continue;
@@ -405,6 +407,33 @@ std::string Digits(unsigned number, unsigned base, int width) {
     return text;
 }
 
+// Whether the hex data from `pos` of `line` goes on over the next line, as Wine's loader reads
+// it: bytes, then a backslash, whatever follows it.
+bool HexGoesOn(const std::string& line, std::size_t pos) {
+    SkipSpaces(line, pos);
+    while (pos < line.size() && IsHexDigit(line[pos])) {
+        char* end = nullptr;
+        if (std::strtoul(line.c_str() + pos, &end, 16) > 0xff) return false;
+        pos = static_cast<std::size_t>(end - line.c_str());
+        SkipSpaces(line, pos);
+        if (pos < line.size() && line[pos] == ',') ++pos;
+        SkipSpaces(line, pos);
+    }
+    return pos < line.size() && line[pos] == '\\';
+}
+
+// Whether the value line from `first` to `lineEnd` of `text` has hex data that goes on over
+// the next line (HexGoesOn).
+bool DataGoesOn(const std::string& text, std::size_t first, std::size_t lineEnd) {
+    const std::string line = text.substr(first, lineEnd - first);
+    if (line.find("hex") == std::string::npos) return false;
+    std::size_t pos = 0;
+    if (!ParseValueName(line, pos)) return false;
+    if (line.compare(pos, 4, "hex:") == 0) return HexGoesOn(line, pos + 4);
+    if (line.compare(pos, 4, "hex(") != 0) return false;
+    const std::size_t close = line.find("):", pos);
+    return close != std::string::npos && HexGoesOn(line, close + 2);
+}
 }  // namespace
 
 std::string EscapedString(const std::u16string& text, const char* quotes) {
@@ -470,32 +499,54 @@ RegistryIndex::RegistryIndex(std::string fileText) : m_text(std::move(fileText))
     const auto header = lines.Next();
     if (!header || *header != RegistryHeader) return;
     m_isRegistryFile = true;
-    const std::size_t body = lines.Position();
     bool keyOpen = false;
-    // A key line is the one kind of line that starts with "[" (after blanks): the brackets
-    // are looked for, not every line's start, in a file of many megabytes.
-    for (std::size_t at = body; at < m_text.size();) {
-        const void* found = std::memchr(m_text.data() + at, '[', m_text.size() - at);
-        if (!found) break;
-        const auto bracket =
-            static_cast<std::size_t>(static_cast<const char*>(found) - m_text.data());
-        const std::size_t lineEnd = lines.LineEnd(bracket);
-        at = lineEnd + 1;
-        std::size_t lineStart = bracket;
-        while (lineStart > body && m_text[lineStart - 1] != '\n' && IsSpace(m_text[lineStart - 1]))
-            --lineStart;
-        if (lineStart > body && m_text[lineStart - 1] != '\n') continue;
-        if (keyOpen) m_sections.back().end = lineStart;
-        keyOpen = false;
-        std::optional<std::uint64_t> hash = PlainNameHash(m_text, bracket + 1, lineEnd);
-        if (!hash) {
-            const std::optional<std::string> folded = FoldedKeyOfLine(m_text, lineStart);
-            if (!folded) continue;
-            hash = NameHash(*folded);
+    // Whether Wine reads the line as the continuation of hex data on the line before it,
+    // whatever it holds: a key line, a value line or a blank line.
+    bool continued = false;
+    for (std::size_t lineStart = lines.Position(); lineStart < m_text.size();) {
+        const std::size_t lineEnd = lines.LineEnd(lineStart);
+        const std::size_t next = lineEnd + 1;
+        const bool hasBackslash = std::memchr(m_text.data() + lineStart, '\\', lineEnd - lineStart);
+        if (continued) {
+            m_continuations.push_back(lineStart);
+            continued = hasBackslash && HexGoesOn(m_text.substr(lineStart, lineEnd - lineStart), 0);
+            lineStart = next;
+            continue;
         }
-        m_sections.push_back({*hash, lineStart, lineEnd + 1, m_text.size()});
-        keyOpen = true;
+        std::size_t first = lineStart;
+        while (first < lineEnd && IsSpace(m_text[first])) ++first;
+        if (first < lineEnd && m_text[first] == '[') {
+            if (keyOpen) m_sections.back().end = lineStart;
+            keyOpen = AddSection(lineStart, first, lineEnd);
+        } else if (keyOpen && hasBackslash && first < lineEnd &&
+                   (m_text[first] == '"' || m_text[first] == '@')) {
+            // Wine parses no value outside a key, nor the lines after it.
+            continued = DataGoesOn(m_text, first, lineEnd);
+        }
+        lineStart = next;
     }
+    m_endContinues = continued;
+}
+
+bool RegistryIndex::AddSection(std::size_t lineStart, std::size_t bracket, std::size_t lineEnd) {
+    std::optional<std::uint64_t> hash = PlainNameHash(m_text, bracket + 1, lineEnd);
+    if (!hash) {
+        const std::optional<std::string> folded = FoldedKeyOfLine(m_text, lineStart);
+        // Wine loads the values after a key line it cannot read into no key.
+        if (!folded) return false;
+        hash = NameHash(*folded);
+    }
+    m_sections.push_back({*hash, lineStart, lineEnd + 1, m_text.size()});
+    return true;
+}
+
+bool RegistryIndex::IsContinuation(std::size_t lineStart) const {
+    if (lineStart >= m_text.size()) return m_endContinues;
+    return std::binary_search(m_continuations.begin(), m_continuations.end(), lineStart);
+}
+
+std::size_t RegistryIndex::LastKeyLine() const {
+    return m_sections.empty() ? m_text.size() : m_sections.back().keyLine;
 }
 
 std::optional<RegistryValue> RegistryIndex::Find(const std::string& keyPath,
@@ -509,7 +560,7 @@ std::optional<RegistryValue> RegistryIndex::Find(const std::string& keyPath,
     std::optional<RegistryValue> found;
     for (const KeySpan& span : SpansOf(keyPath)) {
         ForEachValueLine(
-            m_text, span, &wanted,
+            m_text, span, &wanted, m_continuations,
             [&](const std::string& line, std::size_t pos, LineReader& lines, std::size_t) {
                 found = ParseValueData(line, pos, lines).value_or(RegistryValue{});
             });
@@ -545,7 +596,7 @@ std::vector<LineRange> RegistryIndex::ValueLines(
     }
     std::vector<LineRange> ranges;
     ForEachValueLine(
-        m_text, span, valueName ? &wanted : nullptr,
+        m_text, span, valueName ? &wanted : nullptr, m_continuations,
         [&](const std::string& line, std::size_t pos, LineReader& lines, std::size_t lineStart) {
             // Its data may go on over the next lines.
             ParseValueData(line, pos, lines);

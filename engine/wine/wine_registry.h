@@ -4,9 +4,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/posix_system.h"
 
 namespace wine {
 
@@ -34,6 +37,10 @@ struct RegistryValue {
 std::optional<RegistryValue> FindRegistryValue(const std::string& fileText,
                                                const std::string& keyPath,
                                                const std::string& valueName);
+
+// The registry files of a prefix: HKEY_LOCAL_MACHINE's and HKEY_CURRENT_USER's.
+constexpr const char* MachineRegistryFileName = "system.reg";
+constexpr const char* UserRegistryFileName = "user.reg";
 
 // The most bytes of a registry file that the prefix reads or rewrites: a prefix's system.reg
 // is several megabytes; a larger file is taken for no registry.
@@ -85,12 +92,23 @@ public:
     std::vector<KeySpan> SpansOf(const std::string& keyPath) const;
 
     // The lines of each value in `span` whose name is `valueName` (without regard to case),
-    // or of every value when `valueName` is nullopt, in file order. Throws only std::bad_alloc.
+    // or of every value when `valueName` is nullopt, in file order, each with the lines that
+    // continue its hex data. Throws only std::bad_alloc.
     std::vector<LineRange> ValueLines(const KeySpan& span,
                                       const std::optional<std::string>& valueName) const;
 
     // Whether the file holds a key below `keyPath`. Throws only std::bad_alloc.
     bool HasSubkeys(const std::string& keyPath) const;
+
+    // Whether Wine reads the line that starts at `lineStart` (or would start there, at the
+    // end of the text) as the continuation of hex data on the line before it: a value whose
+    // hex data ends with a backslash goes on over the next line, whatever that line holds.
+    // Such a line defines no key and no value. Never throws.
+    bool IsContinuation(std::size_t lineStart) const;
+
+    // Where the file's last key line starts; the end of the text when it has none. Never
+    // throws.
+    std::size_t LastKeyLine() const;
 
     // Where Wine's own save would put the key line of `keyPath`, which the file lacks: before
     // the first key that comes after it in Wine's order (parents before their subkeys,
@@ -113,10 +131,25 @@ private:
     std::optional<KeyOrder> OrderAt(std::size_t keyLine,
                                     const std::vector<std::u16string>& key) const;
 
+    // Adds the key of the key line at `lineStart`, whose "[" is at `bracket`; false when the
+    // line names no key.
+    bool AddSection(std::size_t lineStart, std::size_t bracket, std::size_t lineEnd);
+
     std::string m_text;
     bool m_isRegistryFile = false;
     // In file order; a file may name a key more than once.
     std::vector<Section> m_sections;
+    // The starts of the lines that continue hex data, in file order, and whether the last
+    // line's goes on.
+    std::vector<std::size_t> m_continuations;
+    bool m_endContinues = false;
+};
+
+// A registry file's index with the stamp of the file version it was read from, so that a
+// later change can tell whether the file is still the one indexed.
+struct StampedIndex {
+    std::shared_ptr<const RegistryIndex> index;
+    platform::FileStamp stamp;
 };
 
 // The key of HKEY_LOCAL_MACHINE under which a 64-bit Windows keeps what 32-bit programs

@@ -6,6 +6,7 @@
 #include "fake_platform.h"
 #include "game_directories.h"
 #include "install.h"
+#include "launcher_files.h"
 #include "temp_dir.h"
 #include "text/path_text.h"
 
@@ -219,19 +220,6 @@ const FakePlatform::RegistryName SteamUninstall32{RegistryHive::LocalMachine, Re
                                                   SteamUninstallKey, "InstallLocation"};
 const FakePlatform::RegistryName SteamUninstall64{RegistryHive::LocalMachine, RegistryView::Own,
                                                   SteamUninstallKey, "InstallLocation"};
-
-// A libraryfolders.vdf as Steam writes it, listing `libraries` (Windows paths) in order.
-std::string LibraryFoldersVdf(const std::vector<std::string>& libraries) {
-    std::string vdf = "\"libraryfolders\"\n{\n";
-    for (std::size_t i = 0; i < libraries.size(); ++i) {
-        std::string escaped;
-        for (char c : libraries[i]) escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
-        vdf += "\t\"" + std::to_string(i) + "\"\n\t{\n\t\t\"path\"\t\t\"" + escaped +
-               "\"\n\t\t\"label\"\t\t\"\"\n\t\t\"apps\"\n\t\t{\n\t\t\t\"1222670\"\t\t\"0\"\n\t\t}"
-               "\n\t}\n";
-    }
-    return vdf + "}\n";
-}
 
 // The ways of finding the installation directory, in the order they are tried.
 enum Step {

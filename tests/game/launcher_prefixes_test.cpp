@@ -5,16 +5,15 @@
 #include <sys/stat.h>
 
 #include <functional>
-#include <sstream>
 
 #include "game_directories.h"
 #include "game/prefixes.h"
-#include "kwob_installer.h"
+#include "launcher_files.h"
+#include "launcher_home.h"
 #include "platform/platform.h"
 #include "prefix_fixture.h"
 #include "temp_dir.h"
 #include "text/path_text.h"
-#include "unattended.h"
 #include "platform/posix_system.h"
 #include "wine/prefix_candidates.h"
 
@@ -25,18 +24,8 @@ namespace {
 const char* const GameDocuments = "Electronic Arts/The Sims 4";
 
 // A home without any launcher, no WINEPREFIX, and no prefix chosen yet.
-class LauncherTest : public testing::Test {
+class LauncherTest : public testing::Test, public LauncherHome {
 public:
-    LauncherTest() {
-        fs::create_directories(home);
-        environment.Set("HOME", PathText(home));
-        environment.Set("LC_ALL", "C.UTF-8");
-        for (const char* name : {"WINEPREFIX", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
-            environment.Unset(name);
-        UseGamePrefix(std::nullopt);
-    }
-    ~LauncherTest() override { UseGamePrefix(std::nullopt); }
-
     // A prefix at `root` (relative to the home) as the EA app leaves it, with the game when
     // `withGame`: its "Install Dir", its folder and its documents folder.
     fs::path Prefix(const fs::path& root, bool withGame = true) {
@@ -56,29 +45,14 @@ public:
 
     // A Lutris game file in `folder` (relative to the home) that names `prefix`.
     void LutrisGame(const fs::path& folder, const std::string& name, const fs::path& prefix) {
-        WriteFile(home / folder / (name + ".yml"),
-                  "game:\n  exe: " + PathText(prefix) +
-                      "/drive_c/Program Files/Electronic Arts/EA Desktop/EADesktop.exe\n"
-                      "  prefix: " +
-                      PathText(prefix) +
-                      "\nsystem: {}\nwine:\n  version: lutris-GE-Proton8-26-x86_64\n");
+        WriteFile(home / folder / (name + ".yml"), LutrisGameYml(prefix));
     }
 
     // A Heroic game setting in `folder` (relative to the home) that names `prefix`, run with
-    // the Wine build of the type `wineType` ("wine" or "proton").
+    // the Wine build `wine`.
     void HeroicGame(const fs::path& folder, const std::string& app, const fs::path& prefix,
-                    const std::string& wineType = "wine") {
-        const std::string bin =
-            wineType == "proton"
-                ? PathText(home) + "/.config/heroic/tools/proton/GE-Proton9-5/proton"
-                : "/usr/bin/wine";
-        WriteFile(home / folder / (app + ".json"),
-                  "{\n  \"" + app +
-                      "\": {\n    \"autoInstallDxvk\": true,\n    \"winePrefix\": \"" +
-                      PathText(prefix) + "\",\n    \"wineVersion\": {\"bin\": \"" + bin +
-                      "\", \"name\": \"Wine Default\", \"type\": \"" + wineType +
-                      "\"}\n  },\n"
-                      "  \"version\": \"v0\",\n  \"explicit\": true\n}\n");
+                    HeroicWine wine = HeroicWine::Wine) {
+        WriteFile(home / folder / (app + ".json"), HeroicGameJson({app, prefix, wine}));
     }
 
     fs::path GameIn(const fs::path& prefix) const {
@@ -87,10 +61,6 @@ public:
     fs::path DocsIn(const fs::path& prefix) const {
         return prefix / "drive_c/users" / platform::LoginName() / "Documents" / GameDocuments;
     }
-
-    TempDir temp;
-    fs::path home = temp / "home";
-    ScopedEnvironment environment;
 };
 
 using Labels = std::vector<std::pair<std::string, fs::path>>;
@@ -174,8 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LauncherTest, SteamPrefixInASecondLibrary) {
     const fs::path library = temp / "SteamLibrary";
     WriteFile(home / ".steam/steam/steamapps/libraryfolders.vdf",
-              "\"libraryfolders\"\n{\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" + PathText(library) +
-                  "\"\n\t}\n}\n");
+              LibraryFoldersVdf({PathText(library)}));
     PrefixFixture proton(library / "steamapps/compatdata/1222670/pfx");
     proton.WriteSystemReg("");
     WriteFile(library / "steamapps/common/The Sims 4/Game/Bin/TS4_x64.exe", "MZ");
@@ -230,35 +199,6 @@ TEST_F(LauncherTest, TwoLaunchersHoldingTheGame) {
     EXPECT_EQ(FindInstallDirectory(), GameIn(heroic));
     EXPECT_EQ(OtherPrefixHolding(GamePrefixOf(*platform::Current()), GameIn(lutris)), std::nullopt)
         << "a fixed prefix stays";
-}
-
-// Unattended, the first prefix with the game is used and a note names the others and
-// --prefix; with --prefix there is no note.
-TEST_F(LauncherTest, UnattendedRunNotesTheOtherPrefixes) {
-    const fs::path lutris = Prefix("Games/ea-app");
-    LutrisGame(".local/share/lutris/games", "ea-app", lutris);
-    const fs::path bottle = Prefix(".local/share/bottles/bottles/EA");
-    struct Case {
-        std::optional<fs::path> prefix;
-        std::string note;
-        fs::path used;
-    };
-    const Case cases[] = {
-        {std::nullopt,
-         "note: The Sims 4 is in several Wine prefixes; this run uses Lutris \u2014 " +
-             PathText(lutris) + ". The others: Bottles \u2014 " + PathText(bottle) +
-             ". Choose one with --prefix DIR.\n",
-         lutris},
-        {bottle, "", bottle},
-    };
-    for (const Case& c : cases) {
-        std::ostringstream out, err;
-        const UnattendedRequest request{
-            UninstallMode, SimulateFlag, {std::nullopt, std::nullopt, c.prefix}, {}};
-        EXPECT_EQ(RunUnattended(request, out, err), RunCompleted) << err.str();
-        EXPECT_EQ(err.str(), c.note);
-        EXPECT_NE(out.str().find(PathText(GameIn(c.used))), std::string::npos) << out.str();
-    }
 }
 
 // --install-dir inside a prefix of each kind makes that prefix the first, ahead of a launcher
@@ -415,7 +355,7 @@ INSTANTIATE_TEST_SUITE_P(
                            t.home, "Games/Heroic/Prefixes/default/The Sims 4", true,
                            ProtonDocuments::InPrefix, "Games/Heroic/The Sims 4");
                        t.HeroicGame(".config/heroic/GamesConfig", "Origin.OFR.50.0002694",
-                                    made.folder, "proton");
+                                    made.folder, HeroicWine::Proton);
                        return made;
                    }},
         ProtonCase{"HeroicDefaultPrefixesFolder", "Heroic",
@@ -455,7 +395,8 @@ INSTANTIATE_TEST_SUITE_P(
                        const ProtonMade made = MakeProtonPrefix(
                            t.home, "Games/Heroic/Prefixes/default/Sims", true,
                            ProtonDocuments::InLinuxFolder, "Games/Heroic/The Sims 4");
-                       t.HeroicGame(".config/heroic/GamesConfig", "sims", made.folder, "proton");
+                       t.HeroicGame(".config/heroic/GamesConfig", "sims", made.folder,
+                                    HeroicWine::Proton);
                        return made;
                    }}),
     [](const testing::TestParamInfo<ProtonCase>& info) { return std::string(info.param.name); });
@@ -482,6 +423,37 @@ TEST_F(LauncherTest, ANamedFolderWithoutAPrefixIsTakenAsItIs) {
     ASSERT_TRUE(GamePrefixOf(*platform::Current()).inUse);
     EXPECT_EQ(LabelsOf({*GamePrefixOf(*platform::Current()).inUse}),
               (Labels{{"Wine", home / "new prefix"}}));
+}
+
+// What the uninstall question shows of each prefix: the mod's parts in the game found there,
+// with the DLL counted only when it is the mod's; the machine in use stays.
+TEST_F(LauncherTest, ThePartsOfTheModInAPrefixAreCounted) {
+    const struct {
+        const char* name;
+        bool dll, modFolder, documents;
+        ModPresence presence;
+    } cases[] = {
+        {"nothing", false, false, false, ModPresence::None},
+        {"another program's d3d11.dll alone", true, false, false, ModPresence::None},
+        {"the documents folder left", false, false, true, ModPresence::Partly},
+        {"the mod folder and its DLL", true, true, false, ModPresence::Partly},
+        {"all three", true, true, true, ModPresence::Whole},
+    };
+    const fs::path inUse = Prefix("Games/ea-app");
+    UseGamePrefix(inUse);
+    const TempDir elsewhere;  // a working folder without the package
+    const ScopedWorkingDirectory away(elsewhere.path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path prefix = Prefix(fs::path("Bottles") / c.name);
+        if (c.dll) WriteFile(GameIn(prefix) / "Game/Bin/d3d11.dll", "MZ dll");
+        if (c.modFolder) WriteFile(DocsIn(prefix) / "Mods/KWOB Mod/kwob.package", "mod");
+        if (c.documents) WriteFile(DocsIn(prefix) / "KWOB/Settings.ini", "");
+        EXPECT_EQ(ModPresenceIn(prefix), c.presence);
+        EXPECT_TRUE(IsPrefixInUse(GamePrefixOf(*platform::Current()), inUse));
+    }
+    EXPECT_EQ(ModPresenceIn(Prefix("Bottles/no game", false)), ModPresence::None);
+    EXPECT_EQ(ModPresenceIn(home / "missing"), ModPresence::None);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "fake_platform.h"
 #include "game/load_order.h"
 #include "game/prefixes.h"
+#include "launcher_files.h"
+#include "launcher_home.h"
 #include "log_capture.h"
 #include "text/path_text.h"
 #include "prefix_fixture.h"
@@ -21,11 +23,46 @@ const char* const GlobalKey = "Software\\Wine\\DllOverrides";
 
 enum class Launcher { Steam, Lutris, Heroic, Bottles, Wine };
 
+// What the launcher's own files say; only the part of the case's launcher counts.
+struct LauncherFiles {
+    std::optional<std::string> launchOptions;  // Steam; unset: no localconfig.vdf
+    LutrisWine lutris;
+    bool heroicDxvk = true;
+    HeroicWine heroicWine = HeroicWine::Wine;
+    std::optional<bool> bottleDxvk;  // unset: no bottle.yml
+};
+
+LauncherFiles NoFile() { return {}; }
+
+LauncherFiles SteamOptions(const std::string& options) {
+    LauncherFiles files;
+    files.launchOptions = options;
+    return files;
+}
+
+LauncherFiles LutrisSays(const LutrisWine& wine) {
+    LauncherFiles files;
+    files.lutris = wine;
+    return files;
+}
+
+LauncherFiles HeroicSays(bool dxvk, HeroicWine wine = HeroicWine::Wine) {
+    LauncherFiles files;
+    files.heroicDxvk = dxvk;
+    files.heroicWine = wine;
+    return files;
+}
+
+LauncherFiles BottleSays(bool dxvk) {
+    LauncherFiles files;
+    files.bottleDxvk = dxvk;
+    return files;
+}
+
 struct VerdictCase {
     const char* name;
     Launcher launcher;
-    std::string launcherFile;  // Steam: launch options; Lutris: game's wine/system part;
-                               // Heroic: the game's settings; Bottles: bottle.yml
+    LauncherFiles files;
     std::optional<std::string> perProgram;
     std::optional<std::string> global;
     bool refused;
@@ -44,45 +81,40 @@ std::string Opening(const char* loads) {
     return "It cannot be told whether the game will load the mod's d3d11.dll: ";
 }
 
-class LoadOrderVerdict : public testing::TestWithParam<VerdictCase> {
+class LoadOrderVerdict : public testing::TestWithParam<VerdictCase>, public LauncherHome {
 public:
-    LoadOrderVerdict() {
-        fs::create_directories(home);
-        environment.Set("HOME", PathText(home));
-        for (const char* name : {"WINEPREFIX", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
-            environment.Unset(name);
-        fake.underWine = true;
-    }
+    LoadOrderVerdict() { fake.underWine = true; }
 
     // The prefix of `launcher`, laid out with the launcher's own files around it.
-    fs::path LayOut(Launcher launcher, const std::string& file) {
+    fs::path LayOut(Launcher launcher, const LauncherFiles& files) {
         switch (launcher) {
             case Launcher::Steam: {
+                const fs::path steam = home / ".local/share/Steam";
                 const fs::path prefix =
                     Prefix(".local/share/Steam/steamapps/compatdata/1222670/pfx");
-                if (!file.empty()) {
-                    WriteFile(home / ".local/share/Steam/userdata/1234/config/localconfig.vdf",
-                              "\"UserLocalConfigStore\" { \"Software\" { \"Valve\" { \"Steam\" { "
-                              "\"apps\" { \"1222670\" { \"LaunchOptions\" \"" +
-                                  file + "\" } } } } } }");
-                }
+                if (files.launchOptions)
+                    WriteSteamLaunchOptions(steam, "1234", *files.launchOptions);
                 return prefix;
             }
             case Launcher::Lutris: {
                 const fs::path prefix = Prefix("Games/the-sims-4");
                 WriteFile(home / ".local/share/lutris/games/the-sims-4.yml",
-                          "game:\n  prefix: " + PathText(prefix) + "\n" + file);
+                          LutrisGameYml(prefix, files.lutris));
                 return prefix;
             }
             case Launcher::Heroic: {
                 const fs::path prefix = Prefix("Games/Heroic/Prefixes/default/Sims");
                 WriteFile(home / ".config/heroic/GamesConfig/Sims.json",
-                          "{\"Sims\": {\"winePrefix\": \"" + PathText(prefix) + "\"" + file + "}}");
+                          HeroicGameJson({"Sims", prefix, files.heroicWine, files.heroicDxvk}));
                 return prefix;
             }
             case Launcher::Bottles: {
                 const fs::path prefix = Prefix(".local/share/bottles/bottles/Games");
-                if (!file.empty()) WriteFile(prefix / "bottle.yml", file);
+                if (files.bottleDxvk) {
+                    Bottle bottle{"Games"};
+                    bottle.dxvk = *files.bottleDxvk;
+                    PrefixBuilder(prefix).WriteBottleYml(bottle);
+                }
                 return prefix;
             }
             case Launcher::Wine: return Prefix(".wine");
@@ -104,15 +136,12 @@ public:
         }
     }
 
-    TempDir temp;
-    fs::path home = temp / "home";
-    ScopedEnvironment environment;
     FakePlatform fake;
 };
 
 TEST_P(LoadOrderVerdict, SaysWhetherTheGameLoadsTheModAndSetsTheOverrideWhereNeeded) {
     const VerdictCase& c = GetParam();
-    fake.winePrefixFolder = LayOut(c.launcher, c.launcherFile);
+    fake.winePrefixFolder = LayOut(c.launcher, c.files);
     SetValue(AppKey, c.perProgram);
     SetValue(GlobalKey, c.global);
     if (c.refused) fake.refusal = "A Wine server runs for the prefix.";
@@ -146,14 +175,14 @@ TEST_P(LoadOrderVerdict, SaysWhetherTheGameLoadsTheModAndSetsTheOverrideWhereNee
     }
 }
 
-const std::string NoDxvkLutris = "wine:\n  dxvk: false\n";
+const LutrisWine NoDxvkLutris{false};
 
 INSTANTIATE_TEST_SUITE_P(
     Launchers, LoadOrderVerdict,
     testing::Values(
         VerdictCase{"SteamProtonDxvk",
                     Launcher::Steam,
-                    "",
+                    NoFile(),
                     {},
                     {},
                     false,
@@ -163,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false},
         VerdictCase{"SteamProtonDxvkOverPlayersBuiltin",
                     Launcher::Steam,
-                    "WINEDLLOVERRIDES=\\\"d3d11=b\\\" %command%",
+                    SteamOptions("WINEDLLOVERRIDES=\"d3d11=b\" %command%"),
                     {},
                     {},
                     false,
@@ -173,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false},
         VerdictCase{"SteamWineD3D",
                     Launcher::Steam,
-                    "PROTON_USE_WINED3D=1 %command%",
+                    SteamOptions("PROTON_USE_WINED3D=1 %command%"),
                     {},
                     {},
                     false,
@@ -186,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
         VerdictCase{
             "SteamWineD3DServerRunning",
             Launcher::Steam,
-            "PROTON_USE_WINED3D=1 %command%",
+            SteamOptions("PROTON_USE_WINED3D=1 %command%"),
             {},
             {},
             true,
@@ -197,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
             false},
         VerdictCase{"SteamWineD3DPlayersBuiltin",
                     Launcher::Steam,
-                    "PROTON_USE_WINED3D=1 WINEDLLOVERRIDES=d3d11=b %command%",
+                    SteamOptions("PROTON_USE_WINED3D=1 WINEDLLOVERRIDES=d3d11=b %command%"),
                     {},
                     {},
                     false,
@@ -207,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false},
         VerdictCase{"SteamNoD3D11",
                     Launcher::Steam,
-                    "PROTON_NO_D3D11=1 %command%",
+                    SteamOptions("PROTON_NO_D3D11=1 %command%"),
                     {},
                     {},
                     false,
@@ -219,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false},
         VerdictCase{"LutrisDxvk",
                     Launcher::Lutris,
-                    "",
+                    LutrisSays({}),
                     {},
                     {},
                     false,
@@ -229,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false},
         VerdictCase{"LutrisNoDxvk",
                     Launcher::Lutris,
-                    NoDxvkLutris,
+                    LutrisSays(NoDxvkLutris),
                     {},
                     {},
                     false,
@@ -239,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
                     true},
         VerdictCase{"LutrisNoDxvkGlobalNative",
                     Launcher::Lutris,
-                    NoDxvkLutris,
+                    LutrisSays(NoDxvkLutris),
                     {},
                     "native",
                     false,
@@ -249,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false},
         VerdictCase{"LutrisBuiltinOverride",
                     Launcher::Lutris,
-                    "wine:\n  overrides:\n    d3d11: builtin\n",
+                    LutrisSays({std::nullopt, {{"d3d11", "builtin"}}}),
                     {},
                     {},
                     false,
@@ -259,7 +288,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false},
         VerdictCase{"HeroicDxvk",
                     Launcher::Heroic,
-                    ", \"autoInstallDxvk\": true",
+                    HeroicSays(true),
                     {},
                     {},
                     false,
@@ -269,7 +298,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false},
         VerdictCase{"HeroicNoDxvk",
                     Launcher::Heroic,
-                    ", \"autoInstallDxvk\": false",
+                    HeroicSays(false),
                     {},
                     {},
                     false,
@@ -279,7 +308,7 @@ INSTANTIATE_TEST_SUITE_P(
                     true},
         VerdictCase{"HeroicProton",
                     Launcher::Heroic,
-                    ", \"autoInstallDxvk\": false, \"wineVersion\": {\"type\": \"proton\"}",
+                    HeroicSays(false, HeroicWine::Proton),
                     {},
                     {},
                     false,
@@ -289,7 +318,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false},
         VerdictCase{"BottlesDxvk",
                     Launcher::Bottles,
-                    "Parameters:\n  dxvk: true\n",
+                    BottleSays(true),
                     {},
                     {},
                     false,
@@ -299,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false},
         VerdictCase{"BottlesNoDxvk",
                     Launcher::Bottles,
-                    "Parameters:\n  dxvk: false\n",
+                    BottleSays(false),
                     {},
                     {},
                     false,
@@ -309,7 +338,7 @@ INSTANTIATE_TEST_SUITE_P(
                     true},
         VerdictCase{"BottlesUnreadable",
                     Launcher::Bottles,
-                    "",
+                    NoFile(),
                     {},
                     {},
                     false,
@@ -320,7 +349,7 @@ INSTANTIATE_TEST_SUITE_P(
                     true},
         VerdictCase{"PlainWine",
                     Launcher::Wine,
-                    "",
+                    NoFile(),
                     {},
                     {},
                     false,
@@ -332,7 +361,7 @@ INSTANTIATE_TEST_SUITE_P(
                     true},
         VerdictCase{"PlainWineGlobalBuiltin",
                     Launcher::Wine,
-                    "",
+                    NoFile(),
                     {},
                     "b",
                     false,
@@ -342,7 +371,7 @@ INSTANTIATE_TEST_SUITE_P(
                     true},
         VerdictCase{"PlainWineGlobalNative",
                     Launcher::Wine,
-                    "",
+                    NoFile(),
                     {},
                     "n,b",
                     false,
@@ -351,11 +380,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "the prefix's global value HKCU\\Software\\Wine\\DllOverrides \"d3d11\" is "
                     "\"n,b\"",
                     false},
-        VerdictCase{"PlainWinePerProgramBuiltin", Launcher::Wine, "", "b", "n", false, 0, "no",
-                    "Set that value to native,builtin: wine reg add", false},
+        VerdictCase{"PlainWinePerProgramBuiltin", Launcher::Wine, NoFile(), "b", "n", false, 0,
+                    "no", "Set that value to native,builtin: wine reg add", false},
         VerdictCase{"PlainWinePerProgramDisabled",
                     Launcher::Wine,
-                    "",
+                    NoFile(),
                     "",
                     {},
                     false,
@@ -365,7 +394,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false},
         VerdictCase{"PlainWineServerRunning",
                     Launcher::Wine,
-                    "",
+                    NoFile(),
                     {},
                     {},
                     true,
@@ -376,7 +405,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false},
         VerdictCase{"PlainWineNoOverrideWanted",
                     Launcher::Wine,
-                    "",
+                    NoFile(),
                     {},
                     {},
                     false,
@@ -386,7 +415,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false},
         VerdictCase{"PlainWineSimulated",
                     Launcher::Wine,
-                    "",
+                    NoFile(),
                     {},
                     {},
                     false,
@@ -397,7 +426,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LoadOrderVerdict, SimulateSaysWhatItWouldSet) {
-    fake.winePrefixFolder = LayOut(Launcher::Wine, "");
+    fake.winePrefixFolder = LayOut(Launcher::Wine, NoFile());
     const ScopedFakePlatform scope(fake);
     const std::vector<std::string> lines = LoggedLines([&](HtmlLog& log) {
         SetAndReportGameLoadOrder(*platform::Current(), GamePrefixOf(*platform::Current()),
@@ -452,7 +481,7 @@ TEST_F(LoadOrderVerdict, UninstallRemovesOnlyTheValueTheInstallationSets) {
         {"another program's DLL, simulated", std::string("native,builtin"), false, SimulateFlag,
          true, false, "Kept the DLL override"},
     };
-    fake.winePrefixFolder = LayOut(Launcher::Wine, "");
+    fake.winePrefixFolder = LayOut(Launcher::Wine, NoFile());
     for (const auto& c : cases) {
         fake.registryValues.clear();
         fake.userValueChanges.clear();

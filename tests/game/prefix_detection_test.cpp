@@ -7,6 +7,8 @@
 #include "game/prefixes.h"
 #include "html_log.h"
 #include "install.h"
+#include "launcher_files.h"
+#include "launcher_home.h"
 #include "library_checks.h"
 #include "log_capture.h"
 #include "platform/platform.h"
@@ -31,24 +33,10 @@ void MakeGameDocuments(const fs::path& docsDir) {
 
 // A fresh process's view for each test: no cached documents folder, a known locale, a
 // home without Steam or ~/.wine.
-class DetectionTest : public testing::Test {
+class DetectionTest : public testing::Test, public LauncherHome {
 protected:
-    DetectionTest() {
-        fs::create_directories(home);
-        environment.Set("HOME", PathText(home));
-        environment.Set("LC_ALL", "C.UTF-8");
-        environment.Unset("WINEPREFIX");
-        environment.Unset("XDG_CONFIG_HOME");
-        environment.Unset("XDG_DATA_HOME");
-    }
-    ~DetectionTest() override { UseGamePrefix(std::nullopt); }
-
     // Chooses the machine as the program's start-up does, from the files as they are now.
     static void Choose() { ChooseGamePrefix(std::nullopt, {}); }
-
-    TempDir temp;
-    fs::path home = temp / "home";
-    ScopedEnvironment environment;
 };
 
 // A Wine prefix that WINEPREFIX names, with a second drive d: and a third e:.
@@ -163,9 +151,7 @@ TEST_F(WineDetectionTest, SteamLibraryOnAnotherDriveIsFoundThroughTheRegistry) {
     const fs::path game = temp / "disk e/Steam Games/steamapps/common/The Sims 4";
     MakeGame(game);
     WriteFile(prefix.driveC() / "Program Files (x86)/Steam/steamapps/libraryfolders.vdf",
-              "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"C:\\\\Program Files "
-              "(x86)\\\\Steam\"\n\t}\n"
-              "\t\"1\"\n\t{\n\t\t\"path\"\t\t\"E:\\\\Steam Games\"\n\t}\n}\n");
+              LibraryFoldersVdf({"C:\\Program Files (x86)\\Steam", "E:\\Steam Games"}));
     Choose();
     EXPECT_EQ(FindInstallDirectory(), std::nullopt) << "no Steam in the registry";
     for (const Case& c : cases) {
@@ -236,8 +222,7 @@ TEST_F(ProtonDetectionTest, TheValueWinsOverTheGameFolder) {
 TEST_F(DetectionTest, ProtonPrefixOfTheSteamLibraryIsFoundWithoutWinePrefix) {
     const fs::path library = temp / "SteamLibrary";
     WriteFile(home / ".steam/steam/steamapps/libraryfolders.vdf",
-              "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" + PathText(library) +
-                  "\"\n\t}\n}\n");
+              LibraryFoldersVdf({PathText(library)}));
     PrefixFixture proton(library / "steamapps/compatdata/1222670/pfx");
     proton.WriteSystemReg("");
     const fs::path game = library / "steamapps/common/The Sims 4";
@@ -425,10 +410,7 @@ TEST_F(LocatePrefixTest, ProtonPrefixInALibraryThatLibraryfoldersLists) {
     fs::create_directories(home / ".local/share/Steam/steamapps/compatdata/1222670");
     const fs::path library = temp / "mnt/Game Disk/SteamLibrary";
     WriteFile(home / ".local/share/Steam/steamapps/libraryfolders.vdf",
-              "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" + PathText(home) +
-                  "/.local/share/Steam\"\n\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" +
-                  PathText(library) +
-                  "\"\n\t\t\"apps\"\n\t\t{\n\t\t\t\"1222670\"\t\t\"12345\"\n\t\t}\n\t}\n}\n");
+              LibraryFoldersVdf({PathText(home / ".local/share/Steam"), PathText(library)}));
     const fs::path pfx = MakeProtonPrefix(library);
     EXPECT_EQ(Located(), pfx);
 }

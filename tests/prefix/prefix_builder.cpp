@@ -98,6 +98,10 @@ void PrefixBuilder::AddSystemLibraries(const fs::path& dll) const {
     }
 }
 
+void PrefixBuilder::WriteBottleYml(const Bottle& bottle) const {
+    WriteFile(m_root / "bottle.yml", BottleYml(bottle));
+}
+
 PlayersPrefix MakePlayersPrefix(const fs::path& root, const std::string& user,
                                 const fs::path& dll) {
     const PrefixBuilder prefix(root);

@@ -1,11 +1,14 @@
 // Fake Wine prefixes on real disk, laid out as Wine lays them out: registry files, drives,
-// the game, its documents folder and the system's libraries. The one builder of the tests,
-// the demo (scripts/run, through kwob_make_prefix), the release tests and the benchmarks.
+// the game, its documents folder and the system's libraries, and the launchers' files around
+// them (launcher_files.h). The one builder of the tests, the demo (scripts/run, through
+// kwob_make_prefix), the release tests and the benchmarks.
 #pragma once
 
 #include <cstddef>
 #include <filesystem>
 #include <string>
+
+#include "launcher_files.h"
 
 // The first lines of a registry file as Wine writes it, for the keys relative to `scope`
 // ("Machine" for system.reg), followed by an empty line.
@@ -60,6 +63,9 @@ public:
 
     // Copies `dll` into system32 under the name of every library that the mod needs.
     void AddSystemLibraries(const std::filesystem::path& dll) const;
+
+    // Writes the bottle.yml with which Bottles keeps this prefix as the bottle `bottle`.
+    void WriteBottleYml(const Bottle& bottle) const;
 
 private:
     std::filesystem::path m_root;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "launcher_files.h"
 #include "steam/launch_options.h"
 #include "steam/libraries.h"
 
@@ -111,6 +112,22 @@ TEST(SteamLaunchOptionsTest, TheAppsLaunchOptionsInAnAccountsSettings) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(steam::ParseLaunchOptions(c.vdf, "1222670"), c.options) << c.name;
+}
+
+// Steam's files as Steam wrote them: the library list of Windows Steam saved again with CR LF,
+// the format before 2021, and an account's settings with other apps and escaped quotes, once
+// whole and once cut short while Steam wrote it.
+TEST(CapturedSteamFiles, ReadAsSteamWroteThem) {
+    EXPECT_EQ(steam::ParseLibraryFolders(CapturedLauncherFile("steam/libraryfolders-crlf.vdf")),
+              (std::vector<fs::path>{"C:\\Program Files (x86)\\Steam", "D:\\SteamLibrary"}));
+    EXPECT_EQ(steam::ParseLibraryFolders(CapturedLauncherFile("steam/libraryfolders-old.vdf")),
+              (std::vector<fs::path>{"D:\\SteamLibrary", "E:\\Spiele\\Steam"}));
+    EXPECT_EQ(steam::ParseLaunchOptions(CapturedLauncherFile("steam/localconfig.vdf"), "1222670"),
+              std::string("PROTON_USE_WINED3D=1 WINEDLLOVERRIDES=\"d3d11=b;dxgi=n\" %command% "
+                          "-nointro"));
+    EXPECT_EQ(steam::ParseLaunchOptions(CapturedLauncherFile("steam/localconfig-truncated.vdf"),
+                                        "1222670"),
+              std::nullopt);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game_directories.h"
+#include "launcher_files.h"
 #include "temp_dir.h"
 #include "text/path_text.h"
 #include "wine_machine.h"
@@ -102,8 +103,7 @@ TEST_F(WineDrives, SteamLibraryThatSteamsListNamesIsFound) {
     const fs::path steam = "C:\\KWOB Steam";
     const ScopedRemoval removal{steam};
     WriteFile(steam / "steamapps" / "libraryfolders.vdf",
-              "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"C:\\\\KWOB Steam\"\n\t}\n"
-              "\t\"1\"\n\t{\n\t\t\"path\"\t\t\"D:\\\\Steam Games\"\n\t}\n}\n");
+              LibraryFoldersVdf({"C:\\KWOB Steam", "D:\\Steam Games"}));
     WriteFile(fs::path("D:\\Steam Games\\steamapps\\common\\The Sims 4") / Executable, "");
     EXPECT_FALSE(FindInstallDirectory().has_value()) << "no Steam in the registry";
     for (const Case& c : cases) {

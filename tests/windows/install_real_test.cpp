@@ -2,11 +2,16 @@
 // documents directory is found under C:\users\Jürgen, the package sits in a folder with
 // non-ASCII letters, and every path must come out right in the log, the backup and
 // Tillwick.ini.
+#include <windows.h>
+
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include "game_directories.h"
 #include "html_log.h"
 #include "install.h"
+#include "platform/platform.h"
 #include "log_capture.h"
 #include "temp_dir.h"
 #include "test_text.h"
@@ -134,6 +139,67 @@ TEST_F(WineInstallation, AnotherProgramsDllSurvivesACycle) {
     EXPECT_TRUE(Contains(removal.back(), "Kept the DLL override")) << removal.back();
     EXPECT_EQ(ReadFile(dll), players);
     EXPECT_FALSE(fs::exists(backup));
+}
+
+// Sets a d3d11 value under HKEY_CURRENT_USER\`key` in the prefix for this object's lifetime;
+// Wine's loader reads it at the next load.
+class ScopedD3d11Override {
+public:
+    ScopedD3d11Override(std::string key, const std::string& value) : m_key(std::move(key)) {
+        platform::Native().SetUserStringValue(m_key, "d3d11", value);
+    }
+    ~ScopedD3d11Override() { platform::Native().DeleteUserValue(m_key, "d3d11"); }
+
+private:
+    std::string m_key;
+};
+
+// Where Wine's load order disables d3d11 in the installer, the test load of the mod's DLL
+// fails, and the log says which setting did it before the installation's own failure lines;
+// a DLL that fails to load for another reason gets no such line. (Wine opens the program's
+// own AppDefaults key once, at its first load: a value set there now counts only for the next
+// start, so that case is left to the table of the rules.)
+TEST_F(WineInstallation, AFailedTestLoadNamesTheLoadOrderThatDisablesD3d11) {
+    const struct {
+        const char* name;
+        std::string key;  // empty: no value set
+        bool brokenDll;
+        const char* explanation;  // a part of the line; nullptr: no line
+    } cases[] = {
+        {"global value", "Software\\Wine\\DllOverrides", false,
+         "the prefix's global value HKCU\\Software\\Wine\\DllOverrides \"d3d11\" is \"\""},
+        {"a broken DLL", "", true, nullptr},
+    };
+    ScopedWorkingDirectory inPackage(m_package);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.brokenDll) WriteFile(m_package / "d3d11.dll", "not a library");
+        std::optional<ScopedD3d11Override> disabled;
+        if (!c.key.empty()) disabled.emplace(c.key, "");
+        const std::vector<std::string> lines =
+            LoggedLines([&](HtmlLog& log) { InstallMod(m_installDir, m_docsDir, 0, log); });
+        ASSERT_GE(lines.size(), 4u);
+        const auto level = [&](std::size_t fromEnd) {
+            return LevelAndTextOf(lines[lines.size() - fromEnd]);
+        };
+        EXPECT_EQ(lines[lines.size() - 2],
+                  ErrorLine("Installer failed!: Unable to load the KWOB DLL"));
+        const std::size_t loadError = c.explanation ? 4 : 3;
+        ASSERT_TRUE(level(loadError));
+        EXPECT_EQ(level(loadError)->second.rfind("Unable to load library ", 0), 0u)
+            << level(loadError)->second;
+        if (c.explanation) {
+            ASSERT_TRUE(level(3));
+            EXPECT_EQ(level(3)->first, LogLevel::Error);
+            EXPECT_EQ(level(3)->second.rfind("Wine's load order keeps every d3d11.dll out of the "
+                                             "installer, the mod's too",
+                                             0),
+                      0u)
+                << level(3)->second;
+            EXPECT_NE(level(3)->second.find(c.explanation), std::string::npos) << level(3)->second;
+        }
+        EXPECT_FALSE(fs::exists(m_installDir / "Game" / "Bin" / "d3d11.dll"));
+    }
 }
 
 }  // namespace

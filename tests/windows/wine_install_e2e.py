@@ -140,7 +140,7 @@ class WineInstallation(unittest.TestCase):
         program.key("Return")
         program.wait_for_paint()
         if program.shown("D3D11 Unsupported"):
-            program.answer("D3D11 Unsupported", "d3d11-unsupported", "Return")
+            program.answer_and_wait("D3D11 Unsupported", "d3d11-unsupported", "Return")
 
 
 if __name__ == "__main__":

@@ -17,10 +17,11 @@ import wine_install_e2e as e2e
 
 EXTRACT_CAPTION = "Extract the Zip First"
 EXTRACT_ADVICE = ("KWOBInstaller.exe was started from inside its zip, where the mod's files are "
-                  "not beside it: extract the whole zip (right-click it, *Extract All\u2026*), "
-                  "then start KWOBInstaller.exe from the extracted folder.")
-# Wine's folder chooser keeps its own title instead of the program's prompt.
-CHOOSER = "Select Folder"
+                  "not beside it: extract the whole zip (right-click it, "
+                  "\u201cExtract All\u2026\u201d), then start KWOBInstaller.exe from the "
+                  "extracted folder.")
+# Windows' folder chooser shows no message: the prompt is its title.
+CHOOSER = "Where are the KWOB mod's files (d3d11.dll, KWOB and KWOB Mod)?"
 ZIP = "KWOB-Installer-0.2-win64"
 
 
@@ -86,6 +87,25 @@ class OpenedFromZip(unittest.TestCase):
         status, err = program.finish()
         self.assertEqual(status, e2e.EXIT_STATUS, err)
         self.assertEqual(program.search("KWOB Install Wizard", only_visible=False), [])
+
+    def test_the_chooser_takes_the_folder_that_the_player_names(self):
+        # The mod's files in a folder of the prefix's drive C:, its name typed into the
+        # chooser's name field.
+        package = os.path.join(os.environ["WINEPREFIX"], "drive_c", "KWOB Files")
+        self.addCleanup(shutil.rmtree, package, True)
+        os.makedirs(os.path.join(package, "KWOB"))
+        os.makedirs(os.path.join(package, "KWOB Mod"))
+        # Only looked for here: the wizard loads it on a later page.
+        e2e.Prefix.write(os.path.join(package, "d3d11.dll"), b"dll")
+        folder, _ = self.place_program("Temp1_%s.zip" % ZIP, ZIP)
+        program = e2e.Program(folder, "--mode", "install", "--simulate")
+        self.addCleanup(program.kill)
+        program.answer(EXTRACT_CAPTION, "extract-the-zip-then-choose", "Return")
+        program.window(CHOOSER)
+        program.type("C:\\KWOB Files")
+        program.answer(CHOOSER, "package-chosen", "Return")
+        program.window("KWOB Install Wizard")
+        program.screenshot("wizard-after-chooser")
 
 
 if __name__ == "__main__":

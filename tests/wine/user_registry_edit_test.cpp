@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -397,8 +400,13 @@ TEST_P(ServerLockTest, OnlyAHeldLockStopsTheEdit) {
     EXPECT_EQ(wine::WineServerServes(prefix.root()), GetParam().locked);
     const std::string error = SetError();
     if (GetParam().locked) {
-        EXPECT_NE(error.find("A Wine server is running for the prefix"), std::string::npos);
-        EXPECT_NE(error.find("Close the game and its launcher"), std::string::npos);
+        EXPECT_NE(error.find("A Wine program in this prefix is running"), std::string::npos)
+            << error;
+        EXPECT_NE(error.find("Close the game and its launcher (the EA app too), or end the "
+                             "server with: WINEPREFIX='" +
+                             prefix.root().string() + "' wineserver -k;"),
+                  std::string::npos)
+            << error;
         EXPECT_EQ(ReadFile(UserReg()), before);
     } else {
         EXPECT_EQ(error, "");
@@ -410,5 +418,202 @@ INSTANTIATE_TEST_SUITE_P(Cases, ServerLockTest,
                          testing::Values(ServerCase{"Running", true, false},
                                          ServerCase{"Ended", false, true},
                                          ServerCase{"NeverStarted", false, false}));
+
+}  // namespace
+
+namespace {
+
+// Hex data that goes on over the next line, as other tools and hand edits leave it: Wine
+// reads the next line as its continuation, whatever it holds.
+struct ContinuationCase {
+    const char* name;
+    std::string before;
+};
+
+void PrintTo(const ContinuationCase& c, std::ostream* out) { *out << c.name; }
+
+// Every value that Wine reads from `text`, by key and name, as the one reader reads it.
+std::vector<std::string> EveryValue(const std::string& text) {
+    std::vector<std::string> values;
+    for (const char* key : {"Software\\Wine", Key, "Software\\Zed", "Software\\A"}) {
+        for (const char* name : {"Version", "dxgi", "ddraw", "d3d11", "", "x", "y"}) {
+            const std::optional<wine::RegistryValue> value =
+                wine::FindRegistryValue(text, key, name);
+            if (value)
+                values.push_back(std::string(key) + "|" + name + "|" + std::to_string(value->type) +
+                                 "|" + value->data);
+        }
+    }
+    return values;
+}
+
+class ContinuationTest : public testing::TestWithParam<ContinuationCase> {};
+
+// A line that the editor adds or removes never joins or parts another value's continuation:
+// every other value reads as before, the new one reads as set, and the deletion gives the
+// file back byte for byte.
+TEST_P(ContinuationTest, EveryOtherValueStaysAsWineReadsIt) {
+    const std::string& before = GetParam().before;
+    const std::vector<std::string> others = EveryValue(before);
+    const std::optional<std::string> set = Set(before);
+    ASSERT_TRUE(set);
+    const std::optional<wine::RegistryValue> ours = wine::FindRegistryValue(*set, Key, Value);
+    ASSERT_TRUE(ours) << *set;
+    EXPECT_EQ(ours->data, RegistryTextFromUtf8(Data)) << *set;
+    std::vector<std::string> afterSet = EveryValue(*set);
+    afterSet.erase(std::remove_if(afterSet.begin(), afterSet.end(),
+                                  [](const std::string& v) {
+                                      return v.rfind(std::string(Key) + "|d3d11|", 0) == 0;
+                                  }),
+                   afterSet.end());
+    EXPECT_EQ(afterSet, others) << *set;
+    EXPECT_EQ(Delete(*set), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ContinuationTest,
+    testing::Values(
+        // The file's end: the key's last value asks for a continuation, then an empty line.
+        ContinuationCase{"LastValueOfTheFileBeforeAnEmptyLine",
+                         UserRegText(Wine + "\n" + Ours + "\"dxgi\"=hex:01,\\\n\n")},
+        ContinuationCase{"LastValueOfTheFileWithoutAnEmptyLine",
+                         UserRegText(Wine + "\n" + Ours + "\"dxgi\"=hex:01,\\\n")},
+        ContinuationCase{"LastLineWithoutItsEnd",
+                         UserRegText(Wine + "\n" + Ours + "\"dxgi\"=hex:01,\\")},
+        ContinuationCase{"KeysLastValueBeforeTheNextKeysBlankLine",
+                         UserRegText(Ours + "\"dxgi\"=hex(3):01,\\\n\n" + Zed)},
+        ContinuationCase{"ContinuationSwallowsAKeyLine",
+                         UserRegText(Wine + "\"y\"=hex:02,\\\n" + Ours + "\"dxgi\"=\"n\"\n")},
+        ContinuationCase{
+            "NewKeyAfterAFileThatEndsInAContinuation",
+            UserRegText(Wine + "\n" + KeyText("Software\\\\Zed", "@=hex:03,04,\\\n  05,\\\n"))},
+        ContinuationCase{"ContinuationSwallowsAValueLine",
+                         UserRegText(Ours + "\"dxgi\"=hex:01,\\\n\"ddraw\"=\"n\"\n\"x\"=\"1\"\n")},
+        ContinuationCase{"SeveralContinuationLines",
+                         UserRegText(Ours + "\"dxgi\"=hex:01,\\\n  02,\\\n  03\n\n" + Zed)}));
+
+// The issue's own case: the key's one value asks for a continuation, and Wine reads the
+// line after it as part of it; the key is not empty for Wine, so the deletion keeps it.
+TEST(ContinuationReadingTest, AValueLineReadAsAContinuationIsNoValue) {
+    const std::string text = UserRegText(Ours + "\"dxgi\"=hex:01,\\\n" + NewValue);
+    EXPECT_FALSE(wine::FindRegistryValue(text, Key, Value));
+    const std::optional<wine::RegistryValue> dxgi = wine::FindRegistryValue(text, Key, "dxgi");
+    ASSERT_TRUE(dxgi);
+    EXPECT_EQ(dxgi->type, wine::RegNone) << "Wine reads it as malformed";
+    EXPECT_EQ(Delete(text), std::nullopt);
+    const std::string keyLine = UserRegText(Wine + "\"y\"=hex:02,\\\n" + Ours + NewValue);
+    EXPECT_FALSE(wine::FindRegistryValue(keyLine, Key, Value)) << "the key line is data";
+}
+
+bool RunsAsRoot() { return geteuid() == 0; }
+
+// As root on a file another user owns, the rewrite gives the new file that owner and group.
+TEST_F(UserRegFileTest, RewriteKeepsOwnerAndGroup) {
+    if (!RunsAsRoot()) GTEST_SKIP() << "needs root to give the file another owner";
+    prefix.WriteUserReg(Wine);
+    ASSERT_EQ(chown(UserReg().c_str(), 12345, 23456), 0);
+    ASSERT_EQ(chmod(UserReg().c_str(), 0600), 0);
+    EXPECT_EQ(SetError(), "");
+    struct stat status {};
+    ASSERT_EQ(stat(UserReg().c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, 12345u);
+    EXPECT_EQ(status.st_gid, 23456u);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+}
+
+// A process that works in the server folder `folder` and holds its lock, as a Wine server
+// does, in a file-system view of its own: `inNamespace` a private mount namespace whose /tmp is
+// a fresh tmpfs, as Flatpak and Snap give a launcher; `chrootTo` a root folder (a Flatpak
+// sandbox's, with its .flatpak-info). `folder` is as the process sees it.
+class SandboxedServer {
+public:
+    SandboxedServer(const fs::path& folder, bool inNamespace, const fs::path& chrootTo = {}) {
+        int ready[2];
+        if (pipe(ready) != 0) throw std::runtime_error("pipe");
+        m_pid = fork();
+        if (m_pid == 0) {
+            bool ok = true;
+            if (inNamespace)
+                ok = unshare(CLONE_NEWNS) == 0 &&
+                     mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                     mount("tmpfs", "/tmp", "tmpfs", 0, "mode=1777") == 0;
+            if (ok && !chrootTo.empty()) ok = chroot(chrootTo.c_str()) == 0;
+            std::error_code error;
+            fs::create_directories(folder, error);
+            ok = ok && !error && chdir(folder.c_str()) == 0;
+            const int fd = ok ? open("lock", O_RDWR | O_CREAT, 0600) : -1;
+            struct flock hold {};
+            hold.l_type = F_WRLCK;
+            hold.l_len = 1;
+            const char answer = fd >= 0 && fcntl(fd, F_SETLK, &hold) == 0 ? 'y' : 'n';
+            (void)!write(ready[1], &answer, 1);
+            pause();
+            _exit(0);
+        }
+        close(ready[1]);
+        char answer = 'n';
+        (void)!read(ready[0], &answer, 1);
+        close(ready[0]);
+        if (answer != 'y') {
+            this->~SandboxedServer();
+            throw std::runtime_error("the sandboxed server did not start");
+        }
+    }
+    ~SandboxedServer() {
+        if (m_pid <= 0) return;
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+};
+
+struct SandboxCase {
+    const char* name;
+    bool flatpak;       // a Flatpak sandbox's root with Bottles' .flatpak-info
+    const char* place;  // the server's temporary folder in its own view
+    const char* sentence;
+};
+
+void PrintTo(const SandboxCase& c, std::ostream* out) { *out << c.name; }
+
+class SandboxedServerTest : public UserRegFileTest,
+                            public testing::WithParamInterface<SandboxCase> {};
+
+// The server's folder and lock lie in a /tmp that this process does not see: /proc shows the
+// server, the file stays as it was, and the sentence says whose server runs.
+TEST_P(SandboxedServerTest, ServerInAnotherTmpStopsTheEditAndIsNamed) {
+    if (!RunsAsRoot()) GTEST_SKIP() << "a private mount namespace or chroot needs root";
+    prefix.WriteUserReg(Wine);
+    const std::string before = ReadFile(UserReg());
+    const fs::path folder = fs::path(GetParam().place) / ServerFolderName(prefix.root());
+    std::optional<SandboxedServer> server;
+    if (GetParam().flatpak) {
+        const fs::path root = temp / "sandbox";
+        WriteFile(root / ".flatpak-info", "[Application]\nname=com.usebottles.bottles\n");
+        server.emplace(folder, false, root);
+    } else {
+        server.emplace(folder, true);
+    }
+    EXPECT_NE(platform::FirstByteLockedByOther(folder / "lock"), std::optional<bool>(true))
+        << "the server's lock is out of this process's sight";
+    EXPECT_TRUE(wine::WineServerServes(prefix.root()));
+    const std::string error = SetError();
+    EXPECT_NE(error.find(GetParam().sentence), std::string::npos) << error;
+    EXPECT_EQ(ReadFile(UserReg()), before);
+    server.reset();
+    EXPECT_EQ(SetError(), "") << "once the server ended";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SandboxedServerTest,
+    testing::Values(SandboxCase{"UpstreamLayoutInAPrivateTmp", false, "/tmp/.wine-0",
+                                "A Wine program in this prefix is running"},
+                    SandboxCase{"DebianLayoutInAPrivateTmp", false, "/tmp/wine-Kw0b1x",
+                                "A Wine program in this prefix is running"},
+                    SandboxCase{"FlatpakBottles", true, "/tmp/.wine-0",
+                                "Wine's server of Bottles (Flatpak) is running for the prefix"}));
 
 }  // namespace

@@ -4,15 +4,24 @@
 // Wine is installed; without Wine every case fails.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "text/path_text.h"
 #include "platform/platform.h"
 #include "text/quoting.h"
 #include "temp_dir.h"
 #include "wine/prefix_machine.h"
+#include "wine/user_registry_edit.h"
+#include "wine/wine_servers.h"
 
 namespace fs = std::filesystem;
 
@@ -128,9 +137,10 @@ TEST_F(WineRegistryTest, RunningServerMakesTheEditRefuseAndChangeNothing) {
         machine->SetUserStringValue(Key, Value, Data);
         ADD_FAILURE() << "the value was written while Wine's server ran";
     } catch (const platform::RegistryWriteError& error) {
-        EXPECT_NE(std::string(error.what()).find("A Wine server is running for the prefix"),
+        EXPECT_NE(std::string(error.what()).find("A Wine program in this prefix is running"),
                   std::string::npos)
             << error.what();
+        EXPECT_EQ(error.cause(), platform::RegistryWriteCause::ServerRunning);
     }
     EXPECT_THROW(machine->DeleteUserValue(Key, Value), platform::RegistryWriteError);
     EXPECT_EQ(ReadFile(UserReg()), before);
@@ -141,5 +151,73 @@ TEST_F(WineRegistryTest, RunningServerMakesTheEditRefuseAndChangeNothing) {
     ASSERT_EQ(Run("wineserver -w"), 0);
     EXPECT_TRUE(machine->DeleteUserValue(Key, Value));
 }
+
+// Wine's own server, started for the suite's prefix in a private mount namespace whose /tmp
+// (and, with `runtimeFolder`, /run/user) is a tmpfs of its own, as Flatpak and Snap give a
+// launcher: Debian's Wine puts its folder in TMPDIR's folder that the prefix's "wineserver"
+// file names, or in /run/user/<uid>/wine when that is there. The prefix is bound to /mnt
+// there: a bound folder keeps its device and inode.
+class NamespacedServer {
+public:
+    NamespacedServer(const fs::path& prefix, bool runtimeFolder) {
+        const std::string script =
+            "mount --make-rprivate / && mount --bind " + ShellQuoted(PathText(prefix)) +
+            " /mnt && mount -t tmpfs tmpfs /tmp && " +
+            (runtimeFolder ? "mount -t tmpfs tmpfs /run/user && mkdir -m 700 /run/user/0 && "
+                           : "") +
+            "exec env -u TMPDIR WINEPREFIX=/mnt WINEDEBUG=-all wineserver -f -p";
+        m_pid = fork();
+        if (m_pid == 0) {
+            execlp("unshare", "unshare", "-m", "sh", "-c", script.c_str(), (char*)nullptr);
+            _exit(127);
+        }
+    }
+    ~NamespacedServer() {
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+    }
+
+private:
+    pid_t m_pid = -1;
+};
+
+class NamespacedServerTest : public WineRegistryTest, public testing::WithParamInterface<bool> {};
+
+// A real Wine server whose folder and lock lie in a /tmp out of this process's sight: /proc
+// shows it, the native edit writes nothing and says why; once it ended, the edit goes through.
+TEST_P(NamespacedServerTest, ServerInAPrivateTmpStopsTheEdit) {
+    if (geteuid() != 0) GTEST_SKIP() << "a private mount namespace needs root";
+    const std::string before = ReadFile(UserReg());
+    const std::optional<platform::FileIdentity> id = platform::IdentityOf(*prefix);
+    ASSERT_TRUE(id);
+    {
+        const NamespacedServer server(*prefix, GetParam());
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (wine::ServingProcesses(*id).empty() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_FALSE(wine::ServingProcesses(*id).empty()) << "the server did not start";
+        const auto machine = wine::PrefixMachine::At(*prefix);
+        try {
+            machine->SetUserStringValue(Key, Value, Data);
+            ADD_FAILURE() << "the value was written while Wine's server ran";
+        } catch (const platform::RegistryWriteError& error) {
+            EXPECT_EQ(error.cause(), platform::RegistryWriteCause::ServerRunning);
+            EXPECT_NE(std::string(error.what()).find("A Wine program in this prefix is running"),
+                      std::string::npos)
+                << error.what();
+        }
+        EXPECT_EQ(ReadFile(UserReg()), before);
+    }
+    const auto machine = wine::PrefixMachine::At(*prefix);
+    machine->SetUserStringValue(Key, Value, Data);
+    EXPECT_EQ(WineQuery(), Data);
+    ASSERT_EQ(Run("wineserver -w"), 0);
+    EXPECT_TRUE(machine->DeleteUserValue(Key, Value));
+}
+
+INSTANTIATE_TEST_SUITE_P(DebianLayouts, NamespacedServerTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "RunUserFolder" : "TmpDirFolder";
+                         });
 
 }  // namespace

@@ -1,12 +1,15 @@
 // The wizards as laid out on screen: the page area's size, that every control gets the room
-// it needs on every page, so no text is cut off and no control covers another, and that every
-// page waits in the page area before it is shown. The Windows suite runs these cases again at
-// 144 and 192 DPI (KWOB_EXPECTED_DPI names the DPI that the run's screen has).
+// it needs on every page, so no text is cut off and no control covers another, that every
+// page waits in the page area before it is shown, and that the log's text is as high as the
+// page's. The Windows suite runs these cases again at 144 and 192 DPI (KWOB_EXPECTED_DPI
+// names the DPI that the run's screen has).
 #include <algorithm>
 #include <cstdlib>
 
 #include <gtest/gtest.h>
 #include <wx/arrstr.h>
+#include <wx/html/htmlcell.h>
+#include <wx/html/htmlwin.h>
 #include <wx/stattext.h>
 #include <wx/wizard.h>
 
@@ -103,6 +106,45 @@ TEST(WizardLayout, EveryPageGivesEveryControlTheRoomItNeeds) {
                 if (auto* text = dynamic_cast<wxStaticText*>(child)) ExpectTextFits(*text);
             }
         }
+    }
+}
+
+// The first word of the log as laid out in its window, or null when it has none.
+const wxHtmlWordCell* FirstWord(const wxHtmlCell* cell) {
+    for (; cell; cell = cell->GetNext()) {
+        if (auto* word = dynamic_cast<const wxHtmlWordCell*>(cell)) return word;
+        if (const wxHtmlWordCell* inside = FirstWord(cell->GetFirstChild())) return inside;
+    }
+    return nullptr;
+}
+
+// The log's lines are as high as the page's label above them (within a tenth: the log's
+// typewriter face is not the label's), at every DPI the runs give the screen.
+TEST(WizardLayout, TheLogsTextIsAsHighAsThePagesText) {
+    for (WizardKind kind : Kinds) {
+        SCOPED_TRACE(NameOf(kind) + " wizard");
+        GameMachine machine(GameMachine::Found::Both);
+        OpenWizard open(kind, SimulateFlag);
+        if (ExpectedDpi()) ASSERT_EQ(open.wizard().GetDPI().y, ExpectedDpi());
+        for (std::size_t index = 1; index < open.pageCount(); ++index) {
+            DialogScript script;
+            if (index == open.pageCount() - 1) script.Answer(wxID_YES);
+            script.Run([&] { open.Next(); });
+        }
+        ASSERT_EQ(open.current(), open.logPage());
+        const wxHtmlWordCell* word = FirstWord(open.logWindow().GetInternalRepresentation());
+        ASSERT_NE(word, nullptr);
+        const wxStaticText* label = nullptr;
+        for (wxWindow* child : open.logPage()->GetChildren()) {
+            if (!label) label = dynamic_cast<wxStaticText*>(child);
+        }
+        ASSERT_NE(label, nullptr);
+        const int labelHeight = label->GetTextExtent(label->GetLabel()).y;
+        // In the suite's report, for the figures at each DPI.
+        RecordProperty(NameOf(kind) + "_log_text_height", word->GetHeight());
+        RecordProperty(NameOf(kind) + "_page_text_height", labelHeight);
+        EXPECT_NEAR(word->GetHeight(), labelHeight, labelHeight / 10.0)
+            << "the log's word \"" << Utf8FromWx(word->ConvertToText(nullptr)) << "\"";
     }
 }
 

@@ -256,8 +256,9 @@ TEST(PackageSearchOrder, TheMessageNamesEachFolderItsMissingPartsAndTheOption) {
     EXPECT_EQ(PackageNotFoundText(search),
               notFound +
                   "KWOBInstaller.exe was started from inside its zip, where the mod's files are "
-                  "not beside it: extract the whole zip (right-click it, *Extract "
-                  "All\xe2\x80\xa6*), then start KWOBInstaller.exe from the extracted folder.\n");
+                  "not beside it: extract the whole zip (right-click it, \xe2\x80\x9c"
+                  "Extract All\xe2\x80\xa6\xe2\x80\x9d), then start KWOBInstaller.exe from the "
+                  "extracted folder.\n");
 }
 
 TEST(PackageSearchOrder, TheProgramFolderIsTheTestProgramsOwn) {

@@ -6,6 +6,7 @@ Usage: program_test.py PROGRAM FIXTURE_DIR MAKE_PREFIX [unittest arguments]
 Set KWOB_SCREENSHOT_DIR to keep a screenshot of every page and dialog the walks pass."""
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -67,10 +68,23 @@ class Machine:
                 snapshot(os.path.join(self.home, "Documents")))
 
     def add_bottles(self, names):
-        """Bottles' prefixes under the home folder, each holding the game."""
+        """Bottles' prefixes under the home folder, each holding the game; returns the game's
+        installation and documents folders of each."""
+        folders = []
         for name in names:
             bottle = os.path.join(self.home, ".local", "share", "bottles", "bottles", name)
-            subprocess.run([MAKE_PREFIX, bottle, "player"], check=True, capture_output=True)
+            made = subprocess.run([MAKE_PREFIX, bottle, "player"], check=True,
+                                  capture_output=True, text=True)
+            folders.append(tuple(made.stdout.splitlines()))
+        return folders
+
+    def install_mod(self, install_dir, docs_dir):
+        """The mod's three parts from the package, where an installation puts them."""
+        shutil.copy(os.path.join(self.package, "d3d11.dll"),
+                    os.path.join(install_dir, "Game", "Bin", "d3d11.dll"))
+        shutil.copytree(os.path.join(self.package, "KWOB Mod"),
+                        os.path.join(docs_dir, "Mods", "KWOB Mod"))
+        shutil.copytree(os.path.join(self.package, "KWOB"), os.path.join(docs_dir, "KWOB"))
 
     def remove(self):
         shutil.rmtree(self.root, ignore_errors=True)
@@ -123,25 +137,42 @@ class ProgramTest(unittest.TestCase):
         self.assertEqual(machine.game_state(), before)
 
     def test_help_and_syntax_errors_print_the_usage_and_end_with_255(self):
+        # The usage needs no display: a player in an SSH session or on the Deck's game mode
+        # gets it as on a desktop.
         cases = [
             (["--help"], None),
             (["-h"], None),
             (["--bogus"], "Unknown long option 'bogus'"),
             (["--mode"], "Option 'mode' requires a value."),
         ]
+        displays = [("on the display", {}),
+                    ("without a display", {"DISPLAY": None, "WAYLAND_DISPLAY": None})]
         for arguments, error in cases:
+            for where, environment in displays:
+                with self.subTest(arguments=arguments, where=where):
+                    status, err = self.start(*arguments, environment=environment).finish()
+                    self.assertEqual(status, EXIT_STATUS)
+                    self.assertIn("Usage: KWOBInstaller [-h] [--verbose] [-m <str>] [-s] "
+                                  "[--install-dir <str>] [--docs-dir <str>] [--prefix <str>] "
+                                  "[-u] [--no-options-edit] [--log <str>]", err)
+                    self.assertIn("-m, --mode=<str>   \tChoose the mode the installer runs in.",
+                                  err)
+                    self.assertIn("-s, --simulate     \tDo a simulated run of the "
+                                  "(un)installation.", err)
+                    self.assertIn("-u, --unattended   \tNo wizard, no dialogs", err)
+                    self.assertNotIn("GTK", err)
+                    if error:
+                        self.assertIn(error, err)
+                        self.assertLess(err.index(error), err.index("Usage: "))
+
+    def test_without_a_display_a_wizard_run_says_why_it_cannot_start(self):
+        for arguments in ([], ["--mode", "install"], ["-s", "--display=:1"]):
             with self.subTest(arguments=arguments):
-                status, err = self.start(*arguments).finish()
+                status, err = self.start(*arguments, environment={
+                    "DISPLAY": None, "WAYLAND_DISPLAY": None}).finish()
                 self.assertEqual(status, EXIT_STATUS)
-                self.assertIn("Usage: KWOBInstaller [-h] [--verbose] [-m <str>] [-s] "
-                              "[--install-dir <str>] [--docs-dir <str>] [--prefix <str>] [-u] "
-                              "[--no-options-edit] [--log <str>]", err)
-                self.assertIn("-m, --mode=<str>   \tChoose the mode the installer runs in.", err)
-                self.assertIn("-s, --simulate     \tDo a simulated run of the (un)installation.",
-                              err)
-                self.assertIn("-u, --unattended   \tNo wizard, no dialogs", err)
-                if error:
-                    self.assertIn(error, err)
+                self.assertIn("Error: Unable to initialize GTK+, is DISPLAY set properly?", err)
+                self.assertNotIn("Usage: ", err)
 
     def test_gtk_opengl_setup_is_off_unless_the_user_chose(self):
         # The program sets GDK_GL in its own environment, which /proc/PID/environ does not
@@ -191,6 +222,37 @@ class ProgramTest(unittest.TestCase):
         run.window("Uninstall Wizard")
         self.assertEqual(run.search("^Where are", only_visible=False), [])
 
+    def icon_sizes(self, window):
+        """The sizes of the icons that `window` gives the window manager (_NET_WM_ICON)."""
+        shown = subprocess.run(["xprop", "-id", str(window), "_NET_WM_ICON"],
+                               capture_output=True, text=True, check=True).stdout
+        return re.findall(r"Icon \((\d+) x \1\)", shown)
+
+    def test_every_window_of_its_own_shows_the_programs_icon(self):
+        machine = Machine(with_documents=False)
+        self.addCleanup(machine.remove)
+        machine.add_bottles(["EA App", "Sims"])
+        bottle = os.path.join(machine.home, ".local", "share", "bottles", "bottles", "Sims")
+        # Neither the working folder nor the program's build folder holds the mod's files.
+        empty = os.path.join(machine.root, "empty")
+        os.makedirs(empty)
+        # The mode dialog and the folder chooser are the toolkit's own dialogs, shown before
+        # any wizard, the mode dialog with no parent.
+        cases = [
+            ("KWOB Install Wizard", ["--mode", "install", "--prefix", bottle], None),
+            ("Uninstall Wizard", ["--mode", "uninstall", "--prefix", bottle], None),
+            ("Which Wine Prefix?", ["--mode", "install"], None),
+            ("What's Up?", [], None),
+            ("Where are the KWOB mod's files (d3d11.dll, KWOB and KWOB Mod)?",
+             ["--mode", "install", "--prefix", bottle], empty),
+        ]
+        for title, arguments, cwd in cases:
+            with self.subTest(title):
+                run = self.start(*arguments, machine=machine, cwd=cwd)
+                window = run.window(title)
+                self.assertEqual(self.icon_sizes(window), ["16", "24", "32", "48", "64", "128"])
+                run.kill()
+
     def test_simulated_installation_walks_every_page_and_changes_nothing(self):
         before = self.machine.game_state()
         run = self.start("--mode", "install", "--simulate")
@@ -199,15 +261,15 @@ class ProgramTest(unittest.TestCase):
         run.next_page()
         run.screenshot("install-disclaimer")
         run.key("Return")
-        run.answer("Can't Find Install Directory", "install-no-install-dir", "Return")
+        run.answer_and_wait("Can't Find Install Directory", "install-no-install-dir", "Return")
         run.answer("KWOB Install Wizard", "install-directories", "Return")
-        run.answer("Form Incomplete", "install-form-incomplete", "Return")
+        run.answer_and_wait("Form Incomplete", "install-form-incomplete", "Return")
         run.window("KWOB Install Wizard")
         run.type(self.machine.install_dir)
         run.wait_for_paint()
         run.screenshot("install-directories-filled")
         run.key("Return")
-        run.answer("Continue Installation?", "install-continue", "Return")
+        run.answer_and_wait("Continue Installation?", "install-continue", "Return")
         run.answer("KWOB Install Wizard", "install-log", "Return")
         status, _ = run.finish()
         self.assertEqual(status, EXIT_STATUS)
@@ -219,14 +281,14 @@ class ProgramTest(unittest.TestCase):
         self.addCleanup(machine.remove)
         machine.add_bottles(["EA App", "Sims"])
         run = self.start("--mode", "install", "--simulate", machine=machine)
-        run.answer("Which Wine Prefix?", "prefix-question", "Return")
+        run.answer_and_wait("Which Wine Prefix?", "prefix-question", "Return")
         run.answer("KWOB Install Wizard", "prefix-welcome", "Return")
         run.answer("KWOB Install Wizard", "prefix-disclaimer", "Return")
         run.wait_for_paint()
         if run.shown("D3D11 Unsupported"):
-            run.answer("D3D11 Unsupported", "prefix-d3d11", "Return")
+            run.answer_and_wait("D3D11 Unsupported", "prefix-d3d11", "Return")
         run.answer("KWOB Install Wizard", "prefix-directories", "Return")
-        run.answer("Continue Installation?", "prefix-continue", "Return")
+        run.answer_and_wait("Continue Installation?", "prefix-continue", "Return")
         run.answer("KWOB Install Wizard", "prefix-log", "Return")
         status, err = run.finish()
         self.assertEqual(status, EXIT_STATUS, err)
@@ -261,16 +323,38 @@ class ProgramTest(unittest.TestCase):
         self.assertEqual(heights[9], heights[8], heights)
         self.assertEqual(heights[10], heights[8], heights)
 
+    def test_the_uninstallation_asks_where_to_remove_kwob_from_where_it_is(self):
+        # The game in two prefixes, the mod in the second: the question names it there and
+        # preselects it, and the uninstallation removes it from there.
+        machine = Machine(with_documents=False)
+        self.addCleanup(machine.remove)
+        (first_install, first_docs), (install_dir, docs_dir) = machine.add_bottles(
+            ["EA App", "Sims"])
+        machine.install_mod(install_dir, docs_dir)
+        first_before = (snapshot(first_install), snapshot(first_docs))
+        run = self.start("--mode", "uninstall", machine=machine)
+        run.answer_and_wait("Which Wine Prefix?", "uninstall-prefix-question", "Return")
+        run.answer("Uninstall Wizard", "uninstall-prefix-welcome", "Return")
+        run.answer("Uninstall Wizard", "uninstall-prefix-directories", "Return")
+        run.answer_and_wait("Ready to Uninstall?", "uninstall-prefix-ready", "Return")
+        run.answer("Uninstall Wizard", "uninstall-prefix-log", "Return")
+        status, err = run.finish()
+        self.assertEqual(status, EXIT_STATUS, err)
+        for part in (os.path.join(install_dir, "Game", "Bin", "d3d11.dll"),
+                     os.path.join(docs_dir, "Mods", "KWOB Mod"), os.path.join(docs_dir, "KWOB")):
+            self.assertFalse(os.path.exists(part), part)
+        self.assertEqual((snapshot(first_install), snapshot(first_docs)), first_before)
+
     def test_uninstallation_of_nothing_reports_its_failure_and_finishes(self):
         machine = Machine(with_documents=False)
         self.addCleanup(machine.remove)
         before = machine.game_state()
         run = self.start("--mode", "uninstall", machine=machine)
         run.answer("Uninstall Wizard", "uninstall-welcome", "Return")
-        run.answer("Can't Find Install Directory", "uninstall-no-install-dir", "Return")
-        run.answer("No Docs Dir?", "uninstall-no-docs-dir", "Return")
+        run.answer_and_wait("Can't Find Install Directory", "uninstall-no-install-dir", "Return")
+        run.answer_and_wait("No Docs Dir?", "uninstall-no-docs-dir", "Return")
         run.answer("Uninstall Wizard", "uninstall-directories", "Tab", "space")
-        run.answer("Choose Sims 4 installation directory.", "uninstall-chooser", "Escape")
+        run.answer_and_wait("Choose Sims 4 installation directory.", "uninstall-chooser", "Escape")
         run.window("Uninstall Wizard")
         run.key("shift+Tab")
         run.type(machine.install_dir)
@@ -279,8 +363,8 @@ class ProgramTest(unittest.TestCase):
         run.wait_for_paint()
         run.screenshot("uninstall-directories-filled")
         run.key("Return")
-        run.answer("Ready to Uninstall?", "uninstall-ready", "Return")
-        run.answer("Uninstallation Failed", "uninstall-failed", "Return")
+        run.answer_and_wait("Ready to Uninstall?", "uninstall-ready", "Return")
+        run.answer_and_wait("Uninstallation Failed", "uninstall-failed", "Return")
         run.answer("Uninstall Wizard", "uninstall-log", "Return")
         status, _ = run.finish()
         self.assertEqual(status, EXIT_STATUS)

@@ -447,15 +447,13 @@ TEST(UnattendedProgram, InstallsIntoTheProtonPrefixsOwnDocumentsWhateverNamesIt)
                  MakeProtonPrefix(home, "Games/Heroic/Prefixes/default/The Sims 4", true,
                                   ProtonDocuments::InPrefix, "Games/Heroic/The Sims 4");
              WriteFile(home / ".config/heroic/GamesConfig/sims.json",
-                       "{\"sims\": {\"winePrefix\": \"" + PathText(made.folder) +
-                           "\", \"wineVersion\": {\"type\": \"proton\"}}}");
+                       HeroicGameJson({"sims", made.folder, HeroicWine::Proton}));
              return made;
          }},
         {"Lutris with steamuser", "Lutris",
          [](const fs::path& home) {
              const ProtonMade made = MakeProtonPrefix(home, "Games/ea-app", false);
-             WriteFile(home / ".local/share/lutris/games/ea-app.yml",
-                       "game:\n  prefix: " + PathText(made.folder) + "\n");
+             WriteFile(home / ".local/share/lutris/games/ea-app.yml", LutrisGameYml(made.folder));
              return made;
          }},
         {"documents on drive D:", "Wine",

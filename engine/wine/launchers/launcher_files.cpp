@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "text/path_text.h"
-#include "wine/wine_prefix.h"
+#include "wine/wine_registry.h"
 
 namespace fs = std::filesystem;
 
@@ -63,7 +63,7 @@ std::optional<fs::path> LauncherFolder(const std::string& text, const fs::path& 
 
 bool HoldsMachineRegistry(const fs::path& folder) {
     std::error_code error;
-    return fs::exists(folder / MachineRegistryFile, error);
+    return fs::exists(folder / MachineRegistryFileName, error);
 }
 
 bool IsPrefixFolder(const fs::path& folder) {
