@@ -142,7 +142,7 @@ bool InstallMod(const fs::path& installDir, const fs::path& docsDir, InstallFlag
             "Simulate: This is the end of the simulated installation. Absolutely nothing was "
             "changed.");
     }
-    SetAndReportGameLoadOrder(flags, log);
+    SetAndReportGameLoadOrder(installDir, flags, log);
     return true;
 }
 

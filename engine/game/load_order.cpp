@@ -8,6 +8,8 @@
 
 const char* const GameDllOverrideValue = "native,builtin";
 
+namespace fs = std::filesystem;
+
 namespace {
 
 const char* const ModuleName = "d3d11";
@@ -26,9 +28,9 @@ wine::RegistryNames GameRegistryNames() {
 }
 
 // A DllOverrides value as Wine reads it; nullopt when it is missing or too long for Wine.
-std::optional<std::string> OverrideValue(const std::string& key) {
+std::optional<std::string> OverrideValue(const std::string& key, const std::string& name) {
     const std::optional<std::string> bytes = platform::Current().ReadRegistryValue(
-        platform::RegistryHive::CurrentUser, platform::RegistryView::Own, key, ModuleName,
+        platform::RegistryHive::CurrentUser, platform::RegistryView::Own, key, name,
         WineOverrideValueBytes);
     if (!bytes) return std::nullopt;
     try {
@@ -38,17 +40,41 @@ std::optional<std::string> OverrideValue(const std::string& key) {
     }
 }
 
+// The game's d3d11.dll under every name that Wine's loader tries for it, with the prefix's
+// values of each: the file's whole Windows path as the game finds it in Game\Bin first.
+wine::RegistryOverrides GameRegistryValues(const std::filesystem::path& installDir) {
+    const fs::path dll = installDir / Layout().GameBinFolder / Layout().ModDllName;
+    wine::RegistryOverrides registry;
+    for (const std::string& name : wine::LoadOrderNames(platform::Current().WindowsPathText(dll))) {
+        registry.names.push_back({name, OverrideValue(GameOverridesKey(), name),
+                                  OverrideValue(wine::DllOverridesKey, name)});
+    }
+    return registry;
+}
+
+// The names that Wine reads up to and including the game's own value of d3d11.
+std::vector<std::string> NamesUpToGameValue(const wine::RegistryOverrides& registry) {
+    std::vector<std::string> names;
+    for (const wine::NamedOverrides& value : registry.names) names.push_back(value.name);
+    return names;
+}
+
+wine::NamedOverrides& GameValue(wine::RegistryOverrides& registry) { return registry.names.back(); }
+
 bool PerProgramValueExists() {
     return platform::Current().RegistryValueExists(platform::RegistryHive::CurrentUser,
                                                    platform::RegistryView::Own, GameOverridesKey(),
                                                    ModuleName);
 }
 
-// The step is due when the launcher leaves d3d11 to the registry (or cannot be read), no
-// per-program value is there, and the global value or Wine's default keeps the mod out.
+// The step is due when the launcher's environment leaves d3d11 to the registry under every
+// name that Wine reads before the game's own value (or cannot be read), no such value is
+// there, and the verdict without it is not that the game loads the mod. A value of another
+// name that Wine reads first and that keeps the mod out is the player's: the verdict names it.
 bool OverrideNeeded(const wine::LauncherPart& launcher, const wine::RegistryOverrides& registry) {
-    if (wine::EnvironmentDecides(launcher, ModuleName) || PerProgramValueExists()) return false;
-    return !registry.global || !wine::NativeFirst(wine::ParseLoadOrder(*registry.global));
+    if (wine::EnvironmentDecides(launcher, NamesUpToGameValue(registry)) || PerProgramValueExists())
+        return false;
+    return wine::DecideLoadOrder(launcher, registry, GameRegistryNames()).loads != wine::Loads::Yes;
 }
 
 std::string OverrideText() {
@@ -78,12 +104,11 @@ std::string SetGameOverride(const wine::LauncherPart& launcher, InstallFlags fla
             return "Fix what the warning above says and run the installer again; or: " +
                    launcher.registryFix;
         }
-        log.Info("Set " + OverrideText() +
-                 ", so that Wine loads the game's own d3d11.dll "
-                 "first for the game alone.");
+        log.Info("The installer set " + OverrideText() +
+                 ", so that Wine loads the game's own d3d11.dll first, for this game alone.");
         registry.perProgramSetBy = "the installer set";
     }
-    registry.perProgram = GameDllOverrideValue;
+    GameValue(registry).perProgram = GameDllOverrideValue;
     return {};
 }
 
@@ -103,10 +128,9 @@ void LogVerdict(const wine::LoadVerdict& verdict, HtmlLog& log) {
     if (verdict.loads == wine::Loads::Unknown) log.Notice(line);
 }
 
-void SetAndReport(InstallFlags flags, HtmlLog& log) {
+void SetAndReport(const fs::path& installDir, InstallFlags flags, HtmlLog& log) {
     const wine::LauncherPart launcher = GameLauncherPart();
-    wine::RegistryOverrides registry{
-        OverrideValue(GameOverridesKey()), OverrideValue(wine::DllOverridesKey), {}};
+    wine::RegistryOverrides registry = GameRegistryValues(installDir);
     std::string unsetFix;
     if (OverrideNeeded(launcher, registry))
         unsetFix = SetGameOverride(launcher, flags, registry, log);
@@ -122,7 +146,8 @@ std::string RemovalByHand() {
 }
 
 void Remove(InstallFlags flags, bool anotherDllStays, HtmlLog& log) {
-    if (OverrideValue(GameOverridesKey()) != std::optional<std::string>(GameDllOverrideValue))
+    if (OverrideValue(GameOverridesKey(), ModuleName) !=
+        std::optional<std::string>(GameDllOverrideValue))
         return;
     if (anotherDllStays) {
         log.Info("Kept " + OverrideText() +
@@ -146,10 +171,10 @@ void Remove(InstallFlags flags, bool anotherDllStays, HtmlLog& log) {
 
 }  // namespace
 
-void SetAndReportGameLoadOrder(InstallFlags flags, HtmlLog& log) {
+void SetAndReportGameLoadOrder(const fs::path& installDir, InstallFlags flags, HtmlLog& log) {
     if (!platform::Current().IsWine()) return;
     try {
-        SetAndReport(flags, log);
+        SetAndReport(installDir, flags, log);
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception& error) {

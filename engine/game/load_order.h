@@ -3,6 +3,7 @@
 // Windows itself nothing here logs or changes anything.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "install_types.h"
@@ -13,13 +14,15 @@ class HtmlLog;
 // The value that the installation sets for the game alone, and the only one it removes.
 extern const char* const GameDllOverrideValue;  // "native,builtin"
 
-// After a successful installation under Wine: sets the game's per-program d3d11 override
-// where the verdict without it would be "will not load" or "cannot be told", the launcher's
-// environment does not decide d3d11 and no per-program value exists (unless `flags` holds
+// After a successful installation under Wine into the game's installation folder
+// `installDir`: sets the game's per-program d3d11 override where the verdict without it would
+// be "will not load" or "cannot be told", the launcher's environment names none of the names
+// that Wine reads before that value and no per-program value exists (unless `flags` holds
 // SkipDllOverrideFlag; in simulate mode it says so instead), then logs the verdict as the
 // last line. A refused write is a warning. Catches every std::exception: the installation's
 // result never depends on it. Never throws beyond std::bad_alloc.
-void SetAndReportGameLoadOrder(InstallFlags flags, HtmlLog& log);
+void SetAndReportGameLoadOrder(const std::filesystem::path& installDir, InstallFlags flags,
+                               HtmlLog& log);
 
 // After an uninstallation under Wine: removes the game's per-program d3d11 value when it still
 // holds exactly GameDllOverrideValue (and its key when that leaves it empty), saying so; a
@@ -37,5 +40,6 @@ void RemoveGameDllOverride(InstallFlags flags, bool anotherDllStays, HtmlLog& lo
 wine::LauncherPart GameLauncherPart();
 
 // Where the registry that the step changes lies, for the log: "the Wine prefix of Lutris:
-// /home/…/pfx", or "this Wine prefix". Defined per operating system. Throws as PathText.
+// /home/…/pfx", "the Wine prefix /home/…/.wine" where no launcher keeps it, or "this Wine
+// prefix". Defined per operating system. Throws as PathText.
 std::string GameRegistryPlace();

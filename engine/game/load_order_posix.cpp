@@ -33,5 +33,7 @@ wine::LauncherPart GameLauncherPart() {
 std::string GameRegistryPlace() {
     const std::optional<wine::PrefixCandidate> prefix = PrefixInUse();
     if (!prefix) return "this Wine prefix";
+    // A prefix that no launcher keeps is named by its folder alone.
+    if (prefix->launcher == "Wine") return "the Wine prefix " + PathText(prefix->root);
     return "the Wine prefix of " + prefix->launcher + ": " + PathText(prefix->root);
 }

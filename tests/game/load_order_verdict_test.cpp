@@ -36,6 +36,9 @@ struct VerdictCase {
 
 void PrintTo(const VerdictCase& c, std::ostream* out) { *out << c.name; }
 
+// The game's installation folder as the fake machine names it: its Windows path is its text.
+fs::path InstallDir() { return "C:\\Games\\The Sims 4"; }
+
 std::string Opening(const char* loads) {
     const std::string word = loads;
     if (word == "yes") return "The game will load the mod's d3d11.dll: ";
@@ -118,7 +121,7 @@ TEST_P(LoadOrderVerdict, SaysWhetherTheGameLoadsTheModAndSetsTheOverrideWhereNee
     const ScopedFakePlatform scope(fake);
 
     const std::vector<std::string> lines =
-        LoggedLines([&](HtmlLog& log) { SetAndReportGameLoadOrder(c.flags, log); });
+        LoggedLines([&](HtmlLog& log) { SetAndReportGameLoadOrder(InstallDir(), c.flags, log); });
 
     ASSERT_FALSE(lines.empty());
     const auto last = LevelAndTextOf(lines.back());
@@ -132,7 +135,8 @@ TEST_P(LoadOrderVerdict, SaysWhetherTheGameLoadsTheModAndSetsTheOverrideWhereNee
         EXPECT_EQ(fake.userValueChanges[0].key, AppKey);
         EXPECT_EQ(fake.userValueChanges[0].value, "d3d11");
         EXPECT_EQ(fake.userValueChanges[0].data, std::optional<std::string>("native,builtin"));
-        EXPECT_NE(lines[lines.size() - 2].find("Set the DLL override \"d3d11\"=\"native,builtin\""),
+        EXPECT_NE(lines[lines.size() - 2].find(
+                      "The installer set the DLL override \"d3d11\"=\"native,builtin\""),
                   std::string::npos);
         EXPECT_NE(lines[lines.size() - 2].find(PathText(*fake.winePrefixFolder)),
                   std::string::npos);
@@ -177,8 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
                     0,
                     "yes",
                     "the launch options set PROTON_USE_WINED3D=1, so Steam's Proton uses WineD3D "
-                    "and passes nothing for d3d11; the installer set the prefix's per-program "
-                    "value",
+                    "and passes nothing for d3d11; the installer set the game's own override "
+                    "above",
                     true},
         VerdictCase{
             "SteamWineD3DServerRunning",
@@ -323,9 +327,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false,
                     0,
                     "yes",
-                    "the installer set the prefix's per-program value "
-                    "HKCU\\Software\\Wine\\AppDefaults\\TS4_x64.exe\\DllOverrides \"d3d11\" to "
-                    "\"native,builtin\"",
+                    "the installer set the game's own override above.",
                     true},
         VerdictCase{"PlainWineGlobalBuiltin",
                     Launcher::Wine,
@@ -389,19 +391,19 @@ INSTANTIATE_TEST_SUITE_P(
                     false,
                     SimulateFlag,
                     "yes",
-                    "a real installation would set the prefix's per-program value",
+                    "a real installation would set the game's own override above.",
                     false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LoadOrderVerdict, SimulateSaysWhatItWouldSet) {
     fake.winePrefixFolder = LayOut(Launcher::Wine, "");
     const ScopedFakePlatform scope(fake);
-    const std::vector<std::string> lines =
-        LoggedLines([&](HtmlLog& log) { SetAndReportGameLoadOrder(SimulateFlag, log); });
+    const std::vector<std::string> lines = LoggedLines(
+        [&](HtmlLog& log) { SetAndReportGameLoadOrder(InstallDir(), SimulateFlag, log); });
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], NoticeLine("Simulate: Would set the DLL override \"d3d11\"=\"native,"
                                    "builtin\" under HKEY_CURRENT_USER\\" +
-                                   std::string(AppKey) + " in the Wine prefix of Wine: " +
+                                   std::string(AppKey) + " in the Wine prefix " +
                                    PathText(*fake.winePrefixFolder) + "."));
 }
 
@@ -410,7 +412,7 @@ TEST_F(LoadOrderVerdict, NothingOnWindowsItself) {
     const ScopedFakePlatform scope(fake);
     for (InstallFlags flags : {0u, SimulateFlag}) {
         EXPECT_TRUE(LoggedLines([&](HtmlLog& log) {
-                        SetAndReportGameLoadOrder(flags, log);
+                        SetAndReportGameLoadOrder(InstallDir(), flags, log);
                         RemoveGameDllOverride(flags, false, log);
                     }).empty());
     }
@@ -433,7 +435,7 @@ TEST_F(LoadOrderVerdict, UninstallRemovesOnlyTheValueTheInstallationSets) {
         {"none", std::nullopt, false, 0, false, false, ""},
         {"server running", std::string("native,builtin"), true, 0, false, false,
          "Left the DLL override \"d3d11\"=\"native,builtin\" under HKEY_CURRENT_USER\\Software\\"
-         "Wine\\AppDefaults\\TS4_x64.exe\\DllOverrides in the Wine prefix of Wine: "},
+         "Wine\\AppDefaults\\TS4_x64.exe\\DllOverrides in the Wine prefix "},
         {"simulated", std::string("native,builtin"), false, SimulateFlag, false, false,
          "Simulate: Would remove the DLL override"},
         {"not wanted", std::string("native,builtin"), false, SkipDllOverrideFlag, false, false, ""},

@@ -49,8 +49,8 @@ TEST(WineLoadOrder, TheProgramsOwnOverridesAreTheLaunchers) {
         FakePlatform fake;
         fake.underWine = true;
         const ScopedFakePlatform scope(fake);
-        const std::vector<std::string> lines =
-            LoggedLines([&](HtmlLog& log) { SetAndReportGameLoadOrder(0, log); });
+        const std::vector<std::string> lines = LoggedLines(
+            [&](HtmlLog& log) { SetAndReportGameLoadOrder("C:\\Games\\Die Sims 4", 0, log); });
         ASSERT_FALSE(lines.empty());
         const auto last = LevelAndTextOf(lines.back());
         ASSERT_TRUE(last);
