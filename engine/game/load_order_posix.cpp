@@ -4,36 +4,22 @@
 #include "game/load_order.h"
 #include "game/prefixes.h"
 #include "text/path_text.h"
-#include "platform/posix_system.h"
-#include "wine/launcher_overrides.h"
-
-namespace fs = std::filesystem;
-
-namespace {
-
-fs::path EnvironmentFolder(const char* name) {
-    try {
-        return TextPath(platform::EnvironmentValue(name));
-    } catch (const std::exception&) {
-        return fs::path();
-    }
-}
-
-}  // namespace
+#include "wine/launchers/launchers.h"
 
 wine::LauncherPart GameLauncherPart() {
     const std::optional<wine::PrefixCandidate> prefix = PrefixInUse();
-    const fs::path home = EnvironmentFolder("HOME");
-    if (!prefix || home.empty()) return wine::LauncherOverrides({home, {}, {}}, {"Wine", {}}, {});
-    const wine::LauncherHome where{home, EnvironmentFolder("XDG_DATA_HOME"),
-                                   EnvironmentFolder("XDG_CONFIG_HOME")};
-    return wine::LauncherOverrides(where, *prefix, GameSteamAppId);
+    const std::optional<wine::LauncherFiles> launchers = LaunchersOfPrefixInUse();
+    const std::string module = PathText(Layout().ModDllName.stem());
+    if (!prefix || !launchers) return wine::PlainPart(module);
+    return wine::LauncherOverrides(*launchers, *prefix, module);
 }
 
 std::string GameRegistryPlace() {
     const std::optional<wine::PrefixCandidate> prefix = PrefixInUse();
     if (!prefix) return "this Wine prefix";
     // A prefix that no launcher keeps is named by its folder alone.
-    if (prefix->launcher == "Wine") return "the Wine prefix " + PathText(prefix->root);
-    return "the Wine prefix of " + prefix->launcher + ": " + PathText(prefix->root);
+    if (prefix->launcher == wine::Launcher::Wine)
+        return "the Wine prefix " + PathText(prefix->root);
+    return "the Wine prefix of " + std::string(wine::LauncherName(prefix->launcher)) + ": " +
+           PathText(prefix->root);
 }

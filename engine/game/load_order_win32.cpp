@@ -3,15 +3,15 @@
 // game's own Proton environment.
 #include <cstdlib>
 
+#include "game_directories.h"
 #include "game/load_order.h"
+#include "text/path_text.h"
 #include "text/unicode.h"
+#include "wine/launchers/plain.h"
 
 wine::LauncherPart GameLauncherPart() {
-    wine::LauncherPart part{"Wine",
-                            {wine::LaunchEnvironment{}},
-                            {},
-                            "Start the game with WINEDLLOVERRIDES=\"d3d11=n,b\" in its "
-                            "environment."};
+    const std::string module = PathText(Layout().ModDllName.stem());
+    wine::LauncherPart part = wine::PlainPart(module);
     const wchar_t* own = _wgetenv(L"WINEDLLOVERRIDES");
     if (!own) return part;
     std::string overrides;
@@ -23,10 +23,10 @@ wine::LauncherPart GameLauncherPart() {
     part.environments.front().settings.push_back(
         {overrides,
          "the WINEDLLOVERRIDES that the installer was started with, the game's launcher's, "
-         "sets d3d11 (\"" +
-             overrides + "\")",
-         "Set d3d11=n,b in the WINEDLLOVERRIDES of the game's launcher, or remove d3d11 from "
-         "it."});
+         "sets " +
+             module + " (\"" + overrides + "\")",
+         "Set " + wine::NativeFirstEntry(module) +
+             " in the WINEDLLOVERRIDES of the game's launcher, or remove " + module + " from it."});
     return part;
 }
 

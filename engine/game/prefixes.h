@@ -35,10 +35,15 @@ void UseGamePrefix(const std::optional<std::filesystem::path>& root);
 std::vector<wine::PrefixCandidate> GamePrefixCandidates(
     const std::vector<std::filesystem::path>& namedFolders);
 
-// The prefix in use and the launcher that keeps it (wine::LauncherOf the candidates, as
-// GamePrefixCandidates finds them now); nullopt without a prefix, and always on Windows.
-// Never throws beyond std::bad_alloc.
+// The prefix in use and the launcher that keeps it (wine::LauncherOf the launchers' prefixes,
+// as the run's choice read them); nullopt without a prefix, and always on Windows. Never
+// throws beyond std::bad_alloc.
 std::optional<wine::PrefixCandidate> PrefixInUse();
+
+// The launchers' files that the run's choice read, for the prefix in use; read now for a
+// machine that no choice of this run installed; nullopt without a home, and always on
+// Windows. Never throws beyond std::bad_alloc.
+std::optional<wine::LauncherFiles> LaunchersOfPrefixInUse();
 
 // Whether the machine in use is the prefix at `root` (compared by real paths). Never throws
 // beyond std::bad_alloc.

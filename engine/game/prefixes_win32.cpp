@@ -15,6 +15,8 @@ std::vector<wine::PrefixCandidate> GamePrefixCandidates(const std::vector<fs::pa
 
 std::optional<wine::PrefixCandidate> PrefixInUse() { return std::nullopt; }
 
+std::optional<wine::LauncherFiles> LaunchersOfPrefixInUse() { return std::nullopt; }
+
 bool IsPrefixInUse(const fs::path&) { return false; }
 
 std::optional<fs::path> OtherPrefixHolding(const fs::path&) { return std::nullopt; }

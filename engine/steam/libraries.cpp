@@ -43,12 +43,6 @@ bool IsPathKey(const std::string& key) {
     return true;
 }
 
-fs::path RealFolder(const fs::path& folder) {
-    std::error_code error;
-    fs::path real = fs::weakly_canonical(folder, error);
-    return error ? folder.lexically_normal() : real;
-}
-
 }  // namespace
 
 const char* const MachineKey = "SOFTWARE\\WOW6432Node\\Valve\\Steam";
@@ -144,17 +138,17 @@ std::optional<fs::path> SteamAppsOfProtonPrefix(const fs::path& prefix) {
 }
 
 std::vector<fs::path> RootsHoldingLibrary(const fs::path& home, const fs::path& library) {
-    const fs::path wanted = RealFolder(library);
+    const fs::path wanted = RealPath(library);
     std::vector<fs::path> roots;
     std::vector<fs::path> seen;  // ~/.steam/steam is most often a link to another root
     for (const char* root : SteamRoots) {
-        const fs::path real = RealFolder(home / root);
+        const fs::path real = RealPath(home / root);
         if (std::find(seen.begin(), seen.end(), real) != seen.end()) continue;
         seen.push_back(real);
         std::vector<fs::path> libraries = ListedLibraries(home / root);
         libraries.push_back(home / root);
         for (const fs::path& listed : libraries) {
-            if (RealFolder(listed) != wanted) continue;
+            if (RealPath(listed) != wanted) continue;
             roots.push_back(home / root);
             break;
         }

@@ -15,3 +15,7 @@ std::string PathText(const std::filesystem::path& path);
 // The path named by UTF-8 `text`. On Windows invalid UTF-8 throws the library's conversion
 // error; on Linux the bytes are the name, as PathText gives them.
 std::filesystem::path TextPath(const std::string& text);
+
+// The real path of `path`, for comparing folders reached through links or "..": lexically
+// normal when it cannot be resolved. Never throws beyond std::bad_alloc.
+std::filesystem::path RealPath(const std::filesystem::path& path);

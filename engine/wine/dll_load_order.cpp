@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "text/quoting.h"
+
 namespace wine {
 namespace {
 
@@ -47,9 +49,6 @@ std::optional<LoadOrder> EntryOrder(const std::string& entry, const std::string&
     return std::nullopt;
 }
 
-// What the log calls an order value: the text as stored, quoted.
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
-
 // What a decided order means for the program, after the reason that decided it.
 LoadVerdict VerdictOf(LoadOrder order, std::string reason, const std::string& fix) {
     LoadVerdict verdict;
@@ -59,13 +58,6 @@ LoadVerdict VerdictOf(LoadOrder order, std::string reason, const std::string& fi
     if (verdict.disabled) verdict.reason += ", which disables it: the game itself will not start";
     if (verdict.loads == Loads::No) verdict.fix = fix;
     return verdict;
-}
-
-// Where the launcher keeps what it starts a program with, for the log; a prefix that no
-// launcher keeps ("Wine") has only the environment the player starts the program with.
-std::string SettingsOf(const LauncherPart& launcher) {
-    return launcher.launcher == "Wine" ? "the game's environment"
-                                       : launcher.launcher + "'s settings";
 }
 
 // The names to look up: the registry's, else the module's own name alone.
@@ -81,8 +73,8 @@ bool IsModuleName(const std::string& name, const RegistryNames& names) {
 // How the player changes a value of another name than the module's own, which Wine reads
 // first: set it so that the program's own DLL comes first, or remove it.
 std::string EarlierValueFix(const std::string& key, const std::string& name) {
-    return "Set that value to native,builtin or remove it: wine reg delete \"" + key + "\" /v \"" +
-           name + "\" /f (with WINEPREFIX naming the prefix).";
+    return "Set that value to native,builtin or remove it: " +
+           WineRegCommand(key, Quoted(name), std::nullopt) + ".";
 }
 
 // The per-program value of `name` as the verdict's reason and the player's step.
@@ -97,10 +89,10 @@ LoadVerdict PerProgramVerdict(const NamedOverrides& value, const RegistryOverrid
     if (!own)
         return VerdictOf(ParseLoadOrder(*value.perProgram), reason,
                          EarlierValueFix(names.perProgramKey, value.name));
-    return VerdictOf(ParseLoadOrder(*value.perProgram), reason,
-                     "Set that value to native,builtin: wine reg add \"" + names.perProgramKey +
-                         "\" /v " + names.value +
-                         " /d native,builtin /f (with WINEPREFIX naming the prefix).");
+    return VerdictOf(
+        ParseLoadOrder(*value.perProgram), reason,
+        "Set that value to native,builtin: " +
+            WineRegCommand(names.perProgramKey, names.value, std::string("native,builtin")) + ".");
 }
 
 LoadVerdict GlobalVerdict(const LauncherPart& launcher, const NamedOverrides& value,
@@ -115,7 +107,7 @@ LoadVerdict GlobalVerdict(const LauncherPart& launcher, const NamedOverrides& va
 
 LoadVerdict DefaultVerdict(const LauncherPart& launcher, const RegistryNames& names) {
     return VerdictOf(LoadOrder::Builtin,
-                     "nothing in " + SettingsOf(launcher) + " or the prefix's registry sets " +
+                     "nothing in " + launcher.settings + " or the prefix's registry sets " +
                          names.value + ", so Wine loads its own built-in " + names.value +
                          ".dll first",
                      launcher.registryFix);
@@ -176,6 +168,17 @@ bool SameOutcome(const LoadVerdict& a, const LoadVerdict& b) {
 }
 
 }  // namespace
+
+const char* const NativeFirstOrder = "n,b";
+
+std::string NativeFirstEntry(const std::string& module) { return module + "=" + NativeFirstOrder; }
+
+std::string WineRegCommand(const std::string& key, const std::string& value,
+                           const std::optional<std::string>& data) {
+    return std::string("wine reg ") + (data ? "add" : "delete") + " " + Quoted(key) + " /v " +
+           value + (data ? " /d " + *data : std::string()) +
+           " /f (with WINEPREFIX naming the prefix)";
+}
 
 const char* const DllOverridesKey = "Software\\Wine\\DllOverrides";
 

@@ -98,7 +98,7 @@ using Labels = std::vector<std::pair<std::string, fs::path>>;
 Labels LabelsOf(const std::vector<wine::PrefixCandidate>& candidates) {
     Labels labels;
     for (const auto& candidate : candidates)
-        labels.emplace_back(candidate.launcher, candidate.root);
+        labels.emplace_back(wine::LauncherName(candidate.launcher), candidate.root);
     return labels;
 }
 

@@ -3,7 +3,7 @@
 // bottle.yml.
 #include <gtest/gtest.h>
 
-#include "wine/launcher_overrides.h"
+#include "wine/launchers/launchers.h"
 
 namespace fs = std::filesystem;
 
@@ -65,7 +65,8 @@ TEST(LauncherOverridesTest, ProtonPassesDxvkUnlessTheOptionsSayOtherwise) {
          "PROTON_NO_D3D11"},
     };
     for (const auto& c : cases) {
-        const wine::LaunchEnvironment environment = wine::ProtonEnvironment(c.environment, steam);
+        const wine::LaunchEnvironment environment =
+            wine::ProtonEnvironment(c.environment, steam, "d3d11");
         EXPECT_EQ(D3d11Of(environment), c.d3d11) << c.reason;
         const wine::OverrideSetting* setting = wine::DecidingSetting(environment, "d3d11");
         if (setting) {
@@ -96,11 +97,11 @@ TEST(LauncherOverridesTest, LutrisGameOptionsOverTheRunnersDefaults) {
     };
     for (const auto& c : cases) {
         const std::optional<wine::LaunchEnvironment> environment =
-            wine::LutrisEnvironment(c.game, c.runner);
+            wine::LutrisEnvironment(c.game, c.runner, "d3d11");
         ASSERT_TRUE(environment) << c.game;
         EXPECT_EQ(D3d11Of(*environment), c.d3d11) << c.game << "---" << c.runner;
     }
-    EXPECT_FALSE(wine::LutrisEnvironment("game: [broken\n", ""));
+    EXPECT_FALSE(wine::LutrisEnvironment("game: [broken\n", "", "d3d11"));
 }
 
 TEST(LauncherOverridesTest, HeroicGamesOfThePrefix) {
@@ -130,7 +131,7 @@ TEST(LauncherOverridesTest, HeroicGamesOfThePrefix) {
     };
     for (const auto& c : cases) {
         std::vector<std::string> found;
-        for (const auto& environment : wine::HeroicEnvironments(c.json, prefix, "/home/p"))
+        for (const auto& environment : wine::HeroicEnvironments(c.json, prefix, "/home/p", "d3d11"))
             found.push_back(D3d11Of(environment));
         EXPECT_EQ(found, c.d3d11) << c.json;
     }
@@ -149,12 +150,13 @@ TEST(LauncherOverridesTest, BottlesBottleFile) {
         {"Parameters:\n  dxvk: false\nDLL_Overrides:\n  d3d11: ''\n", "disabled"},
     };
     for (const auto& c : cases) {
-        const std::optional<wine::LaunchEnvironment> environment = wine::BottlesEnvironment(c.yaml);
+        const std::optional<wine::LaunchEnvironment> environment =
+            wine::BottlesEnvironment(c.yaml, "d3d11");
         ASSERT_TRUE(environment) << c.yaml;
         EXPECT_EQ(D3d11Of(*environment), c.d3d11) << c.yaml;
     }
-    EXPECT_FALSE(wine::BottlesEnvironment("[1, 2]"));
-    EXPECT_FALSE(wine::BottlesEnvironment("Parameters: {dxvk: [\n"));
+    EXPECT_FALSE(wine::BottlesEnvironment("[1, 2]", "d3d11"));
+    EXPECT_FALSE(wine::BottlesEnvironment("Parameters: {dxvk: [\n", "d3d11"));
 }
 
 }  // namespace

@@ -1,0 +1,33 @@
+// Bottles as the launcher of a game's prefix: its bottles folders (native and Flatpak's), each
+// bottle's bottle.yml and its size cap, what Bottles passes to Wine (the bottle's environment,
+// DXVK, its DLL overrides) and Bottles' fix. Knows no game: the caller names the DLL.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "wine/dll_load_order.h"
+#include "wine/launchers/launcher_files.h"
+
+namespace wine {
+
+// The bottles under `where`: each folder in Bottles' bottles folders (native, then
+// Flatpak's), in name order, whether or not they are prefixes. Never throws beyond
+// std::bad_alloc.
+std::vector<std::filesystem::path> BottlesPrefixFolders(const LauncherHome& where);
+
+// The environment of a Bottles bottle for the DLL `module` from its bottle.yml text: the
+// WINEDLLOVERRIDES of its Environment_Variables, DXVK's module=n when Parameters: dxvk is true,
+// then its DLL_Overrides. nullopt when the text does not parse. Never throws beyond
+// std::bad_alloc.
+std::optional<LaunchEnvironment> BottlesEnvironment(const std::string& yamlText,
+                                                    const std::string& module);
+
+// What Bottles adds for the DLL `module` in the bottle `root`, read from its bottle.yml (at most
+// MaxLauncherFileBytes); unknown when that cannot be read or parsed. Never throws beyond
+// std::bad_alloc.
+LauncherPart BottlesPart(const std::filesystem::path& root, const std::string& module);
+
+}  // namespace wine
