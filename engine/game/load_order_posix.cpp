@@ -3,6 +3,7 @@
 #include "game_directories.h"
 #include "game/load_order.h"
 #include "game/prefixes.h"
+#include "platform/posix_system.h"
 #include "text/path_text.h"
 #include "wine/launchers/launchers.h"
 
@@ -11,6 +12,11 @@ wine::LauncherPart GameLauncherPart() {
     const std::optional<wine::LauncherFiles> launchers = LaunchersOfPrefixInUse();
     const std::string module = PathText(Layout().ModDllName.stem());
     if (!prefix || !launchers) return wine::PlainPart(module);
+    // A prefix that no launcher keeps is started from the player's own environment, the one
+    // this program runs in too.
+    if (prefix->launcher == wine::Launcher::Wine)
+        return wine::PlainPartOfOwnEnvironment(module,
+                                               platform::EnvironmentValue("WINEDLLOVERRIDES"));
     return wine::LauncherOverrides(*launchers, *prefix, module);
 }
 

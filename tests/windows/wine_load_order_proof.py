@@ -96,6 +96,12 @@ ROWS = [
     row("plain, the player's per-program builtin", PLAIN_PREFIX, False, app={"d3d11": "b"}),
     row("plain, the player's per-program N", PLAIN_PREFIX, True, app={"d3d11": "N"}),
     row("plain, per-program disabled", PLAIN_PREFIX, None, app={"d3d11": "d"}),
+    # Started from the player's shell, whose WINEDLLOVERRIDES the native program has too.
+    row("plain, the shell's builtin", PLAIN_PREFIX, False, env="d3d11=b"),
+    row("plain, the shell's *d3d11 builtin", PLAIN_PREFIX, False, env="*d3d11=b"),
+    row("plain, the shell's n,b over global *d3d11", PLAIN_PREFIX, False, env="d3d11=n,b",
+        glob={"*d3d11": "b"}),
+    row("plain, the shell's n,b", PLAIN_PREFIX, True, env="dxgi=b;d3d11=n,b"),
     # Steam with Proton: the launch options of the game.
     row("Steam, DXVK", STEAM_PREFIX, True, steam_options(""), env=PROTON_DXVK),
     row("Steam, DXVK, global *d3d11 builtin", STEAM_PREFIX, False, steam_options(""),
@@ -260,7 +266,9 @@ class Machine:
             self.wait()
 
     def install_natively(self, r):
-        env = self.environment(None)
+        # A plain prefix's game starts from the player's own environment, which the native
+        # program runs in too; a launcher's environment is the launcher's alone.
+        env = self.environment(r["env"] if r["place"] == PLAIN_PREFIX else None)
         env.pop("WINEPREFIX")
         done = subprocess.run(
             [NATIVE_PROGRAM, "--unattended", "--mode", "install", "--prefix", self.prefix,
