@@ -146,7 +146,7 @@ bool InstallMod(const fs::path& installDir, const fs::path& docsDir, InstallFlag
             "Simulate: This is the end of the simulated installation. Absolutely nothing was "
             "changed.");
     }
-    SetAndReportGameLoadOrder(*machine, GamePrefixOf(*machine), flags, log);
+    SetAndReportGameLoadOrder(*machine, GamePrefixOf(*machine), installDir, flags, log);
     return true;
 }
 

@@ -9,6 +9,8 @@
 
 const char* const GameDllOverrideValue = "native,builtin";
 
+namespace fs = std::filesystem;
+
 namespace {
 
 // The game's DLL as Wine's overrides name it: the mod's file name without ".dll".
@@ -34,9 +36,26 @@ struct Registry {
     std::string place;
 };
 
-std::optional<std::string> OverrideValue(const Registry& at, const std::string& key) {
-    return ::OverrideValue(at.machine, key);
+// The game's d3d11.dll under every name that Wine's loader tries for it, with the prefix's
+// values of each: the file's whole Windows path as the game finds it in Game\Bin first.
+wine::RegistryOverrides GameRegistryValues(const Registry& at, const fs::path& installDir) {
+    const fs::path dll = installDir / Layout().GameBinFolder / Layout().ModDllName;
+    wine::RegistryOverrides registry;
+    for (const std::string& name : wine::LoadOrderNames(at.machine.WindowsPathText(dll))) {
+        registry.names.push_back({name, OverrideValue(at.machine, GameOverridesKey(), name),
+                                  OverrideValue(at.machine, wine::DllOverridesKey, name)});
+    }
+    return registry;
 }
+
+// The names that Wine reads up to and including the game's own value of d3d11.
+std::vector<std::string> NamesUpToGameValue(const wine::RegistryOverrides& registry) {
+    std::vector<std::string> names;
+    for (const wine::NamedOverrides& value : registry.names) names.push_back(value.name);
+    return names;
+}
+
+wine::NamedOverrides& GameValue(wine::RegistryOverrides& registry) { return registry.names.back(); }
 
 bool PerProgramValueExists(const Registry& at) {
     return at.machine.RegistryValueExists(platform::RegistryHive::CurrentUser,
@@ -44,12 +63,16 @@ bool PerProgramValueExists(const Registry& at) {
                                           ModuleName());
 }
 
-// The step is due when the launcher leaves d3d11 to the registry (or cannot be read), no
-// per-program value is there, and the global value or Wine's default keeps the mod out.
+// The step is due when the launcher's environment leaves d3d11 to the registry under every
+// name that Wine reads before the game's own value (or cannot be read), no such value is
+// there, and the verdict without it is not that the game loads the mod. A value of another
+// name that Wine reads first and that keeps the mod out is the player's: the verdict names it.
 bool OverrideNeeded(const Registry& at, const wine::LauncherPart& launcher,
                     const wine::RegistryOverrides& registry) {
-    if (wine::EnvironmentDecides(launcher, ModuleName()) || PerProgramValueExists(at)) return false;
-    return !registry.global || !wine::NativeFirst(wine::ParseLoadOrder(*registry.global));
+    if (wine::EnvironmentDecides(launcher, NamesUpToGameValue(registry)) ||
+        PerProgramValueExists(at))
+        return false;
+    return wine::DecideLoadOrder(launcher, registry, GameRegistryNames()).loads != wine::Loads::Yes;
 }
 
 std::string OverrideText(const Registry& at) {
@@ -78,12 +101,11 @@ std::string SetGameOverride(const Registry& at, const wine::LauncherPart& launch
             return "Fix what the warning above says and run the installer again; or: " +
                    launcher.registryFix;
         }
-        log.Info("Set " + OverrideText(at) +
-                 ", so that Wine loads the game's own d3d11.dll "
-                 "first for the game alone.");
+        log.Info("The installer set " + OverrideText(at) +
+                 ", so that Wine loads the game's own d3d11.dll first, for this game alone.");
         registry.perProgramSetBy = "the installer set";
     }
-    registry.perProgram = GameDllOverrideValue;
+    GameValue(registry).perProgram = GameDllOverrideValue;
     return {};
 }
 
@@ -103,10 +125,9 @@ void LogVerdict(const wine::LoadVerdict& verdict, HtmlLog& log) {
     if (verdict.loads == wine::Loads::Unknown) log.Notice(line);
 }
 
-void SetAndReport(const Registry& at, const wine::LauncherPart& launcher, InstallFlags flags,
-                  HtmlLog& log) {
-    wine::RegistryOverrides registry{
-        OverrideValue(at, GameOverridesKey()), OverrideValue(at, wine::DllOverridesKey), {}};
+void SetAndReport(const Registry& at, const wine::LauncherPart& launcher,
+                  const fs::path& installDir, InstallFlags flags, HtmlLog& log) {
+    wine::RegistryOverrides registry = GameRegistryValues(at, installDir);
     std::string unsetFix;
     if (OverrideNeeded(at, launcher, registry))
         unsetFix = SetGameOverride(at, launcher, flags, registry, log);
@@ -122,7 +143,8 @@ std::string RemovalByHand() {
 }
 
 void Remove(const Registry& at, InstallFlags flags, bool anotherDllStays, HtmlLog& log) {
-    if (OverrideValue(at, GameOverridesKey()) != std::optional<std::string>(GameDllOverrideValue))
+    if (OverrideValue(at.machine, GameOverridesKey(), ModuleName()) !=
+        std::optional<std::string>(GameDllOverrideValue))
         return;
     if (anotherDllStays) {
         log.Info("Kept " + OverrideText(at) +
@@ -146,11 +168,11 @@ void Remove(const Registry& at, InstallFlags flags, bool anotherDllStays, HtmlLo
 
 }  // namespace
 
-std::optional<std::string> OverrideValue(const platform::Platform& machine,
-                                         const std::string& key) {
+std::optional<std::string> OverrideValue(const platform::Platform& machine, const std::string& key,
+                                         const std::string& name) {
     const std::optional<std::string> bytes =
         machine.ReadRegistryValue(platform::RegistryHive::CurrentUser, platform::RegistryView::Own,
-                                  key, ModuleName(), WineOverrideValueBytes);
+                                  key, name, WineOverrideValueBytes);
     if (!bytes) return std::nullopt;
     try {
         return Utf8FromRegistryText(*bytes);
@@ -160,11 +182,11 @@ std::optional<std::string> OverrideValue(const platform::Platform& machine,
 }
 
 void SetAndReportGameLoadOrder(platform::Platform& machine, const GamePrefix& prefix,
-                               InstallFlags flags, HtmlLog& log) {
+                               const fs::path& installDir, InstallFlags flags, HtmlLog& log) {
     if (!machine.IsWine()) return;
     try {
-        SetAndReport({machine, GameRegistryPlace(prefix)}, GameLauncherPart(machine, prefix), flags,
-                     log);
+        SetAndReport({machine, GameRegistryPlace(prefix)}, GameLauncherPart(machine, prefix),
+                     installDir, flags, log);
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception& error) {

@@ -68,14 +68,29 @@ struct LauncherPart {
     std::string settings;       // where it keeps what it starts a program with, for the log
 };
 
-// The prefix's registry values of the DLL: the program's own (AppDefaults) and the global one.
-// `perProgramSetBy` names who set the per-program value in this run ("the installer set"),
-// empty when it was there before.
-struct RegistryOverrides {
+// One name under which Wine looks up the DLL's load order, with the prefix's values of that
+// name: the program's own (AppDefaults) and the global one.
+struct NamedOverrides {
+    std::string name;  // C:\Games\...\Game\Bin\d3d11, "*d3d11" or "d3d11"
     std::optional<std::string> perProgram;
     std::optional<std::string> global;
+};
+
+// The prefix's registry values of the DLL under every name Wine tries, in the order of
+// LoadOrderNames. `perProgramSetBy` names who set the per-program value of the DLL's own name
+// (RegistryNames::value) in this run ("the installer set"), empty when it was there before.
+struct RegistryOverrides {
+    std::vector<NamedOverrides> names;
     std::string perProgramSetBy;
 };
+
+// The names under which Wine's loader looks up the load order of the DLL that a program loads
+// from `windowsPath` (C:\Games\...\Game\Bin\d3d11.dll), in the order it tries them:
+// the whole path without a final ".dll" (in any case), then "*" and the file's name without
+// it, then that name alone; a bare file name gives only the last two, name first. Each name
+// is looked up in WINEDLLOVERRIDES, then under the program's AppDefaults key, then under the
+// global key, before the next name is tried. Never throws beyond std::bad_alloc.
+std::vector<std::string> LoadOrderNames(const std::string& windowsPath);
 
 // Wine's keys of DLL overrides under HKEY_CURRENT_USER: the global one, and the one of the
 // program file `program` ("Software\Wine\AppDefaults\<program>\DllOverrides"). The latter
@@ -105,13 +120,15 @@ struct LoadVerdict {
 const OverrideSetting* DecidingSetting(const LaunchEnvironment& environment,
                                        const std::string& module);
 
-// Whether every configuration of `launcher` decides the module itself, so that no registry
-// value matters; false when they are unknown. Never throws beyond std::bad_alloc.
-bool EnvironmentDecides(const LauncherPart& launcher, const std::string& module);
+// Whether every configuration of `launcher` names one of `names` in its WINEDLLOVERRIDES, so
+// that Wine never reaches a registry value of the last of them; false when they are unknown.
+// Never throws beyond std::bad_alloc.
+bool EnvironmentDecides(const LauncherPart& launcher, const std::vector<std::string>& names);
 
-// The verdict of Wine's order of precedence: the launcher's WINEDLLOVERRIDES entry, then
-// the per-program value, then the global one, then Wine's default (built-in first). Every
-// configuration must agree, or it cannot be told; so too when they are unknown. Never
+// The verdict of Wine's order of precedence: for each name of `registry` in turn, the
+// launcher's WINEDLLOVERRIDES entry, then the per-program value, then the global one; then
+// Wine's default (built-in first). Every configuration must agree, or it cannot be told; so
+// too when they are unknown. Without names in `registry`, the module's own name alone. Never
 // throws beyond std::bad_alloc.
 LoadVerdict DecideLoadOrder(const LauncherPart& launcher, const RegistryOverrides& registry,
                             const RegistryNames& names);

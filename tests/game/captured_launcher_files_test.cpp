@@ -80,7 +80,8 @@ TEST_P(CapturedVerdict, FollowsWhatTheLauncherPassesToWine) {
     const ScopedFakePlatform scope(fake);
 
     const std::vector<std::string> lines = LoggedLines([&](HtmlLog& log) {
-        SetAndReportGameLoadOrder(*platform::Current(), GamePrefixOf(*platform::Current()), 0, log);
+        SetAndReportGameLoadOrder(*platform::Current(), GamePrefixOf(*platform::Current()),
+                                  "C:\\Games\\The Sims 4", 0, log);
     });
 
     ASSERT_FALSE(lines.empty());

@@ -74,6 +74,9 @@ struct VerdictCase {
 
 void PrintTo(const VerdictCase& c, std::ostream* out) { *out << c.name; }
 
+// The game's installation folder as the fake machine names it: its Windows path is its text.
+fs::path InstallDir() { return "C:\\Games\\The Sims 4"; }
+
 std::string Opening(const char* loads) {
     const std::string word = loads;
     if (word == "yes") return "The game will load the mod's d3d11.dll: ";
@@ -148,8 +151,8 @@ TEST_P(LoadOrderVerdict, SaysWhetherTheGameLoadsTheModAndSetsTheOverrideWhereNee
     const ScopedFakePlatform scope(fake);
 
     const std::vector<std::string> lines = LoggedLines([&](HtmlLog& log) {
-        SetAndReportGameLoadOrder(*platform::Current(), GamePrefixOf(*platform::Current()), c.flags,
-                                  log);
+        SetAndReportGameLoadOrder(*platform::Current(), GamePrefixOf(*platform::Current()),
+                                  InstallDir(), c.flags, log);
     });
 
     ASSERT_FALSE(lines.empty());
@@ -164,7 +167,8 @@ TEST_P(LoadOrderVerdict, SaysWhetherTheGameLoadsTheModAndSetsTheOverrideWhereNee
         EXPECT_EQ(fake.userValueChanges[0].key, AppKey);
         EXPECT_EQ(fake.userValueChanges[0].value, "d3d11");
         EXPECT_EQ(fake.userValueChanges[0].data, std::optional<std::string>("native,builtin"));
-        EXPECT_NE(lines[lines.size() - 2].find("Set the DLL override \"d3d11\"=\"native,builtin\""),
+        EXPECT_NE(lines[lines.size() - 2].find(
+                      "The installer set the DLL override \"d3d11\"=\"native,builtin\""),
                   std::string::npos);
         EXPECT_NE(lines[lines.size() - 2].find(PathText(*fake.winePrefixFolder)),
                   std::string::npos);
@@ -209,8 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
                     0,
                     "yes",
                     "the launch options set PROTON_USE_WINED3D=1, so Steam's Proton uses WineD3D "
-                    "and passes nothing for d3d11; the installer set the prefix's per-program "
-                    "value",
+                    "and passes nothing for d3d11; the installer set the game's own override "
+                    "above",
                     true},
         VerdictCase{
             "SteamWineD3DServerRunning",
@@ -286,7 +290,19 @@ INSTANTIATE_TEST_SUITE_P(
                     "no",
                     "In Lutris, set d3d11 to n,b among the game's DLL overrides",
                     false},
+        // DXVK is the prefix's global value, which Heroic sets when it installs it.
         VerdictCase{"HeroicDxvk",
+                    Launcher::Heroic,
+                    HeroicSays(true),
+                    {},
+                    std::string("native,builtin"),
+                    false,
+                    0,
+                    "yes",
+                    "the prefix's global value HKCU\\Software\\Wine\\DllOverrides \"d3d11\" is "
+                    "\"native,builtin\"",
+                    false},
+        VerdictCase{"HeroicDxvkNotYetInstalled",
                     Launcher::Heroic,
                     HeroicSays(true),
                     {},
@@ -294,8 +310,8 @@ INSTANTIATE_TEST_SUITE_P(
                     false,
                     0,
                     "yes",
-                    "Heroic installs DXVK",
-                    false},
+                    "the installer set the game's own override above",
+                    true},
         VerdictCase{"HeroicNoDxvk",
                     Launcher::Heroic,
                     HeroicSays(false),
@@ -316,7 +332,19 @@ INSTANTIATE_TEST_SUITE_P(
                     "yes",
                     "Heroic's Proton uses DXVK",
                     false},
+        // DXVK is the prefix's global value, which Bottles sets when it installs it.
         VerdictCase{"BottlesDxvk",
+                    Launcher::Bottles,
+                    BottleSays(true),
+                    {},
+                    std::string("native,builtin"),
+                    false,
+                    0,
+                    "yes",
+                    "the prefix's global value HKCU\\Software\\Wine\\DllOverrides \"d3d11\" is "
+                    "\"native,builtin\"",
+                    false},
+        VerdictCase{"BottlesDxvkNotYetInstalled",
                     Launcher::Bottles,
                     BottleSays(true),
                     {},
@@ -324,8 +352,8 @@ INSTANTIATE_TEST_SUITE_P(
                     false,
                     0,
                     "yes",
-                    "Bottles uses DXVK",
-                    false},
+                    "the installer set the game's own override above",
+                    true},
         VerdictCase{"BottlesNoDxvk",
                     Launcher::Bottles,
                     BottleSays(false),
@@ -355,9 +383,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false,
                     0,
                     "yes",
-                    "the installer set the prefix's per-program value "
-                    "HKCU\\Software\\Wine\\AppDefaults\\TS4_x64.exe\\DllOverrides \"d3d11\" to "
-                    "\"native,builtin\"",
+                    "the installer set the game's own override above.",
                     true},
         VerdictCase{"PlainWineGlobalBuiltin",
                     Launcher::Wine,
@@ -421,7 +447,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false,
                     SimulateFlag,
                     "yes",
-                    "a real installation would set the prefix's per-program value",
+                    "a real installation would set the game's own override above.",
                     false}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -430,12 +456,12 @@ TEST_F(LoadOrderVerdict, SimulateSaysWhatItWouldSet) {
     const ScopedFakePlatform scope(fake);
     const std::vector<std::string> lines = LoggedLines([&](HtmlLog& log) {
         SetAndReportGameLoadOrder(*platform::Current(), GamePrefixOf(*platform::Current()),
-                                  SimulateFlag, log);
+                                  InstallDir(), SimulateFlag, log);
     });
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], NoticeLine("Simulate: Would set the DLL override \"d3d11\"=\"native,"
                                    "builtin\" under HKEY_CURRENT_USER\\" +
-                                   std::string(AppKey) + " in the Wine prefix of Wine: " +
+                                   std::string(AppKey) + " in the Wine prefix " +
                                    PathText(*fake.winePrefixFolder) + "."));
 }
 
@@ -443,13 +469,13 @@ TEST_F(LoadOrderVerdict, NothingOnWindowsItself) {
     fake.underWine = false;
     const ScopedFakePlatform scope(fake);
     for (InstallFlags flags : {0u, SimulateFlag}) {
-        EXPECT_TRUE(LoggedLines([&](HtmlLog& log) {
-                        SetAndReportGameLoadOrder(*platform::Current(),
-                                                  GamePrefixOf(*platform::Current()), flags, log);
-                        RemoveGameDllOverride(*platform::Current(),
-                                              GamePrefixOf(*platform::Current()), flags, false,
-                                              log);
-                    }).empty());
+        EXPECT_TRUE(
+            LoggedLines([&](HtmlLog& log) {
+                SetAndReportGameLoadOrder(*platform::Current(), GamePrefixOf(*platform::Current()),
+                                          InstallDir(), flags, log);
+                RemoveGameDllOverride(*platform::Current(), GamePrefixOf(*platform::Current()),
+                                      flags, false, log);
+            }).empty());
     }
     EXPECT_TRUE(fake.userValueChanges.empty());
 }
@@ -470,7 +496,7 @@ TEST_F(LoadOrderVerdict, UninstallRemovesOnlyTheValueTheInstallationSets) {
         {"none", std::nullopt, false, 0, false, false, ""},
         {"server running", std::string("native,builtin"), true, 0, false, false,
          "Left the DLL override \"d3d11\"=\"native,builtin\" under HKEY_CURRENT_USER\\Software\\"
-         "Wine\\AppDefaults\\TS4_x64.exe\\DllOverrides in the Wine prefix of Wine: "},
+         "Wine\\AppDefaults\\TS4_x64.exe\\DllOverrides in the Wine prefix "},
         {"simulated", std::string("native,builtin"), false, SimulateFlag, false, false,
          "Simulate: Would remove the DLL override"},
         {"not wanted", std::string("native,builtin"), false, SkipDllOverrideFlag, false, false, ""},

@@ -51,8 +51,8 @@ TEST(WineLoadOrder, TheProgramsOwnOverridesAreTheLaunchers) {
         fake.underWine = true;
         const ScopedFakePlatform scope(fake);
         const std::vector<std::string> lines = LoggedLines([&](HtmlLog& log) {
-            SetAndReportGameLoadOrder(*platform::Current(), GamePrefixOf(*platform::Current()), 0,
-                                      log);
+            SetAndReportGameLoadOrder(*platform::Current(), GamePrefixOf(*platform::Current()),
+                                      "C:\\Games\\Die Sims 4", 0, log);
         });
         ASSERT_FALSE(lines.empty());
         const auto last = LevelAndTextOf(lines.back());

@@ -30,14 +30,17 @@ std::optional<LaunchEnvironment> BottlesEnvironment(const std::string& yamlText,
             variables["WINEDLLOVERRIDES"] = *value;
         AddPlayersOverrides(launch, variables, "the bottle's environment variables in Bottles",
                             "In Bottles, in the bottle's Environment Variables", module);
+        // DXVK is no part of the environment: Bottles sets the prefix's global value of each
+        // DLL that DXVK provides to native,builtin when it installs DXVK, and the registry
+        // that the verdict reads holds it.
         const YAML::Node parameters = bottle["Parameters"];
         if (parameters && parameters.IsMap() && Switch(parameters["dxvk"], false)) {
-            launch.settings.push_back(DxvkSetting("Bottles uses DXVK for the bottle", module));
+            launch.note = "Bottles' DXVK for the bottle is the prefix's global value of " + module;
         } else {
             launch.note = "DXVK is switched off for the bottle in Bottles";
         }
         const std::string overrides = OverridesOfMap(bottle["DLL_Overrides"]);
-        if (OverrideIn(overrides, module)) {
+        if (!overrides.empty()) {
             launch.settings.push_back(
                 {overrides, "the bottle's DLL overrides in Bottles set " + module,
                  "In Bottles, set " + module +

@@ -18,10 +18,12 @@ namespace wine {
 // std::bad_alloc.
 std::vector<std::filesystem::path> BottlesPrefixFolders(const LauncherHome& where);
 
-// The environment of a Bottles bottle for the DLL `module` from its bottle.yml text: the
-// WINEDLLOVERRIDES of its Environment_Variables, DXVK's module=n when Parameters: dxvk is true,
-// then its DLL_Overrides. nullopt when the text does not parse. Never throws beyond
-// std::bad_alloc.
+// The environment of a Bottles bottle for the DLL `module` from its bottle.yml text, as Bottles
+// 51.21 to 66.7 builds it (bottles/backend/wine/winecommand.py): the WINEDLLOVERRIDES of its
+// Environment_Variables, then its DLL_Overrides joined after it, so that they win. DXVK
+// (Parameters: dxvk) passes nothing: Bottles sets the prefix's global value of the DLL to
+// native,builtin when it installs DXVK (bottles/backend/dlls/dll.py), which the registry holds.
+// nullopt when the text does not parse. Never throws beyond std::bad_alloc.
 std::optional<LaunchEnvironment> BottlesEnvironment(const std::string& yamlText,
                                                     const std::string& module);
 

@@ -80,10 +80,15 @@ LaunchEnvironment EnvironmentOf(const HeroicGame& game, const std::string& modul
             game.environment,
             {"Heroic's Proton", "the game's environment variables in Heroic", whereToFix}, module);
     }
+    // With Wine, Heroic passes the player's WINEDLLOVERRIDES and only winemenubuilder.exe=d of
+    // its own. Its DXVK passes nothing: installing it sets the prefix's global value of the DLL
+    // to native,builtin, which the registry holds.
     LaunchEnvironment launch;
     if (game.autoInstallDxvk.value_or(true)) {
-        launch.settings.push_back(
-            DxvkSetting("Heroic installs DXVK for the game (autoInstallDxvk)", module));
+        launch.note =
+            "Heroic's DXVK for the game (autoInstallDxvk) is the prefix's global value "
+            "of " +
+            module;
     } else {
         launch.note = "Heroic's DXVK is switched off for the game (autoInstallDxvk)";
     }

@@ -43,8 +43,11 @@ std::vector<std::filesystem::path> HeroicGamePrefixes(const std::string& jsonTex
 
 // The environments, for the DLL `module`, of the Heroic games in the setting file text
 // `jsonText` whose winePrefix stands for the prefix `prefix` (a leading "~" is `home`): with a
-// Proton wineVersion, Proton's rule over the game's environment options; else DXVK's module=n
-// when autoInstallDxvk is not false, then the WINEDLLOVERRIDES of its environment options.
+// Proton wineVersion, Proton's rule over the game's environment options; else, as Heroic 2.22.1
+// starts a game with Wine (src/backend/launcher.ts), the WINEDLLOVERRIDES of its environment
+// options and winemenubuilder.exe=d after it. Its DXVK (autoInstallDxvk) passes nothing: it
+// sets the prefix's global value of the DLL to native,builtin (src/backend/tools/index.ts),
+// which the registry holds.
 // Empty when none names the prefix or the text does not parse. Never throws beyond
 // std::bad_alloc.
 std::vector<LaunchEnvironment> HeroicEnvironments(const std::string& jsonText,

@@ -85,7 +85,7 @@ void AddPlayersOverrides(LaunchEnvironment& to, const Environment& environment,
                          const std::string& where, const std::string& whereToFix,
                          const std::string& module) {
     const auto found = environment.find("WINEDLLOVERRIDES");
-    if (found == environment.end() || !OverrideIn(found->second, module)) return;
+    if (found == environment.end() || found->second.empty()) return;
     to.settings.push_back({found->second, where + " set WINEDLLOVERRIDES=\"" + found->second + "\"",
                            whereToFix + ", set " + NativeFirstEntry(module) +
                                " in WINEDLLOVERRIDES, or remove " + module + " from it."});

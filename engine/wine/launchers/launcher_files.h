@@ -60,8 +60,9 @@ bool SameRealFolder(const std::filesystem::path& a, const std::filesystem::path&
 // Environment variables as a launcher hands them to the game, by name.
 using Environment = std::map<std::string, std::string>;
 
-// Adds the player's own WINEDLLOVERRIDES of `environment` to `to` when it names the DLL
-// `module`: set `where` ("the launch options"), mended `whereToFix` ("In Steam, in the game's
+// Adds the player's own WINEDLLOVERRIDES of `environment` to `to` when it is set and not empty,
+// whichever of the names that Wine tries for the DLL `module` it sets (the verdict looks each
+// up): set `where` ("the launch options"), mended `whereToFix` ("In Steam, in the game's
 // launch options"). Throws std::bad_alloc only.
 void AddPlayersOverrides(LaunchEnvironment& to, const Environment& environment,
                          const std::string& where, const std::string& whereToFix,

@@ -1,5 +1,8 @@
 #include "wine/launchers/lutris.h"
 
+#include <algorithm>
+#include <map>
+
 #include "text/whole_file.h"
 #include "wine/launchers/launchers.h"
 #include "wine/launchers/yaml_settings.h"
@@ -8,6 +11,9 @@ namespace fs = std::filesystem;
 
 namespace wine {
 namespace {
+
+// The values that Lutris keeps, in the order in which it writes their groups.
+const char* const LutrisOrderGroups[] = {"n,b", "b,n", "b", "n", "d", ""};
 
 // The section `name` of a YAML file's top-level map; an undefined node when there is none.
 YAML::Node Section(const YAML::Node& file, const char* name) {
@@ -56,35 +62,92 @@ std::optional<LutrisSettings> SettingsOf(const YAML::Node& game, const YAML::Nod
         const YAML::Node system = Section(game, "system");
         if (system && system.IsMap()) settings.playersOverrides = OverridesVariable(system["env"]);
         settings.dxvk = Switch(WineOption(game, runner, "dxvk"), true);
-        settings.overrides = OverridesOfMap(WineOption(game, runner, "overrides"));
+        settings.overrides = OverrideEntries(WineOption(game, runner, "overrides"));
         return settings;
     } catch (const std::exception&) {
         return std::nullopt;
     }
 }
 
+// A DLL override's value as Lutris keeps it, or nullopt when Lutris drops it.
+std::optional<std::string> LutrisValue(std::string value) {
+    value.erase(std::remove(value.begin(), value.end(), ' '), value.end());
+    for (const auto& [word, shortened] :
+         {std::pair<const char*, const char*>{"builtin", "b"}, {"native", "n"}, {"disabled", ""}}) {
+        for (std::size_t at = value.find(word); at != std::string::npos; at = value.find(word, at))
+            value.replace(at, std::string(word).size(), shortened);
+    }
+    for (const char* kept : LutrisOrderGroups) {
+        if (value == kept) return value;
+    }
+    return std::nullopt;
+}
+
+// Whether the game's own DLL overrides keep a value of Lutris' for `module`.
+bool OverridesSet(const LutrisSettings& settings, const std::string& module) {
+    return OverrideIn(LutrisOverridesText(settings.overrides, false, module), module).has_value();
+}
+
+// The game's own override of `module` that Lutris drops, when there is one.
+std::optional<std::string> DroppedOverride(const LutrisSettings& settings,
+                                           const std::string& module) {
+    std::optional<std::string> dropped;
+    for (const auto& [name, value] : settings.overrides) {
+        if (OverrideIn(name + "=n", module)) dropped.reset();
+        if (OverrideIn(name + "=n", module) && !LutrisValue(value)) dropped = name + "=" + value;
+    }
+    return dropped;
+}
+
 LaunchEnvironment EnvironmentOf(const LutrisSettings& settings, const std::string& module) {
     LaunchEnvironment launch;
-    Environment variables;
-    if (settings.playersOverrides) variables["WINEDLLOVERRIDES"] = *settings.playersOverrides;
-    AddPlayersOverrides(launch, variables, "the game's environment variables in Lutris",
-                        "In Lutris, in the game's System options, Environment variables", module);
-    if (settings.dxvk) {
-        launch.settings.push_back(DxvkSetting("Lutris uses DXVK for the game", module));
-    } else {
-        launch.note = "DXVK is switched off for the game in Lutris";
-    }
-    if (OverrideIn(settings.overrides, module)) {
-        launch.settings.push_back({settings.overrides,
-                                   "Lutris' DLL overrides of the game set " + module,
+    const std::string overrides = LutrisOverridesText(settings.overrides, settings.dxvk, module);
+    if (OverridesSet(settings, module)) {
+        launch.settings.push_back({overrides, "Lutris' DLL overrides of the game set " + module,
                                    "In Lutris, set " + module + " to " + NativeFirstOrder +
                                        " among the game's DLL overrides (Configure, Runner "
                                        "options), or remove it."});
+    } else if (settings.dxvk) {
+        OverrideSetting dxvk = DxvkSetting("Lutris uses DXVK for the game", module);
+        dxvk.overrides = overrides;
+        launch.settings.push_back(dxvk);
+    } else {
+        launch.settings.push_back({overrides, "Lutris' own WINEDLLOVERRIDES", {}});
     }
+    std::vector<std::string> notes;
+    if (!settings.dxvk) notes.push_back("DXVK is switched off for the game in Lutris");
+    if (const std::optional<std::string> dropped = DroppedOverride(settings, module))
+        notes.push_back("Lutris drops the game's DLL override " + *dropped +
+                        ", a value that it does not know");
+    if (settings.playersOverrides)
+        notes.push_back(
+            "Lutris starts the game with its own WINEDLLOVERRIDES, not the one of the "
+            "game's environment variables");
+    for (const std::string& note : notes) launch.note += (launch.note.empty() ? "" : "; ") + note;
     return launch;
 }
 
 }  // namespace
+
+std::string LutrisOverridesText(const std::vector<std::pair<std::string, std::string>>& overrides,
+                                bool dxvk, const std::string& module) {
+    std::vector<std::pair<std::string, std::string>> entries{{"winemenubuilder", ""}};
+    if (dxvk) entries.emplace_back(module, "n");
+    entries.insert(entries.end(), overrides.begin(), overrides.end());
+    std::map<std::string, std::string> latest;  // Lutris keeps them in a dict: a name once
+    for (const auto& [name, value] : entries) latest[name] = value;
+    latest["winemenubuilder"] = "";
+    std::string text;
+    for (const char* group : LutrisOrderGroups) {
+        std::string names;
+        for (const auto& [name, value] : latest) {
+            if (LutrisValue(value) != std::optional<std::string>(group)) continue;
+            names += (names.empty() ? "" : ",") + name;
+        }
+        if (!names.empty()) text += (text.empty() ? "" : ";") + names + "=" + group;
+    }
+    return text;
+}
 
 std::vector<LutrisGame> ReadLutrisGames(const LauncherHome& where) {
     const fs::path flatpak = where.home / ".var/app/net.lutris.Lutris";

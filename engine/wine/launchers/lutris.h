@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "wine/dll_load_order.h"
@@ -17,10 +18,20 @@ namespace wine {
 // What a Lutris game's options set for Wine: its game file's "wine:" options over the
 // runner file's.
 struct LutrisSettings {
-    std::optional<std::string> playersOverrides;  // system: env: WINEDLLOVERRIDES
-    bool dxvk = true;                             // wine: dxvk
-    std::string overrides;                        // wine: overrides, as WINEDLLOVERRIDES text
+    std::optional<std::string> playersOverrides;                 // system: env: WINEDLLOVERRIDES
+    bool dxvk = true;                                            // wine: dxvk
+    std::vector<std::pair<std::string, std::string>> overrides;  // wine: overrides, in order
 };
+
+// The WINEDLLOVERRIDES that Lutris starts a game with, as its wine runner builds it (Lutris
+// 0.5.22, lutris/runners/wine.py and lutris/util/wine/wine.py): winemenubuilder disabled,
+// DXVK's `module`=n when `dxvk`, then the game's `overrides`, a later one of the same name
+// replacing an earlier; each value with its blanks taken out and "builtin", "native" and
+// "disabled" shortened to b, n and nothing, kept only when it is then n,b, b,n, b, n, d or
+// empty (so "N" or "Native" is dropped); the entries grouped by value in that order, names
+// sorted. Throws std::bad_alloc only.
+std::string LutrisOverridesText(const std::vector<std::pair<std::string, std::string>>& overrides,
+                                bool dxvk, const std::string& module);
 
 // One Lutris game file as read once: where it lies, the folder it names as the game's prefix
 // (nullopt when it names none), and its settings (nullopt when they do not parse).
@@ -42,11 +53,11 @@ std::vector<LutrisGame> ReadLutrisGames(const LauncherHome& where);
 std::optional<std::filesystem::path> LutrisGamePrefix(const std::string& yamlText,
                                                       const std::filesystem::path& home);
 
-// The environment of a Lutris game for the DLL `module`: the WINEDLLOVERRIDES of its system
-// options first, then Lutris' own, which win: DXVK's module=n unless "wine: dxvk" is false, and
-// the "wine: overrides"; the game file's "wine:" options over those of the runner's file
-// (`runnerYaml`, empty when there is none). nullopt when the game's text does not parse. Never
-// throws beyond std::bad_alloc.
+// The environment of a Lutris game for the DLL `module`: Lutris' own WINEDLLOVERRIDES
+// (LutrisOverridesText), which replaces the one of the game's system options (Lutris sets it
+// after them); the game file's "wine:" options over those of the runner's file (`runnerYaml`,
+// empty when there is none). Lutris' DXVK writes no registry value. nullopt when the game's
+// text does not parse. Never throws beyond std::bad_alloc.
 std::optional<LaunchEnvironment> LutrisEnvironment(const std::string& gameYaml,
                                                    const std::string& runnerYaml,
                                                    const std::string& module);

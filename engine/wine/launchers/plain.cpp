@@ -17,4 +17,17 @@ LauncherPart PlainPart(const std::string& module) {
             "the game's environment"};
 }
 
+LauncherPart PlainPartOfOwnEnvironment(const std::string& module, const std::string& ownOverrides) {
+    LauncherPart part = PlainPart(module);
+    if (ownOverrides.empty()) return part;
+    part.environments.front().settings.push_back(
+        {ownOverrides,
+         "the WINEDLLOVERRIDES of the installer's own environment (\"" + ownOverrides +
+             "\"), which the game gets too when it is started from there, sets " + module,
+         "Set " + NativeFirstEntry(module) +
+             " in that WINEDLLOVERRIDES (where it is set, such as a shell profile), or remove " +
+             module + " from it."});
+    return part;
+}
+
 }  // namespace wine

@@ -19,4 +19,11 @@ std::filesystem::path PlainPrefixFolder(const std::filesystem::path& home);
 // only.
 LauncherPart PlainPart(const std::string& module);
 
+// What a plain prefix adds for the DLL `module` when the game is started from the environment
+// that the native program runs in too (a WINEDLLOVERRIDES exported in a shell profile, or
+// beside WINEPREFIX): that environment's WINEDLLOVERRIDES `ownOverrides` (empty when unset)
+// counts as the game's, as it does for the Windows program under Wine, and the log says that
+// it was read there. Throws std::bad_alloc only.
+LauncherPart PlainPartOfOwnEnvironment(const std::string& module, const std::string& ownOverrides);
+
 }  // namespace wine

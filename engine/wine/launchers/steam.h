@@ -32,7 +32,8 @@ struct ProtonSource {
     std::string whereToFix;  // "In Steam, ... the game's launch options"
 };
 
-// The environment Proton starts the game with, for the DLL `module`, from the variables
+// The environment Proton starts the game with, as Proton's launch script `proton` of Proton 8.0
+// (8.0-103) and 9.0 (9.0-203) builds it, for the DLL `module`, from the variables
 // `environment` that the player sets: the player's WINEDLLOVERRIDES first, then Proton's own,
 // which win: DXVK's module=n, nothing with PROTON_USE_WINED3D=1 (or, when that is not set at
 // all, PROTON_USE_WINED3D11=1), module= (disabled) with PROTON_NO_D3D11=1; as Proton reads its

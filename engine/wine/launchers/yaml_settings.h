@@ -4,6 +4,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <yaml-cpp/yaml.h>
 
@@ -22,15 +24,24 @@ inline bool Switch(const YAML::Node& node, bool otherwise) {
     return YAML::convert<bool>::decode(node, value) ? value : otherwise;
 }
 
+// The (name, value) entries of a YAML map of DLL overrides, in the map's order; a value that
+// is no text counts as empty.
+inline std::vector<std::pair<std::string, std::string>> OverrideEntries(const YAML::Node& map) {
+    std::vector<std::pair<std::string, std::string>> entries;
+    if (!map || !map.IsMap()) return entries;
+    for (const auto& entry : map) {
+        const std::optional<std::string> name = ScalarText(entry.first);
+        if (name) entries.emplace_back(*name, ScalarText(entry.second).value_or(std::string()));
+    }
+    return entries;
+}
+
 // "name=value" entries of a YAML map of DLL overrides, in the map's order.
 inline std::string OverridesOfMap(const YAML::Node& map) {
     std::string overrides;
-    if (!map || !map.IsMap()) return overrides;
-    for (const auto& entry : map) {
-        const std::optional<std::string> name = ScalarText(entry.first);
-        if (!name) continue;
+    for (const auto& [name, value] : OverrideEntries(map)) {
         if (!overrides.empty()) overrides += ';';
-        overrides += *name + "=" + ScalarText(entry.second).value_or(std::string());
+        overrides += name + "=" + value;
     }
     return overrides;
 }
