@@ -87,7 +87,7 @@ LaunchEnvironment EnvironmentOf(const LutrisSettings& settings, const std::strin
 }  // namespace
 
 std::vector<LutrisGame> ReadLutrisGames(const LauncherHome& where) {
-    const fs::path flatpak = where.home / ".var/app/net.lutris.Lutris";
+    const fs::path flatpak = where.home / ".var/app" / LutrisFlatpakApp;
     std::vector<LutrisGame> games;
     for (const fs::path& folder :
          {DataFolder(where) / "lutris/games", ConfigFolder(where) / "lutris/games",
