@@ -12,7 +12,7 @@ std::vector<fs::path> BottlesPrefixFolders(const LauncherHome& where) {
     std::vector<fs::path> folders;
     for (const fs::path& folder :
          {DataFolder(where) / "bottles/bottles",
-          where.home / ".var/app/com.usebottles.bottles/data/bottles/bottles"}) {
+          where.home / ".var/app" / BottlesFlatpakApp / "data/bottles/bottles"}) {
         const std::vector<fs::path> found = SubfoldersOf(folder);
         folders.insert(folders.end(), found.begin(), found.end());
     }

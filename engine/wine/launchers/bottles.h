@@ -13,6 +13,9 @@
 
 namespace wine {
 
+// The id of Bottles' Flatpak app, which names its sandbox folder ~/.var/app/<id>.
+constexpr const char* BottlesFlatpakApp = "com.usebottles.bottles";
+
 // The bottles under `where`: each folder in Bottles' bottles folders (native, then
 // Flatpak's), in name order, whether or not they are prefixes. Never throws beyond
 // std::bad_alloc.

@@ -11,7 +11,10 @@ namespace fs = std::filesystem;
 namespace wine {
 namespace {
 
-const char* const FlatpakHome = ".var/app/com.heroicgameslauncher.hgl";
+// The home folder of Heroic's Flatpak sandbox.
+fs::path FlatpakHome(const LauncherHome& where) {
+    return where.home / ".var/app" / HeroicFlatpakApp;
+}
 
 // Heroic's environment options of a game ("enviromentOptions", as Heroic spells it).
 Environment EnvironmentOptions(const nlohmann::json& game) {
@@ -102,7 +105,7 @@ LaunchEnvironment EnvironmentOf(const HeroicGame& game, const std::string& modul
 std::vector<HeroicGame> ReadHeroicGames(const LauncherHome& where) {
     std::vector<HeroicGame> games;
     for (const fs::path& folder : {ConfigFolder(where) / "heroic/GamesConfig",
-                                   where.home / FlatpakHome / "config/heroic/GamesConfig"}) {
+                                   FlatpakHome(where) / "config/heroic/GamesConfig"}) {
         for (const fs::path& file : FilesEndingWith(folder, ".json")) {
             const std::optional<std::string> text = ReadWholeFile(file, MaxLauncherFileBytes);
             if (!text) continue;
@@ -120,7 +123,7 @@ std::vector<fs::path> HeroicPrefixFolders(const std::vector<HeroicGame>& games,
         if (game.prefix) folders.push_back(*game.prefix);
     }
     for (const fs::path& folder : {where.home / "Games/Heroic/Prefixes/default",
-                                   where.home / FlatpakHome / "Games/Heroic/Prefixes/default"}) {
+                                   FlatpakHome(where) / "Games/Heroic/Prefixes/default"}) {
         const std::vector<fs::path> found = SubfoldersOf(folder);
         folders.insert(folders.end(), found.begin(), found.end());
     }

@@ -14,6 +14,9 @@
 
 namespace wine {
 
+// The id of Heroic's Flatpak app, which names its sandbox folder ~/.var/app/<id>.
+constexpr const char* HeroicFlatpakApp = "com.heroicgameslauncher.hgl";
+
 // One game's settings in a Heroic setting file, as read once.
 struct HeroicGame {
     std::filesystem::path file;

@@ -83,6 +83,28 @@ inline std::vector<std::filesystem::path> KeptFolders(const LauncherFiles& files
     return {PlainPrefixFolder(files.where.home)};
 }
 
+// The id of the Flatpak app of `launcher` ("net.lutris.Lutris"); nullptr for a plain prefix.
+// Never throws.
+inline const char* FlatpakAppOf(Launcher launcher) {
+    switch (launcher) {
+        case Launcher::Steam: return SteamFlatpakApp;
+        case Launcher::Lutris: return LutrisFlatpakApp;
+        case Launcher::Heroic: return HeroicFlatpakApp;
+        case Launcher::Bottles: return BottlesFlatpakApp;
+        case Launcher::Wine: break;
+    }
+    return nullptr;
+}
+
+// The launcher whose Flatpak app has the id `appId`; nullopt for any other app. Never throws.
+inline std::optional<Launcher> LauncherOfFlatpakApp(const std::string& appId) {
+    for (const Launcher launcher : AllLaunchers) {
+        const char* app = FlatpakAppOf(launcher);
+        if (app && appId == app) return launcher;
+    }
+    return std::nullopt;
+}
+
 // The launcher of a prefix that no launcher lists, by where it lies: Steam for a folder laid
 // out as Steam's Proton prefixes, else Wine. Never throws beyond std::bad_alloc.
 inline Launcher LauncherByLayout(const std::filesystem::path& root) {

@@ -150,7 +150,7 @@ std::string LutrisOverridesText(const std::vector<std::pair<std::string, std::st
 }
 
 std::vector<LutrisGame> ReadLutrisGames(const LauncherHome& where) {
-    const fs::path flatpak = where.home / ".var/app/net.lutris.Lutris";
+    const fs::path flatpak = where.home / ".var/app" / LutrisFlatpakApp;
     std::vector<LutrisGame> games;
     for (const fs::path& folder :
          {DataFolder(where) / "lutris/games", ConfigFolder(where) / "lutris/games",

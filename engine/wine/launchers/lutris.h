@@ -15,6 +15,9 @@
 
 namespace wine {
 
+// The id of Lutris' Flatpak app, which names its sandbox folder ~/.var/app/<id>.
+constexpr const char* LutrisFlatpakApp = "net.lutris.Lutris";
+
 // What a Lutris game's options set for Wine: its game file's "wine:" options over the
 // runner file's.
 struct LutrisSettings {

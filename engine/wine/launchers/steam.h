@@ -15,6 +15,10 @@
 
 namespace wine {
 
+// The id of Steam's Flatpak app, whose installation lies in its sandbox folder
+// ~/.var/app/<id> (steam::RootsUnderHome).
+constexpr const char* SteamFlatpakApp = "com.valvesoftware.Steam";
+
 // The largest Steam account settings file (localconfig.vdf) that is read; it lists every game
 // of the account and grows to a few megabytes.
 constexpr std::uintmax_t MaxSteamAccountFileBytes = 16 * 1024 * 1024;
