@@ -45,8 +45,9 @@ void CheckLibrariesAndModDll(const fs::path& installDir, HtmlLog& log) {
     if (!CheckRequisiteLibraries(installDir, log)) throw InstallError("Requisite library missing");
     log.Info("Looks like all the libraries we need are there. Proceeding...");
     log.Info("Testing KWOB DLL...");
-    if (!TestLoadLibrary(log, fs::current_path() / Layout().ModDllName)) {
-        ExplainFailedModDllLoad(*platform::Current(), log);
+    const fs::path modDll = fs::current_path() / Layout().ModDllName;
+    if (!TestLoadLibrary(log, modDll)) {
+        ExplainFailedModDllLoad(*platform::Current(), modDll, log);
         throw InstallError("Unable to load the KWOB DLL");
     }
 }

@@ -35,13 +35,19 @@ std::string ProgramFileName() {
 
 }  // namespace
 
-std::optional<OwnDllOverrides> OwnDllOverridesUnderWine(platform::Platform& machine) {
+std::optional<OwnDllOverrides> OwnDllOverridesUnderWine(platform::Platform& machine,
+                                                        const std::filesystem::path& dll) {
     if (!machine.IsWine()) return std::nullopt;
     OwnDllOverrides overrides;
     overrides.program = ProgramFileName();
     overrides.environment = machine.EnvironmentVariable("WINEDLLOVERRIDES");
-    if (!overrides.program.empty())
-        overrides.perProgram = OverrideValue(machine, wine::AppDllOverridesKey(overrides.program));
-    overrides.global = OverrideValue(machine, wine::DllOverridesKey);
+    for (const std::string& name : wine::LoadOrderNames(machine.WindowsPathText(dll))) {
+        wine::NamedOverrides value{name, std::nullopt,
+                                   OverrideValue(machine, wine::DllOverridesKey, name)};
+        if (!overrides.program.empty())
+            value.perProgram =
+                OverrideValue(machine, wine::AppDllOverridesKey(overrides.program), name);
+        overrides.names.push_back(value);
+    }
     return overrides;
 }
