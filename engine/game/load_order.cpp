@@ -80,6 +80,27 @@ std::string OverrideText(const Registry& at) {
            "\" under HKEY_CURRENT_USER\\" + GameOverridesKey() + " in " + at.place;
 }
 
+// What runs in the prefix when a running server refused the write: the server's launcher's,
+// or a program of the prefix's own.
+std::string WhatRuns(const platform::RegistryWriteError& error) {
+    if (error.serverLauncher().empty()) return "the Wine program in this prefix";
+    return "Wine's server of " + error.serverLauncher();
+}
+
+// The player's step after a refused write. The warning says what kept the value out (a running
+// Wine server, a missing user.reg...) and how to mend it for another run; the launcher's own
+// setting, which the player pastes into it, works at once and while the server runs.
+std::string RefusedWriteFix(const platform::RegistryWriteError& error,
+                            const wine::LauncherPart& launcher) {
+    if (error.cause() != platform::RegistryWriteCause::ServerRunning)
+        return "Fix what the warning above says and run the installer again; or: " +
+               launcher.registryFix;
+    return "Once " + WhatRuns(error) +
+           " has ended, as the warning above says, run the installer again; or, without "
+           "ending it: " +
+           launcher.registryFix;
+}
+
 // Sets the per-program value, or says why not. Returns the player's step when it was not set
 // though it was due ("" when it was set).
 std::string SetGameOverride(const Registry& at, const wine::LauncherPart& launcher,
@@ -96,10 +117,7 @@ std::string SetGameOverride(const Registry& at, const wine::LauncherPart& launch
             at.machine.SetUserStringValue(GameOverridesKey(), ModuleName(), GameDllOverrideValue);
         } catch (const platform::RegistryWriteError& error) {
             log.Warning("Could not set " + OverrideText(at) + ": " + error.what());
-            // The warning says what kept the value out (a running Wine server, a missing
-            // user.reg...), which another run mends; the launcher's setting works at once.
-            return "Fix what the warning above says and run the installer again; or: " +
-                   launcher.registryFix;
+            return RefusedWriteFix(error, launcher);
         }
         log.Info("The installer set " + OverrideText(at) +
                  ", so that Wine loads the game's own d3d11.dll first, for this game alone.");
@@ -161,8 +179,11 @@ void Remove(const Registry& at, InstallFlags flags, bool anotherDllStays, HtmlLo
         at.machine.DeleteUserValue(GameOverridesKey(), ModuleName());
         log.Info("Removed " + OverrideText(at) + ".");
     } catch (const platform::RegistryWriteError& error) {
-        log.Warning("Left " + OverrideText(at) + " in place: " + error.what() +
-                    " Remove it once the game's launcher is closed: " + RemovalByHand());
+        const std::string closed = error.cause() == platform::RegistryWriteCause::ServerRunning
+                                       ? WhatRuns(error) + " has ended"
+                                       : "the game's launcher is closed";
+        log.Warning("Left " + OverrideText(at) + " in place: " + error.what() + " Remove it once " +
+                    closed + ": " + RemovalByHand());
     }
 }
 

@@ -480,6 +480,65 @@ TEST_F(LoadOrderVerdict, NothingOnWindowsItself) {
     EXPECT_TRUE(fake.userValueChanges.empty());
 }
 
+// A write that a running Wine server refused: the verdict names what runs and, instead of
+// ending it, the launcher's own setting; so does the uninstallation's line about what is left.
+TEST_F(LoadOrderVerdict, ARunningServerIsNamedWithTheLaunchersSettingInstead) {
+    const struct {
+        const char* name;
+        Launcher launcher;
+        LauncherFiles files;
+        const char* serverLauncher;
+        const char* fix;  // the end of the verdict line
+    } cases[] = {
+        {"Bottles' server", Launcher::Bottles, BottleSays(false), "Bottles (Flatpak)",
+         "Once Wine's server of Bottles (Flatpak) has ended, as the warning above says, run the "
+         "installer again; or, without ending it: In Bottles, add the DLL override d3d11 as "
+         "Native, then Builtin to the bottle (Settings, Advanced, DLL Overrides)."},
+        {"Steam's server", Launcher::Steam, SteamOptions("PROTON_USE_WINED3D=1 %command%"),
+         "Steam's Proton",
+         "Once Wine's server of Steam's Proton has ended, as the warning above says, run the "
+         "installer again; or, without ending it: In Steam, add "
+         "WINEDLLOVERRIDES=\"d3d11=n,b\" before %command% in the game's launch options."},
+        {"a server of no launcher", Launcher::Wine, NoFile(), "",
+         "Once the Wine program in this prefix has ended, as the warning above says, run the "
+         "installer again; or, without ending it: Start the game with "
+         "WINEDLLOVERRIDES=\"d3d11=n,b\" in its environment."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake.registryValues.clear();
+        fake.winePrefixFolder = LayOut(c.launcher, c.files);
+        fake.refusal = "A Wine server runs for the prefix.";
+        fake.refusingServer = c.serverLauncher;
+        const ScopedFakePlatform scope(fake);
+        const std::vector<std::string> lines = LoggedLines([&](HtmlLog& log) {
+            SetAndReportGameLoadOrder(*platform::Current(), GamePrefixOf(*platform::Current()),
+                                      InstallDir(), 0, log);
+        });
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_NE(lines[0].find("Could not set the DLL override"), std::string::npos) << lines[0];
+        const auto last = LevelAndTextOf(lines.back());
+        ASSERT_TRUE(last);
+        EXPECT_EQ(last->second.rfind(Opening("no"), 0), 0u) << last->second;
+        const std::string fix = c.fix;
+        ASSERT_GE(last->second.size(), fix.size());
+        EXPECT_EQ(last->second.substr(last->second.size() - fix.size()), fix);
+
+        SetValue(AppKey, std::string("native,builtin"));
+        const std::vector<std::string> removal = LoggedLines([&](HtmlLog& log) {
+            RemoveGameDllOverride(*platform::Current(), GamePrefixOf(*platform::Current()), 0,
+                                  false, log);
+        });
+        ASSERT_EQ(removal.size(), 1u);
+        const std::string ended = std::string(c.serverLauncher).empty()
+                                      ? "the Wine program in this prefix has ended: wine reg delete"
+                                      : "Wine's server of " + std::string(c.serverLauncher) +
+                                            " has ended: wine reg delete";
+        EXPECT_NE(removal[0].find("Remove it once " + ended), std::string::npos) << removal[0];
+        EXPECT_TRUE(fake.userValueChanges.empty());
+    }
+}
+
 TEST_F(LoadOrderVerdict, UninstallRemovesOnlyTheValueTheInstallationSets) {
     const struct {
         const char* name;
