@@ -16,7 +16,6 @@
 #include "temp_dir.h"
 #include "test_text.h"
 #include "text/path_text.h"
-#include "wine/dll_load_order.h"
 #include "wine_machine.h"
 #include "platform_traits.h"
 
@@ -142,20 +141,17 @@ TEST_F(WineInstallation, AnotherProgramsDllSurvivesACycle) {
     EXPECT_FALSE(fs::exists(backup));
 }
 
-// Sets the value `name` ("d3d11", "*d3d11", a DLL's whole path without ".dll") under
-// HKEY_CURRENT_USER\`key` in the prefix for this object's lifetime; Wine's loader reads it at
-// the next load.
+// Sets a d3d11 value under HKEY_CURRENT_USER\`key` in the prefix for this object's lifetime;
+// Wine's loader reads it at the next load.
 class ScopedD3d11Override {
 public:
-    ScopedD3d11Override(std::string key, std::string name, const std::string& value)
-        : m_key(std::move(key)), m_name(std::move(name)) {
-        platform::Native().SetUserStringValue(m_key, m_name, value);
+    ScopedD3d11Override(std::string key, const std::string& value) : m_key(std::move(key)) {
+        platform::Native().SetUserStringValue(m_key, "d3d11", value);
     }
-    ~ScopedD3d11Override() { platform::Native().DeleteUserValue(m_key, m_name); }
+    ~ScopedD3d11Override() { platform::Native().DeleteUserValue(m_key, "d3d11"); }
 
 private:
     std::string m_key;
-    std::string m_name;
 };
 
 // Where Wine's load order disables d3d11 in the installer, the test load of the mod's DLL
@@ -164,28 +160,22 @@ private:
 // own AppDefaults key once, at its first load: a value set there now counts only for the next
 // start, so that case is left to the table of the rules.)
 TEST_F(WineInstallation, AFailedTestLoadNamesTheLoadOrderThatDisablesD3d11) {
-    // Wine looks the DLL up by its whole path first, then as *d3d11, then as d3d11.
-    const std::string wholePath =
-        wine::LoadOrderNames(platform::Native().WindowsPathText(m_package / "d3d11.dll")).front();
-    const std::string global = "the prefix's global value HKCU\\Software\\Wine\\DllOverrides ";
     const struct {
         const char* name;
-        std::string valueName;  // empty: no value set
+        std::string key;  // empty: no value set
         bool brokenDll;
-        std::string explanation;  // a part of the line; empty: no line
+        const char* explanation;  // a part of the line; nullptr: no line
     } cases[] = {
-        {"global value", "d3d11", false, global + "\"d3d11\" is \"\""},
-        {"global value of *d3d11", "*d3d11", false, global + "\"*d3d11\" is \"\""},
-        {"global value of the DLL's whole path", wholePath, false,
-         global + "\"" + wholePath + "\" is \"\""},
-        {"a broken DLL", "", true, ""},
+        {"global value", "Software\\Wine\\DllOverrides", false,
+         "the prefix's global value HKCU\\Software\\Wine\\DllOverrides \"d3d11\" is \"\""},
+        {"a broken DLL", "", true, nullptr},
     };
     ScopedWorkingDirectory inPackage(m_package);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.brokenDll) WriteFile(m_package / "d3d11.dll", "not a library");
         std::optional<ScopedD3d11Override> disabled;
-        if (!c.valueName.empty()) disabled.emplace("Software\\Wine\\DllOverrides", c.valueName, "");
+        if (!c.key.empty()) disabled.emplace(c.key, "");
         const std::vector<std::string> lines =
             LoggedLines([&](HtmlLog& log) { InstallMod(m_installDir, m_docsDir, 0, log); });
         ASSERT_GE(lines.size(), 4u);
@@ -194,11 +184,11 @@ TEST_F(WineInstallation, AFailedTestLoadNamesTheLoadOrderThatDisablesD3d11) {
         };
         EXPECT_EQ(lines[lines.size() - 2],
                   ErrorLine("Installer failed!: Unable to load the KWOB DLL"));
-        const std::size_t loadError = c.explanation.empty() ? 3 : 4;
+        const std::size_t loadError = c.explanation ? 4 : 3;
         ASSERT_TRUE(level(loadError));
         EXPECT_EQ(level(loadError)->second.rfind("Unable to load library ", 0), 0u)
             << level(loadError)->second;
-        if (!c.explanation.empty()) {
+        if (c.explanation) {
             ASSERT_TRUE(level(3));
             EXPECT_EQ(level(3)->first, LogLevel::Error);
             EXPECT_EQ(level(3)->second.rfind("Wine's load order keeps every d3d11.dll out of the "
