@@ -172,7 +172,7 @@ struct Comparison {
 void TimeEngineRound(const Options& options, Comparison& comparison) {
     const fs::path package = PackageFolder(options);
     const GameFixture game = MakeGameFixture(options.work / "game-engine");
-    const FakePlatform platform = BenchPlatform(game);
+    FakePlatform platform = BenchPlatform(game);
     ScopedFakePlatform scope(platform);
     for (StepTimes* step : {&comparison.first, &comparison.update}) {
         LogWindow window;
@@ -276,7 +276,7 @@ void InstallOnce(const Options& options) {
     const fs::path package = PackageFolder(options);
     GeneratePackage(package, options.files, FileSizes::Realistic);
     const GameFixture game = MakeGameFixture(options.work / "game-once");
-    const FakePlatform platform = BenchPlatform(game);
+    FakePlatform platform = BenchPlatform(game);
     ScopedFakePlatform scope(platform);
     LogWindow window;
     InstallWithEngine(package, game, window);

@@ -148,7 +148,7 @@ void BM_InstallProcedureLog(benchmark::State& state) {
     // folders; the rest of the installation writes about 45.
     GeneratePackage(package, (targetLines - 555) / 3, FileSizes::Empty);
     const GameFixture game = MakeGameFixture(g_workDir / "log-game");
-    const FakePlatform platform = BenchPlatform(game);
+    FakePlatform platform = BenchPlatform(game);
     ScopedFakePlatform scope(platform);
     const fs::path previous = fs::current_path();
     fs::current_path(package);

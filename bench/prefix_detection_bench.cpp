@@ -166,7 +166,7 @@ void BM_LoadOrderVerdict(benchmark::State& state) {
         TextLogPage page(text);
         HtmlLog log(page);
         state.ResumeTiming();
-        SetAndReportGameLoadOrder(0, log);
+        SetAndReportGameLoadOrder(*platform::Current(), GamePrefixOf(*platform::Current()), 0, log);
         state.PauseTiming();
         if (text.str().find("the mod's d3d11.dll: ") == std::string::npos)
             state.SkipWithError("no verdict");

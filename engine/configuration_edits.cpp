@@ -65,12 +65,12 @@ std::error_code LastSystemError() {
                       : std::make_error_code(std::io_errc::stream);
 }
 
-// `text` with each "\n" turned into this platform's text-file line end.
-std::string WithTextLineEnds(const std::string& text) {
+// `text` with each "\n" turned into the text-file line end of `machine`.
+std::string WithTextLineEnds(const std::string& text, const platform::Platform& machine) {
     std::string lines;
     for (char c : text) {
         if (c == '\n') {
-            lines += platform::TextLineEnd();
+            lines += machine.TextLineEnd();
         } else {
             lines += c;
         }
@@ -95,7 +95,7 @@ void OverwriteByte(std::fstream& file, const fs::path& path, std::streamoff offs
 
 std::string TillwickSettingsText(const fs::path& installDir) {
     // Tillwick is a Windows program: under Wine it needs the folder's Windows form.
-    const std::string windowsPath = platform::Current().WindowsPathText(installDir);
+    const std::string windowsPath = platform::Current()->WindowsPathText(installDir);
     // A name that is not UTF-8 has no Windows form that Tillwick could open.
     if (!IsValidUtf8(windowsPath)) {
         throw InstallError("Unable to write the Tillwick settings: the name of the game folder " +
@@ -112,7 +112,8 @@ void WriteTillwickSettings(const fs::path& modDocsFolder, const fs::path& instal
         return;
     }
     const fs::path file = modDocsFolder / TillwickFileName;
-    const std::string content = WithTextLineEnds(TillwickSettingsText(installDir));
+    const std::string content =
+        WithTextLineEnds(TillwickSettingsText(installDir), *platform::Current());
     try {
         WriteFileIntoPlace(file, content);
     } catch (const fs::filesystem_error& error) {

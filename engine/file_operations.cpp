@@ -55,14 +55,14 @@ void CopyFileEntry(const fs::path& source, const fs::path& destination, InstallF
 bool ReplaceLinkedFolder(const fs::path& destination, InstallFlags flags, HtmlLog& log,
                          bool destinationGone) {
     if (destinationGone ||
-        platform::Current().LinkStatus(destination) != platform::EntryKind::Link) {
+        platform::Current()->LinkStatus(destination) != platform::EntryKind::Link) {
         return destinationGone;
     }
     log.Warning("Replacing file " + QuotedPath(destination) + "...");
     if (IsSimulated(flags)) {
         log.Notice(SimulateRemove);
     } else {
-        platform::Current().RemoveEntry(destination);
+        platform::Current()->RemoveEntry(destination);
     }
     return true;
 }
@@ -115,7 +115,7 @@ void RemoveOrSimulate(const fs::path& target, InstallFlags flags, HtmlLog& log,
         log.Notice(SimulateRemove);
         return;
     }
-    if (!platform::Current().RemoveEntry(target)) throw InstallError(missing);
+    if (!platform::Current()->RemoveEntry(target)) throw InstallError(missing);
 }
 
 constexpr int TemporaryNameAttempts = 100;
@@ -147,7 +147,7 @@ platform::OsFile CreateTemporaryBeside(const fs::path& destination, fs::path& te
 // renamed over another one, which made replacing many small files a quarter slower.
 void ClearDestination(const fs::path& destination, std::error_code& error) {
     try {
-        platform::Current().RemoveEntry(destination);
+        platform::Current()->RemoveEntry(destination);
     } catch (const fs::filesystem_error& failure) {
         error = failure.code();
     }
@@ -195,7 +195,7 @@ void WriteFileIntoPlace(const fs::path& destination, const std::string& content)
 }
 
 bool EntryExists(const fs::path& path) {
-    return platform::Current().LinkStatus(path) != platform::EntryKind::NotFound;
+    return platform::Current()->LinkStatus(path) != platform::EntryKind::NotFound;
 }
 
 fs::path BackupPathOf(const fs::path& file) { return TextPath(PathText(file) + ".backup"); }
@@ -229,7 +229,7 @@ void CopyRelative(const fs::path& sourceBase, const fs::path& destinationBase,
 void DeletePath(const fs::path& target, InstallFlags flags, HtmlLog& log) {
     // A link is removed itself and never followed: with administrator rights, following a
     // link out of the mod's folder would delete the player's own files.
-    if (platform::Current().LinkStatus(target) != platform::EntryKind::Directory) {
+    if (platform::Current()->LinkStatus(target) != platform::EntryKind::Directory) {
         log.Warning("Deleting " + QuotedPath(target));
         RemoveOrSimulate(target, flags, log, "Unable to remove file: file doesn't exist");
         return;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <cctype>
 #include <cstring>
 #include <stdexcept>
 #include <system_error>
@@ -49,7 +48,7 @@ fs::path SteamGameFolderIn(const fs::path& library) {
 std::optional<fs::path> PathFromRegistryData(const std::optional<std::string>& bytes) {
     try {
         if (!bytes) return std::nullopt;
-        return platform::Current().HostPath(Utf8FromRegistryText(*bytes));
+        return platform::Current()->HostPath(Utf8FromRegistryText(*bytes));
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -61,18 +60,18 @@ std::optional<fs::path> ReadRegistryPath(platform::RegistryHive hive, platform::
                                          const char* key, const char* value,
                                          std::size_t bufferBytes) {
     return PathFromRegistryData(
-        platform::Current().ReadRegistryValue(hive, view, key, value, bufferBytes));
+        platform::Current()->ReadRegistryValue(hive, view, key, value, bufferBytes));
 }
 
 // The first of `candidates` (relative folders) on the drives C: to Z:, drive order first,
 // that IsValidInstallDirectory accepts, as formed; nullopt for none. Throws as that test.
 template <std::size_t Count>
 std::optional<fs::path> FirstGameFolderOnDrives(const std::array<fs::path, Count>& candidates) {
-    const platform::Platform& system = platform::Current();
-    const std::uint32_t drives = system.LogicalDriveMask();
+    const std::shared_ptr<platform::Platform> system = platform::Current();
+    const std::uint32_t drives = system->LogicalDriveMask();
     for (int bit = 2; bit < 32; ++bit) {
         if ((drives & (1u << bit)) == 0) continue;
-        const fs::path root = system.DriveRoot(static_cast<char>('A' + bit));
+        const fs::path root = system->DriveRoot(static_cast<char>('A' + bit));
         for (const fs::path& candidate : candidates) {
             fs::path folder = root / candidate;
             if (IsValidInstallDirectory(folder)) return folder;
@@ -87,9 +86,8 @@ std::optional<fs::path> FirstGameFolderOnDrives(const std::array<fs::path, Count
 // Linux Steam lists, stay as they are.
 std::optional<fs::path> LocalLibraryFolder(const fs::path& listed) {
     const std::string text = PathText(listed);
-    if (text.size() < 2 || text[1] != ':' || !std::isalpha(static_cast<unsigned char>(text[0])))
-        return listed;
-    return platform::Current().HostPath(text);
+    if (!DriveLetterOf(text)) return listed;
+    return platform::Current()->HostPath(text);
 }
 
 // The game's folder in the Steam library of its Proton prefix, which stands in for the
@@ -98,13 +96,13 @@ std::optional<fs::path> LocalLibraryFolder(const fs::path& listed) {
 // cannot be a registry value's text and gives nullopt too. Never throws.
 std::optional<fs::path> ProtonInstallDirectory() {
     try {
-        const platform::Platform& machine = platform::Current();
-        const std::optional<fs::path> prefix = machine.WinePrefixFolder();
+        const std::shared_ptr<platform::Platform> machine = platform::Current();
+        const std::optional<fs::path> prefix = machine->WinePrefixFolder();
         if (!prefix) return std::nullopt;
         const std::optional<fs::path> steamApps = steam::SteamAppsOfProtonPrefix(*prefix);
         if (!steamApps ||
-            machine.RegistryValueExists(platform::RegistryHive::LocalMachine,
-                                        platform::RegistryView::Own, RegistryKey, RegistryValue)) {
+            machine->RegistryValueExists(platform::RegistryHive::LocalMachine,
+                                         platform::RegistryView::Own, RegistryKey, RegistryValue)) {
             return std::nullopt;
         }
         fs::path folder = steam::AppFolder(steamApps->parent_path(), SteamGameFolder);
@@ -219,8 +217,9 @@ std::optional<fs::path> ReadSteamFolder() {
                              steam::MachineKey, steam::MachineFolderValue, SteamBufferBytes)) {
         return machine;
     }
-    return PathFromRegistryData(ReadServedUserRegistryValue(
-        platform::RegistryView::Own, steam::UserKey, steam::UserFolderValue, SteamBufferBytes));
+    return PathFromRegistryData(
+        ReadServedUserRegistryValue(*platform::Current(), platform::RegistryView::Own,
+                                    steam::UserKey, steam::UserFolderValue, SteamBufferBytes));
 }
 
 std::optional<fs::path> FindSteamLibraryInstallDirectory() {
@@ -278,18 +277,19 @@ std::optional<fs::path> FindInstallDirectory() {
 }
 
 fs::path GetUserDocumentsDirectory() {
-    if (const std::optional<platform::DesktopUser> other = OtherDesktopUserServed()) {
+    const std::shared_ptr<platform::Platform> machine = platform::Current();
+    if (const std::optional<platform::DesktopUser> other = OtherDesktopUserServed(*machine)) {
         return *other->documentsFolder;
     }
-    const std::optional<fs::path> folder = platform::Current().KeptUserDocumentsFolder();
+    const std::optional<fs::path> folder = machine->KeptUserDocumentsFolder();
     if (!folder) throw InstallError("Unable to determine current user's documents directory");
     return *folder;
 }
 
-void ForgetServedUser() { platform::Current().ForgetKeptUserAnswers(); }
+void ForgetServedUser() { platform::Current()->ForgetKeptUserAnswers(); }
 
 std::optional<fs::path> FindDocumentsDirectory() {
-    const std::optional<std::string> locale = platform::Current().SystemDefaultLocaleName();
+    const std::optional<std::string> locale = platform::Current()->SystemDefaultLocaleName();
     if (!locale) throw std::runtime_error("Unable to get system locale?!");
     const fs::path gameFolders = GetUserDocumentsDirectory() / "Electronic Arts";
     for (const char* name : GameFolderNamesFrom(GameFolderForLocale(*locale))) {

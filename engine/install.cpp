@@ -5,6 +5,7 @@
 #include "game/mod_dll.h"
 #include "game_directories.h"
 #include "game/load_order.h"
+#include "game/prefixes.h"
 #include "html_log.h"
 #include "library_checks.h"
 #include "platform/platform.h"
@@ -44,8 +45,9 @@ void CheckLibrariesAndModDll(const fs::path& installDir, HtmlLog& log) {
     if (!CheckRequisiteLibraries(installDir, log)) throw InstallError("Requisite library missing");
     log.Info("Looks like all the libraries we need are there. Proceeding...");
     log.Info("Testing KWOB DLL...");
-    if (!TestLoadLibrary(log, fs::current_path() / Layout().ModDllName)) {
-        ExplainFailedModDllLoad(log);
+    const fs::path modDll = fs::current_path() / Layout().ModDllName;
+    if (!TestLoadLibrary(log, modDll)) {
+        ExplainFailedModDllLoad(*platform::Current(), modDll, log);
         throw InstallError("Unable to load the KWOB DLL");
     }
 }
@@ -98,8 +100,8 @@ bool RemoveModDll(const fs::path& installDir, const fs::path& docsDir, InstallFl
 // When the documents folder is another user's than the process's, says whose: the first line
 // of a run, so that a player whose installer an administrator elevated sees which profile it
 // changes.
-void LogServedUser(HtmlLog& log) {
-    if (const std::optional<std::string> line = ServedUserLogLine()) log.Info(*line);
+void LogServedUser(platform::Platform& machine, HtmlLog& log) {
+    if (const std::optional<std::string> line = ServedUserLogLine(machine)) log.Info(*line);
 }
 
 // Steps of the installation that the failure handler covers.
@@ -124,7 +126,8 @@ void RunInstallSteps(const fs::path& installDir, const fs::path& docsDir,
 bool InstallMod(const fs::path& installDir, const fs::path& docsDir, InstallFlags flags,
                 HtmlLog& log) {
     const fs::path modDocsFolder = docsDir / Layout().ModDocumentsFolderName;
-    LogServedUser(log);
+    const std::shared_ptr<platform::Platform> machine = platform::Current();
+    LogServedUser(*machine, log);
     log.Info("Sims 4 Install Dir: " + PathText(installDir));
     log.Info("Sims 4 Documents Dir: " + PathText(docsDir));
     log.Info("KWOB Documents Dir: " + PathText(modDocsFolder));
@@ -144,13 +147,14 @@ bool InstallMod(const fs::path& installDir, const fs::path& docsDir, InstallFlag
             "Simulate: This is the end of the simulated installation. Absolutely nothing was "
             "changed.");
     }
-    SetAndReportGameLoadOrder(flags, log);
+    SetAndReportGameLoadOrder(*machine, GamePrefixOf(*machine), installDir, flags, log);
     return true;
 }
 
 void UninstallMod(const fs::path& installDir, const fs::path& docsDir, InstallFlags flags,
                   HtmlLog& log) {
-    LogServedUser(log);
+    const std::shared_ptr<platform::Platform> machine = platform::Current();
+    LogServedUser(*machine, log);
     log.Info("Uninstalling KWOB...");
     const bool anotherDllStays = RemoveModDll(installDir, docsDir, flags, log);
     DeletePath(docsDir / Layout().ModsFolderName / Layout().ModFolderName, flags, log);
@@ -161,7 +165,7 @@ void UninstallMod(const fs::path& installDir, const fs::path& docsDir, InstallFl
             "Simulate: This is the end of the simulated uninstallation. Absolutely nothing was "
             "changed.");
     }
-    RemoveGameDllOverride(flags, anotherDllStays, log);
+    RemoveGameDllOverride(*machine, GamePrefixOf(*machine), flags, anotherDllStays, log);
 }
 
 void UninstallRecordingFailure(const fs::path& installDir, const fs::path& docsDir,

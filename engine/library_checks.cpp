@@ -17,15 +17,15 @@ constexpr const char* ZoneIdentifierStream = ":Zone.Identifier";
 // which copy is taken, or the error when there is none.
 std::optional<fs::path> LocateLibrary(const fs::path& localFolder, const fs::path& systemFolder,
                                       const std::string& library, HtmlLog& log) {
-    const platform::Platform& system = platform::Current();
+    const std::shared_ptr<platform::Platform> system = platform::Current();
     const fs::path localPath = localFolder / library;
-    if (system.LibraryExists(localPath)) {
+    if (system->LibraryExists(localPath)) {
         log.Info("A local DLL was found. Using " + QuotedPath(localPath) + " for library " +
                  Quoted(library));
         return localPath;
     }
     const fs::path systemPath = systemFolder / library;
-    if (!system.LibraryExists(systemPath)) {
+    if (!system->LibraryExists(systemPath)) {
         log.Error("No local DLL found. No system DLL found. We can't find library " +
                   Quoted(library) + ", which KWOB needs in order to function.");
         return std::nullopt;
@@ -46,10 +46,10 @@ const std::array<const char*, 12>& RequisiteLibraries() {
     return libraries;
 }
 
-bool IsD3D11Supported() { return platform::Current().CanCreateD3D11Device(); }
+bool IsD3D11Supported() { return platform::Current()->CanCreateD3D11Device(); }
 
 bool CheckRequisiteLibraries(const fs::path& installDir, HtmlLog& log) {
-    const std::optional<fs::path> systemFolder = platform::Current().SystemDirectory();
+    const std::optional<fs::path> systemFolder = platform::Current()->SystemDirectory();
     if (!systemFolder) {
         log.Error("Unable to determine Windows' system directory");
         return false;
@@ -70,7 +70,7 @@ bool CheckRequisiteLibraries(const fs::path& installDir, HtmlLog& log) {
 bool TestLoadLibrary(HtmlLog& log, const fs::path& path) {
     const std::string quoted = QuotedPath(path);
     log.Info("Testing loading library " + quoted + "...");
-    const platform::LoadOutcome outcome = platform::Current().TestLoadLibrary(path);
+    const platform::LoadOutcome outcome = platform::Current()->TestLoadLibrary(path);
     if (!outcome.loaded) {
         log.Error("Unable to load library " + quoted +
                   ". Error code: " + std::to_string(outcome.errorCode));

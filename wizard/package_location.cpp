@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "game_directories.h"
+#include "text/ascii_case.h"
 #include "text/path_text.h"
 #include "platform/program_folder.h"
 #include "text/quoting.h"
@@ -36,16 +37,6 @@ bool SameEntryOnDisk(const fs::path& first, const fs::path& second) {
 // ASCII only: the archive tools' folder names are ASCII, and the C library's character
 // classes would follow the locale that the toolkit sets.
 bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualIgnoringAsciiCase(std::string_view first, std::string_view second) {
-    if (first.size() != second.size()) return false;
-    for (std::size_t i = 0; i < first.size(); ++i) {
-        if (AsciiLower(first[i]) != AsciiLower(second[i])) return false;
-    }
-    return true;
-}
 
 // Whether `name` is `prefix` followed by one or more characters that `allowed` accepts.
 template <typename Allowed>

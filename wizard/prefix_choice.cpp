@@ -94,7 +94,10 @@ void FollowPrefixOfInstallDir(const wxString& before, const wxTextCtrl& installF
     if (picked == before) return;
     std::optional<fs::path> other;
     if (!ReportingErrors(DetectionFailedCaption,
-                         [&] { other = OtherPrefixHolding(PathFromWx(picked)); }) ||
+                         [&] {
+                             other = OtherPrefixHolding(GamePrefixOf(*platform::Current()),
+                                                        PathFromWx(picked));
+                         }) ||
         !other) {
         return;
     }

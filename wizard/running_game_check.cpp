@@ -5,6 +5,7 @@
 #include <wx/msgdlg.h>
 
 #include "game/running_game.h"
+#include "platform/platform.h"
 
 const wxString GameRunningCaption = wxT("The Sims 4 Is Running");
 const wxString GameRunningRetryText =
@@ -29,7 +30,7 @@ int ShowGameRunning(wxWindow& parent, bool simulate) {
 bool GameClosedForRun(wxWindow& parent, const std::filesystem::path& installDir,
                       InstallFlags flags) {
     const bool simulate = IsSimulated(flags);
-    while (IsGameRunning(installDir)) {
+    while (IsGameRunning(*platform::Current(), installDir)) {
         if (ShowGameRunning(parent, simulate) != wxID_OK || simulate) return simulate;
     }
     return true;
@@ -37,7 +38,7 @@ bool GameClosedForRun(wxWindow& parent, const std::filesystem::path& installDir,
 
 bool GameClosedForUnattendedRun(const std::filesystem::path& installDir, InstallFlags flags,
                                 std::ostream& err) {
-    if (!IsGameRunning(installDir)) return true;
+    if (!IsGameRunning(*platform::Current(), installDir)) return true;
     if (IsSimulated(flags)) {
         err << "warning: The Sims 4 is running; simulate mode changes nothing, so the run goes "
                "on. Close the game before a real run.\n";

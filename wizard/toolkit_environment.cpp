@@ -2,8 +2,10 @@
 
 #include <wx/utils.h>
 
+#include "platform/platform.h"
+
 void SkipUnusedOpenGlSetUp() {
 #ifdef __WXGTK__
-    if (!wxGetEnv(wxT("GDK_GL"), nullptr)) wxSetEnv(wxT("GDK_GL"), wxT("disable"));
+    if (!platform::Native().EnvironmentVariable("GDK_GL")) wxSetEnv(wxT("GDK_GL"), wxT("disable"));
 #endif
 }

@@ -4,34 +4,24 @@
 #include "game/load_order.h"
 #include "game/prefixes.h"
 #include "text/path_text.h"
-#include "platform/posix_system.h"
-#include "wine/launcher_overrides.h"
+#include "wine/launchers/launchers.h"
 
-namespace fs = std::filesystem;
-
-namespace {
-
-fs::path EnvironmentFolder(const char* name) {
-    try {
-        return TextPath(platform::EnvironmentValue(name));
-    } catch (const std::exception&) {
-        return fs::path();
-    }
+wine::LauncherPart GameLauncherPart(const platform::Platform& machine, const GamePrefix& prefix) {
+    const std::string module = PathText(Layout().ModDllName.stem());
+    if (!prefix.inUse || !prefix.launchers) return wine::PlainPart(module);
+    // A prefix that no launcher keeps is started from the player's own environment, the one
+    // this program runs in too.
+    if (prefix.inUse->launcher == wine::Launcher::Wine)
+        return wine::PlainPartOfOwnEnvironment(
+            module, machine.EnvironmentVariable("WINEDLLOVERRIDES").value_or(std::string()));
+    return wine::LauncherOverrides(*prefix.launchers, *prefix.inUse, module);
 }
 
-}  // namespace
-
-wine::LauncherPart GameLauncherPart() {
-    const std::optional<wine::PrefixCandidate> prefix = PrefixInUse();
-    const fs::path home = EnvironmentFolder("HOME");
-    if (!prefix || home.empty()) return wine::LauncherOverrides({home, {}, {}}, {"Wine", {}}, {});
-    const wine::LauncherHome where{home, EnvironmentFolder("XDG_DATA_HOME"),
-                                   EnvironmentFolder("XDG_CONFIG_HOME")};
-    return wine::LauncherOverrides(where, *prefix, GameSteamAppId);
-}
-
-std::string GameRegistryPlace() {
-    const std::optional<wine::PrefixCandidate> prefix = PrefixInUse();
-    if (!prefix) return "this Wine prefix";
-    return "the Wine prefix of " + prefix->launcher + ": " + PathText(prefix->root);
+std::string GameRegistryPlace(const GamePrefix& prefix) {
+    if (!prefix.inUse) return "this Wine prefix";
+    // A prefix that no launcher keeps is named by its folder alone.
+    if (prefix.inUse->launcher == wine::Launcher::Wine)
+        return "the Wine prefix " + PathText(prefix.inUse->root);
+    return "the Wine prefix of " + std::string(wine::LauncherName(prefix.inUse->launcher)) + ": " +
+           PathText(prefix.inUse->root);
 }

@@ -3,5 +3,5 @@
 #include "text/path_text.h"
 
 std::string PrefixLabel(const wine::PrefixCandidate& prefix) {
-    return prefix.launcher + " \u2014 " + PathText(prefix.root);
+    return wine::LauncherName(prefix.launcher) + std::string(" \u2014 ") + PathText(prefix.root);
 }

@@ -7,29 +7,24 @@
 #include "game/prefixes.h"
 #include "platform/platform.h"
 #include "platform/posix_machine.h"
-#include "platform/posix_system.h"
 #include "text/path_text.h"
+#include "wine/prefix_candidates.h"
 #include "wine/prefix_machine.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The run's choice beyond the machine in use: whether the player fixed the prefix
-// (--prefix, WINEPREFIX), so that no folder they pick moves it.
-struct PrefixChoice {
-    bool fixed = false;
-};
-
-PrefixChoice& Choice() {
-    static PrefixChoice choice;
-    return choice;
+// The prefix that the start-up chose, kept for the operations beside the machine it installed.
+GamePrefix& Chosen() {
+    static GamePrefix chosen;
+    return chosen;
 }
 
-// The environment variable `name` as a path; empty when it is unset or not UTF-8.
+// The process's environment variable `name` as a path; empty when it is unset or not UTF-8.
 fs::path EnvironmentPath(const char* name) {
     try {
-        return TextPath(platform::EnvironmentValue(name));
+        return TextPath(platform::Native().EnvironmentVariable(name).value_or(std::string()));
     } catch (const std::exception&) {
         return fs::path();
     }
@@ -61,20 +56,55 @@ bool MachineHoldsGame() {
     }
 }
 
+// The launchers' files of the player whose home and XDG folders the environment names;
+// nullopt without a home.
+std::optional<wine::LauncherFiles> ReadPlayersLaunchers() {
+    const fs::path home = EnvironmentPath("HOME");
+    if (home.empty()) return std::nullopt;
+    const wine::LauncherHome where{home, EnvironmentPath("XDG_DATA_HOME"),
+                                   EnvironmentPath("XDG_CONFIG_HOME")};
+    return wine::ReadLauncherFiles(where, GameSteamAppId);
+}
+
+// The prefix at `root`, labelled with the launcher that `launchers` name for it.
+wine::PrefixCandidate Labelled(const fs::path& root,
+                               const std::optional<wine::LauncherFiles>& launchers) {
+    const std::vector<wine::PrefixCandidate> listed =
+        launchers ? wine::LauncherPrefixes(*launchers) : std::vector<wine::PrefixCandidate>();
+    return {wine::LauncherOf(listed, root), root};
+}
+
+// Makes `prefix` the chosen prefix and `root` (nullopt: none) the machine of this run.
+void Use(GamePrefix prefix, const std::optional<fs::path>& root) {
+    prefix.inUse.reset();
+    if (root) prefix.inUse = Labelled(*root, prefix.launchers);
+    Chosen() = std::move(prefix);
+    if (root) {
+        platform::InstallMachine(wine::PrefixMachine::At(*root));
+    } else {
+        platform::InstallMachine(std::make_shared<platform::PosixMachine>());
+    }
+}
+
 }  // namespace
 
 std::vector<wine::PrefixCandidate> ChooseGamePrefix(const std::optional<fs::path>& given,
                                                     const std::vector<fs::path>& namedFolders) {
+    GamePrefix prefix;
     const std::optional<fs::path> fixed = FixedPrefix(given);
-    Choice().fixed = fixed.has_value();
+    prefix.fixed = fixed.has_value();
+    prefix.launchers = ReadPlayersLaunchers();
     if (fixed) {
-        UseGamePrefix(fixed);
+        Use(std::move(prefix), fixed);
         return {};
     }
-    const std::vector<wine::PrefixCandidate> candidates = GamePrefixCandidates(namedFolders);
+    const std::vector<wine::PrefixCandidate> candidates =
+        prefix.launchers ? wine::PrefixCandidates(*prefix.launchers, namedFolders)
+                         : std::vector<wine::PrefixCandidate>();
     if (candidates.empty()) {
         const fs::path home = EnvironmentPath("HOME");
-        UseGamePrefix(home.empty() ? std::nullopt : wine::LoosePrefix(home, GameSteamAppId));
+        Use(std::move(prefix),
+            home.empty() ? std::nullopt : wine::LoosePrefix(home, GameSteamAppId));
         return {};
     }
     std::vector<wine::PrefixCandidate> holding;
@@ -86,17 +116,26 @@ std::vector<wine::PrefixCandidate> ChooseGamePrefix(const std::optional<fs::path
         holding.push_back(candidate);
         if (!chosen) chosen = std::move(machine);
     }
+    prefix.inUse = chosen ? holding.front() : candidates.front();
+    Chosen() = std::move(prefix);
     platform::InstallMachine(chosen ? std::move(chosen)
                                     : wine::PrefixMachine::At(candidates.front().root));
     return holding;
 }
 
 void UseGamePrefix(const std::optional<fs::path>& root) {
-    if (root) {
-        platform::InstallMachine(wine::PrefixMachine::At(*root));
-    } else {
-        platform::InstallMachine(std::make_unique<platform::PosixMachine>());
-    }
+    Use(root ? Chosen() : GamePrefix(), root);
+}
+
+GamePrefix GamePrefixOf(const platform::Platform& machine) {
+    const std::optional<fs::path> root = machine.WinePrefixFolder();
+    const GamePrefix& chosen = Chosen();
+    if (!root) return {std::nullopt, chosen.fixed, chosen.launchers};
+    if (chosen.inUse && wine::SameRealFolder(chosen.inUse->root, *root)) return chosen;
+    GamePrefix read;
+    read.launchers = ReadPlayersLaunchers();
+    read.inUse = Labelled(*root, read.launchers);
+    return read;
 }
 
 ModPresence ModPresenceIn(const fs::path& root) {
@@ -113,27 +152,18 @@ ModPresence ModPresenceIn(const fs::path& root) {
 }
 
 std::vector<wine::PrefixCandidate> GamePrefixCandidates(const std::vector<fs::path>& namedFolders) {
-    const fs::path home = EnvironmentPath("HOME");
-    if (home.empty()) return {};
-    const wine::LauncherHome where{home, EnvironmentPath("XDG_DATA_HOME"),
-                                   EnvironmentPath("XDG_CONFIG_HOME")};
-    return wine::PrefixCandidates(where, GameSteamAppId, namedFolders);
+    const std::optional<wine::LauncherFiles> launchers = ReadPlayersLaunchers();
+    if (!launchers) return {};
+    return wine::PrefixCandidates(*launchers, namedFolders);
 }
 
-std::optional<wine::PrefixCandidate> PrefixInUse() {
-    const std::optional<fs::path> root = platform::Current().WinePrefixFolder();
-    if (!root) return std::nullopt;
-    return wine::PrefixCandidate{wine::LauncherOf(GamePrefixCandidates({}), *root), *root};
+bool IsPrefixInUse(const GamePrefix& prefix, const fs::path& root) {
+    return prefix.inUse && wine::SameRealFolder(prefix.inUse->root, root);
 }
 
-bool IsPrefixInUse(const fs::path& root) {
-    const std::optional<fs::path> inUse = platform::Current().WinePrefixFolder();
-    return inUse && wine::SameRealFolder(*inUse, root);
-}
-
-std::optional<fs::path> OtherPrefixHolding(const fs::path& folder) {
-    if (Choice().fixed) return std::nullopt;
+std::optional<fs::path> OtherPrefixHolding(const GamePrefix& prefix, const fs::path& folder) {
+    if (prefix.fixed) return std::nullopt;
     const std::optional<fs::path> holder = wine::PrefixHoldingFolder(folder, GameSteamAppId);
-    if (!holder || IsPrefixInUse(*holder)) return std::nullopt;
+    if (!holder || IsPrefixInUse(prefix, *holder)) return std::nullopt;
     return holder;
 }

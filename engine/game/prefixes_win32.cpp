@@ -11,12 +11,14 @@ std::vector<wine::PrefixCandidate> ChooseGamePrefix(const std::optional<fs::path
 
 void UseGamePrefix(const std::optional<fs::path>&) {}
 
+GamePrefix GamePrefixOf(const platform::Platform&) { return {}; }
+
 ModPresence ModPresenceIn(const fs::path&) { return ModPresence::None; }
 
 std::vector<wine::PrefixCandidate> GamePrefixCandidates(const std::vector<fs::path>&) { return {}; }
 
-std::optional<wine::PrefixCandidate> PrefixInUse() { return std::nullopt; }
+bool IsPrefixInUse(const GamePrefix&, const fs::path&) { return false; }
 
-bool IsPrefixInUse(const fs::path&) { return false; }
-
-std::optional<fs::path> OtherPrefixHolding(const fs::path&) { return std::nullopt; }
+std::optional<fs::path> OtherPrefixHolding(const GamePrefix&, const fs::path&) {
+    return std::nullopt;
+}

@@ -3,36 +3,21 @@
 #include <algorithm>
 
 #include "game_directories.h"
+#include "text/ascii_case.h"
 #include "text/path_text.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Case folding for the names Windows and Wine show: the game's names and the usual folders
-// are ASCII, and Windows gives a process's path in the same spelling as the folder it ran
-// from, so letters beyond ASCII must match exactly.
-template <typename Char>
-Char FoldAscii(Char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<Char>(c - 'A' + 'a') : c;
-}
-
-template <typename Text>
-bool EqualIgnoringAsciiCase(const Text& a, const Text& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](auto x, auto y) {
-               return FoldAscii(x) == FoldAscii(y);
-           });
-}
-
-std::string FoldedAscii(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), FoldAscii<char>);
-    return text;
-}
+// Names are compared by ASCII case alone: the game's names and the usual folders are ASCII,
+// and Windows gives a process's path in the same spelling as the folder it ran from, so
+// letters beyond ASCII must match exactly.
 
 // Where the program part of a Windows command line ends: after the first ".exe" that ends
 // the text or is followed by a blank or a quote; the whole text when there is none.
 std::size_t ProgramPartEnd(const std::string& text) {
-    const std::string folded = FoldedAscii(text);
+    const std::string folded = LowerAsciiText(text);
     for (std::size_t at = folded.find(".exe"); at != std::string::npos;
          at = folded.find(".exe", at + 1)) {
         const std::size_t end = at + 4;
@@ -66,8 +51,8 @@ bool RunsGameOf(const platform::RunningProcess& process, const fs::path& install
            fs::equivalent(*process.imagePath, game, error);
 }
 
-bool IsGameRunning(const fs::path& installDir) {
-    const std::vector<platform::RunningProcess> processes = platform::Current().RunningProcesses();
+bool IsGameRunning(const platform::Platform& machine, const fs::path& installDir) {
+    const std::vector<platform::RunningProcess> processes = machine.RunningProcesses();
     return std::any_of(processes.begin(), processes.end(), [&](const auto& process) {
         return process.ownedByCurrentUser && RunsGameOf(process, installDir);
     });

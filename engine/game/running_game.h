@@ -22,5 +22,5 @@ bool RunsGameOf(const platform::RunningProcess& process, const std::filesystem::
 bool GameNamedBy(const std::string& programText);
 
 // Whether a process of the current user (or one whose owner the platform cannot tell) runs
-// the game of `installDir`. Asks the platform once. Never throws beyond std::bad_alloc.
-bool IsGameRunning(const std::filesystem::path& installDir);
+// the game of `installDir`. Asks `machine` once. Never throws beyond std::bad_alloc.
+bool IsGameRunning(const platform::Platform& machine, const std::filesystem::path& installDir);

@@ -1,20 +1,20 @@
 #include "game/served_user.h"
 
-std::optional<platform::DesktopUser> OtherDesktopUserServed() {
-    std::optional<platform::DesktopUser> desktop = platform::Current().KeptDesktopUser();
+std::optional<platform::DesktopUser> OtherDesktopUserServed(platform::Platform& machine) {
+    std::optional<platform::DesktopUser> desktop = machine.KeptDesktopUser();
     // The same account, or one whose documents folder Windows does not give: the process's
     // own user, whose folders the process can always ask for.
     if (!desktop || desktop->runsTheProcess || !desktop->documentsFolder) return std::nullopt;
     return desktop;
 }
 
-std::optional<std::string> ReadServedUserRegistryValue(platform::RegistryView view,
+std::optional<std::string> ReadServedUserRegistryValue(platform::Platform& machine,
+                                                       platform::RegistryView view,
                                                        const std::string& key,
                                                        const std::string& value,
                                                        std::size_t bufferBytes) {
     try {
-        const platform::Platform& machine = platform::Current();
-        if (const std::optional<platform::DesktopUser> other = OtherDesktopUserServed()) {
+        if (const std::optional<platform::DesktopUser> other = OtherDesktopUserServed(machine)) {
             if (std::optional<std::string> bytes =
                     machine.ReadRegistryValue(platform::RegistryHive::Users, view,
                                               other->sid + "\\" + key, value, bufferBytes)) {
@@ -28,8 +28,8 @@ std::optional<std::string> ReadServedUserRegistryValue(platform::RegistryView vi
     }
 }
 
-std::optional<std::string> ServedUserLogLine() {
-    const std::optional<platform::DesktopUser> other = OtherDesktopUserServed();
+std::optional<std::string> ServedUserLogLine(platform::Platform& machine) {
+    const std::optional<platform::DesktopUser> other = OtherDesktopUserServed(machine);
     if (!other) return std::nullopt;
     return "Using the documents folder of " + other->name +
            ", who started the installer; it runs as " + other->processUserName + ".";

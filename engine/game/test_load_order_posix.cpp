@@ -2,4 +2,7 @@
 // fails for Wine's load order.
 #include "game/test_load_order.h"
 
-std::optional<OwnDllOverrides> OwnDllOverridesUnderWine() { return std::nullopt; }
+std::optional<OwnDllOverrides> OwnDllOverridesUnderWine(platform::Platform&,
+                                                        const std::filesystem::path&) {
+    return std::nullopt;
+}

@@ -2,7 +2,6 @@
 // overrides of the program's own file name and the WINEDLLOVERRIDES it was started with.
 #include <windows.h>
 
-#include <cstdlib>
 #include <vector>
 
 #include "game/load_order.h"
@@ -34,25 +33,21 @@ std::string ProgramFileName() {
     }
 }
 
-std::optional<std::string> OwnEnvironmentOverrides() {
-    const wchar_t* own = _wgetenv(L"WINEDLLOVERRIDES");
-    if (!own) return std::nullopt;
-    try {
-        return Utf8FromWide(own);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
 }  // namespace
 
-std::optional<OwnDllOverrides> OwnDllOverridesUnderWine() {
-    if (!platform::Current().IsWine()) return std::nullopt;
+std::optional<OwnDllOverrides> OwnDllOverridesUnderWine(platform::Platform& machine,
+                                                        const std::filesystem::path& dll) {
+    if (!machine.IsWine()) return std::nullopt;
     OwnDllOverrides overrides;
     overrides.program = ProgramFileName();
-    overrides.environment = OwnEnvironmentOverrides();
-    if (!overrides.program.empty())
-        overrides.perProgram = OverrideValue(wine::AppDllOverridesKey(overrides.program));
-    overrides.global = OverrideValue(wine::DllOverridesKey);
+    overrides.environment = machine.EnvironmentVariable("WINEDLLOVERRIDES");
+    for (const std::string& name : wine::LoadOrderNames(machine.WindowsPathText(dll))) {
+        wine::NamedOverrides value{name, std::nullopt,
+                                   OverrideValue(machine, wine::DllOverridesKey, name)};
+        if (!overrides.program.empty())
+            value.perProgram =
+                OverrideValue(machine, wine::AppDllOverridesKey(overrides.program), name);
+        overrides.names.push_back(value);
+    }
     return overrides;
 }

@@ -65,8 +65,4 @@ void RenameReplacing(const std::filesystem::path& from, const std::filesystem::p
 // Removes the file at `path`, ignoring every failure. Never throws.
 void RemoveQuietly(const std::filesystem::path& path);
 
-// The line end of a text file here, as a text-mode stream writes it: "\r\n" on Windows and
-// in a Wine prefix, "\n" elsewhere. Never throws.
-const char* TextLineEnd();
-
 }  // namespace platform

@@ -92,7 +92,4 @@ void RenameReplacing(const fs::path& from, const fs::path& to, std::error_code& 
 
 void RemoveQuietly(const fs::path& path) { ::unlink(path.c_str()); }
 
-// In a Wine prefix the text files are read by Windows programs: they get Windows' line end.
-const char* TextLineEnd() { return Current().IsWine() ? "\r\n" : "\n"; }
-
 }  // namespace platform

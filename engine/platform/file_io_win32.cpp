@@ -88,6 +88,4 @@ void RenameReplacing(const fs::path& from, const fs::path& to, std::error_code& 
 
 void RemoveQuietly(const fs::path& path) { DeleteFileW(path.c_str()); }
 
-const char* TextLineEnd() { return "\r\n"; }
-
 }  // namespace platform

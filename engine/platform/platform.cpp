@@ -1,18 +1,21 @@
 #include "platform/platform.h"
 
-#include <cctype>
-
 #include "text/path_text.h"
 
 namespace platform {
 namespace {
 
 // The machine of the innermost ScopedPlatform, which wins over an installed one.
-const Platform* g_scoped = nullptr;
+Platform* g_scoped = nullptr;
 // The machine that InstallMachine installed last; empty for Native().
-std::unique_ptr<Platform>& InstalledMachine() {
-    static std::unique_ptr<Platform> machine;
+std::shared_ptr<Platform>& InstalledMachine() {
+    static std::shared_ptr<Platform> machine;
     return machine;
+}
+
+// A machine that the caller owns, answered without taking it over.
+std::shared_ptr<Platform> Unowned(Platform& machine) {
+    return std::shared_ptr<Platform>(std::shared_ptr<Platform>(), &machine);
 }
 
 }  // namespace
@@ -21,22 +24,20 @@ std::string Platform::WindowsPathText(const std::filesystem::path& path) const {
     return PathText(path);
 }
 
-void Platform::SetUserStringValue(const std::string&, const std::string&,
-                                  const std::string&) const {
+void Platform::SetUserStringValue(const std::string&, const std::string&, const std::string&) {
     throw RegistryWriteError("This system has no Windows registry to write.");
 }
 
-bool Platform::DeleteUserValue(const std::string&, const std::string&) const {
+bool Platform::DeleteUserValue(const std::string&, const std::string&) {
     throw RegistryWriteError("This system has no Windows registry to write.");
 }
 
 std::optional<std::filesystem::path> Platform::WinePrefixFolder() const { return std::nullopt; }
 
 std::optional<std::filesystem::path> Platform::HostPath(const std::string& windowsPath) const {
-    const bool onDrive = windowsPath.size() >= 2 && windowsPath[1] == ':' &&
-                         std::isalpha(static_cast<unsigned char>(windowsPath[0]));
-    if (!onDrive) return TextPath(windowsPath);
-    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(windowsPath[0])));
+    const std::optional<char> drive = DriveLetterOf(windowsPath);
+    if (!drive) return TextPath(windowsPath);
+    const char letter = *drive;
     if ((LogicalDriveMask() & (1u << (letter - 'A'))) == 0) return TextPath(windowsPath);
     std::filesystem::path path = DriveRoot(letter);
     std::string part;
@@ -51,32 +52,32 @@ std::optional<std::filesystem::path> Platform::HostPath(const std::string& windo
     return path;
 }
 
-std::optional<std::filesystem::path> Platform::KeptUserDocumentsFolder() const {
+std::optional<std::filesystem::path> Platform::KeptUserDocumentsFolder() {
     if (!m_documentsFolder) m_documentsFolder = UserDocumentsFolder();
     return m_documentsFolder;
 }
 
 std::optional<DesktopUser> Platform::DesktopUserOfSession() const { return std::nullopt; }
 
-std::optional<DesktopUser> Platform::KeptDesktopUser() const {
+std::optional<DesktopUser> Platform::KeptDesktopUser() {
     if (!m_desktopUser) m_desktopUser = DesktopUserOfSession();
     return m_desktopUser;
 }
 
-void Platform::ForgetKeptUserAnswers() const {
+void Platform::ForgetKeptUserAnswers() {
     m_documentsFolder.reset();
     m_desktopUser.reset();
 }
 
-const Platform& Current() {
-    if (g_scoped) return *g_scoped;
-    const std::unique_ptr<Platform>& installed = InstalledMachine();
-    return installed ? *installed : Native();
+std::shared_ptr<Platform> Current() {
+    if (g_scoped) return Unowned(*g_scoped);
+    const std::shared_ptr<Platform>& installed = InstalledMachine();
+    return installed ? installed : Unowned(Native());
 }
 
-void InstallMachine(std::unique_ptr<Platform> machine) { InstalledMachine() = std::move(machine); }
+void InstallMachine(std::shared_ptr<Platform> machine) { InstalledMachine() = std::move(machine); }
 
-ScopedPlatform::ScopedPlatform(const Platform& replacement) : m_previous(g_scoped) {
+ScopedPlatform::ScopedPlatform(Platform& replacement) : m_previous(g_scoped) {
     g_scoped = &replacement;
 }
 

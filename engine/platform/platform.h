@@ -120,12 +120,12 @@ public:
     // RegistryWriteError, whose message is a sentence for the player's log, when this machine
     // has no registry to write or must not change it now; std::bad_alloc.
     virtual void SetUserStringValue(const std::string& key, const std::string& value,
-                                    const std::string& data) const;
+                                    const std::string& data);
 
     // Deletes the value `value` of the key `key` under HKEY_CURRENT_USER, then the key itself
     // when that leaves it without values and subkeys. Returns false when the value was not
     // there (nothing changed). Throws as SetUserStringValue.
-    virtual bool DeleteUserValue(const std::string& key, const std::string& value) const;
+    virtual bool DeleteUserValue(const std::string& key, const std::string& value);
 
     // Bit mask of the present drives: bit n stands for drive letter 'A' + n. Never throws.
     virtual std::uint32_t LogicalDriveMask() const = 0;
@@ -202,35 +202,44 @@ public:
     // read while they are listed is left out. Never throws beyond std::bad_alloc.
     virtual std::vector<RunningProcess> RunningProcesses() const = 0;
 
+    // The value of the process's environment variable `name` (UTF-8), or nullopt when it is
+    // unset or, on Windows, has no UTF-8 form. The one place that reads the environment;
+    // defined per operating system. Never throws beyond std::bad_alloc.
+    std::optional<std::string> EnvironmentVariable(const std::string& name) const;
+
+    // The line end of a text file on this machine, as a text-mode stream writes it: "\r\n" on
+    // Windows and in a Wine prefix, "\n" elsewhere. Never throws.
+    const char* TextLineEnd() const;
+
     // UserDocumentsFolder(), asked once per machine: the first answer that names a folder is
     // kept and answered from then on; nullopt is not kept, so the next call asks again. Never
     // throws beyond std::bad_alloc.
-    std::optional<std::filesystem::path> KeptUserDocumentsFolder() const;
+    std::optional<std::filesystem::path> KeptUserDocumentsFolder();
 
     // DesktopUserOfSession(), asked once per machine, so that the documents folder, the
     // per-user registry values and the log of a run follow the same answer: the first answer
     // that finds a user is kept; nullopt is not kept. Never throws beyond std::bad_alloc.
-    std::optional<DesktopUser> KeptDesktopUser() const;
+    std::optional<DesktopUser> KeptDesktopUser();
 
     // Forgets both kept answers, the documents folder and the desktop user, so the next
     // KeptUserDocumentsFolder and KeptDesktopUser ask again. For tests that change what the
     // machine answers. Never throws.
-    void ForgetKeptUserAnswers() const;
+    void ForgetKeptUserAnswers();
 
 private:
-    mutable std::optional<std::filesystem::path> m_documentsFolder;
-    mutable std::optional<DesktopUser> m_desktopUser;
+    std::optional<std::filesystem::path> m_documentsFolder;
+    std::optional<DesktopUser> m_desktopUser;
 };
 
 // The machine that the engine asks now: the innermost ScopedPlatform's, else the last one
-// that InstallMachine installed, else Native(). Never throws.
-const Platform& Current();
+// that InstallMachine installed, else Native(). The chief operations and the program's
+// start-up ask for it, and hand it to everything below them; the machine lives while the
+// answer is held. Never throws.
+std::shared_ptr<Platform> Current();
 
 // Makes `machine` Current() from now on, while no ScopedPlatform is alive: the program's
-// choice of the Windows machine, such as the game's Wine prefix. The machine installed
-// before goes: a reference to it from Current() must not be kept across this call. Never
-// throws.
-void InstallMachine(std::unique_ptr<Platform> machine);
+// choice of the Windows machine, such as the game's Wine prefix. Never throws.
+void InstallMachine(std::shared_ptr<Platform> machine);
 
 // Makes `replacement` Current() for the lifetime of this object, over any installed machine,
 // then restores what was current before. For tests (a fake machine stays the machine whatever
@@ -238,17 +247,17 @@ void InstallMachine(std::unique_ptr<Platform> machine);
 // like the rest of the engine.
 class ScopedPlatform {
 public:
-    explicit ScopedPlatform(const Platform& replacement);
+    explicit ScopedPlatform(Platform& replacement);
     ~ScopedPlatform();
     ScopedPlatform(const ScopedPlatform&) = delete;
     ScopedPlatform& operator=(const ScopedPlatform&) = delete;
 
 private:
-    const Platform* m_previous;
+    Platform* m_previous;
 };
 
 // The build's own machine, without any Wine prefix: Windows (Win32), or the POSIX system
 // itself. Defined in the platform's own .cpp file. Never throws.
-const Platform& Native();
+Platform& Native();
 
 }  // namespace platform

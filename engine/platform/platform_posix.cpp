@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -152,8 +153,17 @@ std::vector<RunningProcess> PosixMachine::RunningProcesses() const {
     return ListRunningProcesses();
 }
 
-const Platform& Native() {
-    static const PosixMachine posix;
+std::optional<std::string> Platform::EnvironmentVariable(const std::string& name) const {
+    const char* value = std::getenv(name.c_str());
+    if (!value) return std::nullopt;
+    return std::string(value);
+}
+
+// In a Wine prefix the text files are read by Windows programs: they get Windows' line end.
+const char* Platform::TextLineEnd() const { return IsWine() ? "\r\n" : "\n"; }
+
+Platform& Native() {
+    static PosixMachine posix;
     return posix;
 }
 

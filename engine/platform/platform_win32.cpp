@@ -5,6 +5,7 @@
 #include <d3d11.h>
 #include <shlobj.h>
 
+#include <cstdlib>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
@@ -260,11 +261,11 @@ public:
 
     // Through the registry API; Windows (and Wine's server) keeps the change.
     void SetUserStringValue(const std::string& key, const std::string& value,
-                            const std::string& data) const override {
+                            const std::string& data) override {
         SetUserString(key, value, data);
     }
 
-    bool DeleteUserValue(const std::string& key, const std::string& value) const override {
+    bool DeleteUserValue(const std::string& key, const std::string& value) override {
         return DeleteUserString(key, value);
     }
 
@@ -348,8 +349,20 @@ public:
 
 }  // namespace
 
-const Platform& Native() {
-    static const Win32Platform win32;
+std::optional<std::string> Platform::EnvironmentVariable(const std::string& name) const {
+    try {
+        const wchar_t* value = _wgetenv(WideFromUtf8(name).c_str());
+        if (!value) return std::nullopt;
+        return Utf8FromWide(value);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+const char* Platform::TextLineEnd() const { return "\r\n"; }
+
+Platform& Native() {
+    static Win32Platform win32;
     return win32;
 }
 

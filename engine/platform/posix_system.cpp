@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/file_io.h"
+#include "platform/platform.h"
 
 namespace fs = std::filesystem;
 
@@ -67,8 +68,7 @@ void FlushFolder(const fs::path& folder) {
 }  // namespace
 
 std::string EnvironmentValue(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? std::string(value) : std::string();
+    return Native().EnvironmentVariable(name).value_or(std::string());
 }
 
 std::string LoginName() {

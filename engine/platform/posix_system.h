@@ -10,8 +10,8 @@
 
 namespace platform {
 
-// The environment variable `name` as it is now, or "" when it is not set. Never throws
-// beyond std::bad_alloc.
+// The environment variable `name` as it is now (Platform::EnvironmentVariable), or "" when it
+// is not set. Never throws beyond std::bad_alloc.
 std::string EnvironmentValue(const char* name);
 
 // The user's name as Wine takes it for the prefix's user folder: USER, else the login name

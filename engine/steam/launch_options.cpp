@@ -1,25 +1,15 @@
 #include "steam/launch_options.h"
 
 #include <algorithm>
-#include <cctype>
 #include <system_error>
 
 #include "steam/key_values.h"
+#include "text/ascii_case.h"
 
 namespace fs = std::filesystem;
 
 namespace steam {
 namespace {
-
-bool SameKey(const std::string& a, const char* b) {
-    std::size_t i = 0;
-    for (; i < a.size() && b[i] != '\0'; ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return i == a.size() && b[i] == '\0';
-}
 
 // Whether the open blocks `blocks` are the path to an app's settings in localconfig.vdf.
 bool IsAppBlock(const std::vector<std::string>& blocks, const std::string& appId) {
@@ -27,7 +17,7 @@ bool IsAppBlock(const std::vector<std::string>& blocks, const std::string& appId
                                        "apps"};
     if (blocks.size() != 6 || blocks[5] != appId) return false;
     for (std::size_t i = 0; i < 5; ++i) {
-        if (!SameKey(blocks[i], Path[i])) return false;
+        if (!EqualIgnoringAsciiCase(blocks[i], Path[i])) return false;
     }
     return true;
 }
@@ -51,7 +41,8 @@ std::optional<std::string> ParseLaunchOptions(const std::string& vdfText,
         } else if (!key) {
             key = token->text;
         } else {
-            if (SameKey(*key, "LaunchOptions") && IsAppBlock(blocks, appId)) options = token->text;
+            if (EqualIgnoringAsciiCase(*key, "LaunchOptions") && IsAppBlock(blocks, appId))
+                options = token->text;
             key.reset();
         }
     }

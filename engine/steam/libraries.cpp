@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "steam/key_values.h"
+#include "text/ascii_case.h"
 #include "text/path_text.h"
 #include "text/whole_file.h"
 
@@ -33,20 +34,6 @@ bool IsNumber(const std::string& text) {
         if (!std::isdigit(static_cast<unsigned char>(c))) return false;
     }
     return true;
-}
-
-bool IsPathKey(const std::string& key) {
-    if (key.size() != 4) return false;
-    for (std::size_t i = 0; i < 4; ++i) {
-        if (std::tolower(static_cast<unsigned char>(key[i])) != "path"[i]) return false;
-    }
-    return true;
-}
-
-fs::path RealFolder(const fs::path& folder) {
-    std::error_code error;
-    fs::path real = fs::weakly_canonical(folder, error);
-    return error ? folder.lexically_normal() : real;
 }
 
 }  // namespace
@@ -77,7 +64,8 @@ std::vector<fs::path> ParseLibraryFolders(const std::string& vdfText) {
         }
         // "path" in the current format; in the older one the libraries are the numbered
         // entries of the outermost block.
-        const bool isLibrary = IsPathKey(*key) || (depth == 1 && IsNumber(*key));
+        const bool isLibrary =
+            EqualIgnoringAsciiCase(*key, "path") || (depth == 1 && IsNumber(*key));
         if (isLibrary && !token->text.empty()) {
             try {
                 libraries.push_back(TextPath(token->text));
@@ -144,17 +132,17 @@ std::optional<fs::path> SteamAppsOfProtonPrefix(const fs::path& prefix) {
 }
 
 std::vector<fs::path> RootsHoldingLibrary(const fs::path& home, const fs::path& library) {
-    const fs::path wanted = RealFolder(library);
+    const fs::path wanted = RealPath(library);
     std::vector<fs::path> roots;
     std::vector<fs::path> seen;  // ~/.steam/steam is most often a link to another root
     for (const char* root : SteamRoots) {
-        const fs::path real = RealFolder(home / root);
+        const fs::path real = RealPath(home / root);
         if (std::find(seen.begin(), seen.end(), real) != seen.end()) continue;
         seen.push_back(real);
         std::vector<fs::path> libraries = ListedLibraries(home / root);
         libraries.push_back(home / root);
         for (const fs::path& listed : libraries) {
-            if (RealFolder(listed) != wanted) continue;
+            if (RealPath(listed) != wanted) continue;
             roots.push_back(home / root);
             break;
         }

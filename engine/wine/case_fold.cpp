@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "text/ascii_case.h"
 #include "text/path_text.h"
 #include "text/unicode.h"
 
@@ -23,7 +24,7 @@ locale_t UnicodeLocale() {
 }  // namespace
 
 char32_t FoldCase(char32_t c) {
-    if (c < 0x80) return (c >= U'A' && c <= U'Z') ? c + (U'a' - U'A') : c;
+    if (c < 0x80) return LowerAscii(c);
     locale_t locale = UnicodeLocale();
     if (!locale) return c;
     return static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), locale));

@@ -1,22 +1,18 @@
 #include "wine/dll_load_order.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "text/ascii_case.h"
+#include "text/quoting.h"
 
 namespace wine {
 namespace {
 
 constexpr const char* WordSeparators = ", \t";
 
-std::string Lowered(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 // The module name of an override entry: ".dll" at its end, in any case, is not part of it.
 std::string ModuleName(const std::string& name) {
-    std::string lowered = Lowered(name);
+    std::string lowered = LowerAsciiText(name);
     const std::size_t dot = lowered.rfind('.');
     if (dot != std::string::npos && lowered.compare(dot, std::string::npos, ".dll") == 0)
         lowered.erase(dot);
@@ -47,9 +43,6 @@ std::optional<LoadOrder> EntryOrder(const std::string& entry, const std::string&
     return std::nullopt;
 }
 
-// What the log calls an order value: the text as stored, quoted.
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
-
 // What a decided order means for the program, after the reason that decided it.
 LoadVerdict VerdictOf(LoadOrder order, std::string reason, const std::string& fix) {
     LoadVerdict verdict;
@@ -61,53 +54,106 @@ LoadVerdict VerdictOf(LoadOrder order, std::string reason, const std::string& fi
     return verdict;
 }
 
-// Where the launcher keeps what it starts a program with, for the log; a prefix that no
-// launcher keeps ("Wine") has only the environment the player starts the program with.
-std::string SettingsOf(const LauncherPart& launcher) {
-    return launcher.launcher == "Wine" ? "the game's environment"
-                                       : launcher.launcher + "'s settings";
+// The names to look up: the registry's, else the module's own name alone.
+std::vector<NamedOverrides> NamesOf(const RegistryOverrides& registry, const RegistryNames& names) {
+    if (!registry.names.empty()) return registry.names;
+    return {NamedOverrides{names.value, {}, {}}};
 }
 
-// The registry's word when no launcher setting names the module.
-LoadVerdict RegistryVerdict(const LauncherPart& launcher, const RegistryOverrides& registry,
-                            const RegistryNames& names) {
-    if (registry.perProgram && !registry.perProgramSetBy.empty()) {
-        return VerdictOf(ParseLoadOrder(*registry.perProgram),
-                         registry.perProgramSetBy + " the prefix's per-program value " +
-                             names.perProgramKey + " " + Quoted(names.value) + " to " +
-                             Quoted(*registry.perProgram),
-                         {});
-    }
-    if (registry.perProgram) {
-        return VerdictOf(ParseLoadOrder(*registry.perProgram),
-                         "the prefix's per-program value " + names.perProgramKey + " " +
-                             Quoted(names.value) + " is " + Quoted(*registry.perProgram),
-                         "Set that value to native,builtin: wine reg add \"" + names.perProgramKey +
-                             "\" /v " + names.value +
-                             " /d native,builtin /f (with WINEPREFIX naming the prefix).");
-    }
-    if (registry.global) {
-        return VerdictOf(ParseLoadOrder(*registry.global),
-                         "the prefix's global value " + names.globalKey + " " +
-                             Quoted(names.value) + " is " + Quoted(*registry.global),
-                         launcher.registryFix);
-    }
+bool IsModuleName(const std::string& name, const RegistryNames& names) {
+    return ModuleName(name) == ModuleName(names.value);
+}
+
+// How the player changes a value of another name than the module's own, which Wine reads
+// first: set it so that the program's own DLL comes first, or remove it.
+std::string EarlierValueFix(const std::string& key, const std::string& name) {
+    return "Set that value to native,builtin or remove it: " +
+           WineRegCommand(key, Quoted(name), std::nullopt) + ".";
+}
+
+// The per-program value of `name` as the verdict's reason and the player's step.
+LoadVerdict PerProgramVerdict(const NamedOverrides& value, const RegistryOverrides& registry,
+                              const RegistryNames& names) {
+    const bool own = IsModuleName(value.name, names);
+    if (own && !registry.perProgramSetBy.empty())
+        return VerdictOf(ParseLoadOrder(*value.perProgram),
+                         registry.perProgramSetBy + " the game's own override above", {});
+    const std::string reason = "the prefix's per-program value " + names.perProgramKey + " " +
+                               Quoted(value.name) + " is " + Quoted(*value.perProgram);
+    if (!own)
+        return VerdictOf(ParseLoadOrder(*value.perProgram), reason,
+                         EarlierValueFix(names.perProgramKey, value.name));
+    return VerdictOf(
+        ParseLoadOrder(*value.perProgram), reason,
+        "Set that value to native,builtin: " +
+            WineRegCommand(names.perProgramKey, names.value, std::string("native,builtin")) + ".");
+}
+
+LoadVerdict GlobalVerdict(const LauncherPart& launcher, const NamedOverrides& value,
+                          const RegistryNames& names) {
+    return VerdictOf(ParseLoadOrder(*value.global),
+                     "the prefix's global value " + names.globalKey + " " + Quoted(value.name) +
+                         " is " + Quoted(*value.global),
+                     IsModuleName(value.name, names)
+                         ? launcher.registryFix
+                         : EarlierValueFix(names.globalKey, value.name));
+}
+
+LoadVerdict DefaultVerdict(const LauncherPart& launcher, const RegistryNames& names) {
     return VerdictOf(LoadOrder::Builtin,
-                     "nothing in " + SettingsOf(launcher) + " or the prefix's registry sets " +
+                     "nothing in " + launcher.settings + " or the prefix's registry sets " +
                          names.value + ", so Wine loads its own built-in " + names.value +
                          ".dll first",
                      launcher.registryFix);
 }
 
-// The verdict of one configuration: its deciding setting, else the registry's word.
+// Where a value that Wine reads first keeps the installer's own value from counting, the
+// verdict says so.
+void NoteEarlierValue(LoadVerdict& verdict, const std::string& name,
+                      const RegistryOverrides& registry, const RegistryNames& names) {
+    if (registry.perProgramSetBy.empty()) return;
+    verdict.reason += " (Wine reads " + Quoted(name) + " before the per-program value " +
+                      Quoted(names.value) + " that " + registry.perProgramSetBy + ")";
+}
+
+// Wine's lookup in one configuration (`environment`, nullptr for the registry alone): each
+// name in turn in the environment, the per-program key and the global key.
+LoadVerdict LookUp(const LauncherPart& launcher, const LaunchEnvironment* environment,
+                   const RegistryOverrides& registry, const RegistryNames& names) {
+    for (const NamedOverrides& value : NamesOf(registry, names)) {
+        const bool own = IsModuleName(value.name, names);
+        if (const OverrideSetting* setting =
+                environment ? DecidingSetting(*environment, value.name) : nullptr) {
+            LoadVerdict verdict =
+                VerdictOf(*OverrideIn(setting->overrides, value.name),
+                          setting->reason + (own ? "" : " as " + Quoted(value.name)), setting->fix);
+            if (!own) NoteEarlierValue(verdict, value.name, registry, names);
+            return verdict;
+        }
+        if (value.perProgram) {
+            LoadVerdict verdict = PerProgramVerdict(value, registry, names);
+            if (!own) NoteEarlierValue(verdict, value.name, registry, names);
+            return verdict;
+        }
+        if (value.global) {
+            LoadVerdict verdict = GlobalVerdict(launcher, value, names);
+            if (!own) NoteEarlierValue(verdict, value.name, registry, names);
+            return verdict;
+        }
+    }
+    return DefaultVerdict(launcher, names);
+}
+
+// The verdict of one configuration, with the note of a configuration that leaves the module
+// to the registry.
 LoadVerdict EnvironmentVerdict(const LauncherPart& launcher, const LaunchEnvironment& environment,
                                const RegistryOverrides& registry, const RegistryNames& names) {
-    if (const OverrideSetting* setting = DecidingSetting(environment, names.value)) {
-        return VerdictOf(*OverrideIn(setting->overrides, names.value), setting->reason,
-                         setting->fix);
-    }
-    LoadVerdict verdict = RegistryVerdict(launcher, registry, names);
-    if (!environment.note.empty()) verdict.reason = environment.note + "; " + verdict.reason;
+    LoadVerdict verdict = LookUp(launcher, &environment, registry, names);
+    bool named = false;
+    for (const NamedOverrides& value : NamesOf(registry, names))
+        named = named || DecidingSetting(environment, value.name) != nullptr;
+    if (!named && !environment.note.empty())
+        verdict.reason = environment.note + "; " + verdict.reason;
     return verdict;
 }
 
@@ -116,6 +162,17 @@ bool SameOutcome(const LoadVerdict& a, const LoadVerdict& b) {
 }
 
 }  // namespace
+
+const char* const NativeFirstOrder = "n,b";
+
+std::string NativeFirstEntry(const std::string& module) { return module + "=" + NativeFirstOrder; }
+
+std::string WineRegCommand(const std::string& key, const std::string& value,
+                           const std::optional<std::string>& data) {
+    return std::string("wine reg ") + (data ? "add" : "delete") + " " + Quoted(key) + " /v " +
+           value + (data ? " /d " + *data : std::string()) +
+           " /f (with WINEPREFIX naming the prefix)";
+}
 
 const char* const DllOverridesKey = "Software\\Wine\\DllOverrides";
 
@@ -126,7 +183,7 @@ std::string AppDllOverridesKey(const std::string& program) {
 LoadOrder ParseLoadOrder(const std::string& text) {
     LoadOrder order = LoadOrder::Disabled;
     for (const std::string& word : Words(text, WordSeparators)) {
-        const char first = static_cast<char>(std::tolower(static_cast<unsigned char>(word[0])));
+        const char first = LowerAscii(word[0]);
         if (first == 'n') {
             if (order == LoadOrder::Disabled) order = LoadOrder::Native;
             if (order == LoadOrder::Builtin) return LoadOrder::BuiltinNative;
@@ -160,12 +217,27 @@ const OverrideSetting* DecidingSetting(const LaunchEnvironment& environment,
     return deciding;
 }
 
-bool EnvironmentDecides(const LauncherPart& launcher, const std::string& module) {
+bool EnvironmentDecides(const LauncherPart& launcher, const std::vector<std::string>& names) {
     if (launcher.environments.empty()) return false;
     return std::all_of(launcher.environments.begin(), launcher.environments.end(),
                        [&](const LaunchEnvironment& environment) {
-                           return DecidingSetting(environment, module) != nullptr;
+                           return std::any_of(
+                               names.begin(), names.end(), [&](const std::string& name) {
+                                   return DecidingSetting(environment, name) != nullptr;
+                               });
                        });
+}
+
+std::vector<std::string> LoadOrderNames(const std::string& windowsPath) {
+    std::string path = windowsPath.rfind("\\??\\", 0) == 0 ? windowsPath.substr(4) : windowsPath;
+    const std::size_t dot = path.rfind('.');
+    if (dot != std::string::npos && LowerAsciiText(path.substr(dot)) == ".dll") path.erase(dot);
+    std::size_t base = path.size() >= 2 && path[1] == ':' ? 2 : 0;
+    const std::size_t separator = path.find_last_of("\\/");
+    if (separator != std::string::npos && separator + 1 > base) base = separator + 1;
+    const std::string name = path.substr(base);
+    if (base == 0) return {name, "*" + name};
+    return {path, "*" + name, name};
 }
 
 LoadVerdict DecideLoadOrder(const LauncherPart& launcher, const RegistryOverrides& registry,
@@ -174,7 +246,7 @@ LoadVerdict DecideLoadOrder(const LauncherPart& launcher, const RegistryOverride
         LoadVerdict verdict;
         verdict.reason = launcher.unknownReason + "; unless " + launcher.launcher + " sets " +
                          names.value + " itself, " +
-                         RegistryVerdict(launcher, registry, names).reason;
+                         LookUp(launcher, nullptr, registry, names).reason;
         return verdict;
     }
     const LoadVerdict first =

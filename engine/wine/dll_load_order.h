@@ -1,7 +1,8 @@
 // Which copy of a DLL Wine loads for a program: Wine's own reading of WINEDLLOVERRIDES and of
 // its DllOverrides registry values, in Wine's order of precedence, and the verdict that a
 // launcher's settings and a prefix's registry give together. Pure text rules: it knows no
-// game and no launcher's files, and is built for Windows (the program under Wine) too.
+// game and no launcher (the caller names the DLL and hands in the launcher's part), and is
+// built for Windows (the program under Wine) too.
 #pragma once
 
 #include <optional>
@@ -28,10 +29,23 @@ bool NativeFirst(LoadOrder order);
 // Never throws beyond std::bad_alloc.
 std::optional<LoadOrder> OverrideIn(const std::string& overrides, const std::string& module);
 
+// The order text that loads the program's own copy first, then Wine's: "n,b".
+extern const char* const NativeFirstOrder;
+
+// The WINEDLLOVERRIDES entry that loads the program's own `module` first: "<module>=n,b", the
+// launchers' fix. Throws std::bad_alloc only.
+std::string NativeFirstEntry(const std::string& module);
+
+// The player's command that sets (with `data`) or deletes (without) the value `value` of the
+// key `key` ("HKCU\Software\...") in a prefix: "wine reg add "<key>" /v <value> /d <data> /f
+// (with WINEPREFIX naming the prefix)". Throws std::bad_alloc only.
+std::string WineRegCommand(const std::string& key, const std::string& value,
+                           const std::optional<std::string>& data);
+
 // One part that a launcher adds to WINEDLLOVERRIDES for the game, in the order in which it
 // adds them (a later part wins), with what the log says of it.
 struct OverrideSetting {
-    std::string overrides;  // the WINEDLLOVERRIDES text of this part ("d3d11=n")
+    std::string overrides;  // the WINEDLLOVERRIDES text of this part ("<dll>=n")
     std::string reason;     // what sets it: "Steam's Proton uses DXVK, which loads ..."
     std::string fix;        // the player's step when this part keeps the DLL from loading
 };
@@ -47,20 +61,36 @@ struct LaunchEnvironment {
 // What a launcher adds to the registry's word: every configuration that may start the game
 // in the prefix, or none when they cannot be read (`unknownReason` says why).
 struct LauncherPart {
-    std::string launcher;  // "Steam", "Lutris", "Heroic", "Bottles", "Wine"
+    std::string launcher;  // the launcher's name, for the log
     std::vector<LaunchEnvironment> environments;
     std::string unknownReason;  // set when the environments are unknown
     std::string registryFix;    // the launcher's own setting that loads the DLL
+    std::string settings;       // where it keeps what it starts a program with, for the log
 };
 
-// The prefix's registry values of the DLL: the program's own (AppDefaults) and the global one.
-// `perProgramSetBy` names who set the per-program value in this run ("the installer set"),
-// empty when it was there before.
-struct RegistryOverrides {
+// One name under which Wine looks up the DLL's load order, with the prefix's values of that
+// name: the program's own (AppDefaults) and the global one.
+struct NamedOverrides {
+    std::string name;  // C:\Games\...\Game\Bin\d3d11, "*d3d11" or "d3d11"
     std::optional<std::string> perProgram;
     std::optional<std::string> global;
+};
+
+// The prefix's registry values of the DLL under every name Wine tries, in the order of
+// LoadOrderNames. `perProgramSetBy` names who set the per-program value of the DLL's own name
+// (RegistryNames::value) in this run ("the installer set"), empty when it was there before.
+struct RegistryOverrides {
+    std::vector<NamedOverrides> names;
     std::string perProgramSetBy;
 };
+
+// The names under which Wine's loader looks up the load order of the DLL that a program loads
+// from `windowsPath` (C:\Games\...\Game\Bin\d3d11.dll), in the order it tries them:
+// the whole path without a final ".dll" (in any case), then "*" and the file's name without
+// it, then that name alone; a bare file name gives only the last two, name first. Each name
+// is looked up in WINEDLLOVERRIDES, then under the program's AppDefaults key, then under the
+// global key, before the next name is tried. Never throws beyond std::bad_alloc.
+std::vector<std::string> LoadOrderNames(const std::string& windowsPath);
 
 // Wine's keys of DLL overrides under HKEY_CURRENT_USER: the global one, and the one of the
 // program file `program` ("Software\Wine\AppDefaults\<program>\DllOverrides"). The latter
@@ -72,7 +102,7 @@ std::string AppDllOverridesKey(const std::string& program);
 struct RegistryNames {
     std::string perProgramKey;  // HKCU\Software\Wine\AppDefaults\<program>\DllOverrides
     std::string globalKey;      // HKCU\Software\Wine\DllOverrides
-    std::string value;          // the value's name, the module ("d3d11")
+    std::string value;          // the value's name, the module's
 };
 
 enum class Loads { Yes, No, Unknown };
@@ -90,13 +120,15 @@ struct LoadVerdict {
 const OverrideSetting* DecidingSetting(const LaunchEnvironment& environment,
                                        const std::string& module);
 
-// Whether every configuration of `launcher` decides the module itself, so that no registry
-// value matters; false when they are unknown. Never throws beyond std::bad_alloc.
-bool EnvironmentDecides(const LauncherPart& launcher, const std::string& module);
+// Whether every configuration of `launcher` names one of `names` in its WINEDLLOVERRIDES, so
+// that Wine never reaches a registry value of the last of them; false when they are unknown.
+// Never throws beyond std::bad_alloc.
+bool EnvironmentDecides(const LauncherPart& launcher, const std::vector<std::string>& names);
 
-// The verdict of Wine's order of precedence: the launcher's WINEDLLOVERRIDES entry, then
-// the per-program value, then the global one, then Wine's default (built-in first). Every
-// configuration must agree, or it cannot be told; so too when they are unknown. Never
+// The verdict of Wine's order of precedence: for each name of `registry` in turn, the
+// launcher's WINEDLLOVERRIDES entry, then the per-program value, then the global one; then
+// Wine's default (built-in first). Every configuration must agree, or it cannot be told; so
+// too when they are unknown. Without names in `registry`, the module's own name alone. Never
 // throws beyond std::bad_alloc.
 LoadVerdict DecideLoadOrder(const LauncherPart& launcher, const RegistryOverrides& registry,
                             const RegistryNames& names);

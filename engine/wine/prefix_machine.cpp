@@ -40,12 +40,12 @@ bool PrefixMachine::RegistryValueExists(platform::RegistryHive hive, platform::R
 }
 
 void PrefixMachine::SetUserStringValue(const std::string& key, const std::string& value,
-                                       const std::string& data) const {
+                                       const std::string& data) {
     SetUserRegistryString(m_prefix.Root(), key, value, data, m_prefix.UserRegistryRead());
     m_prefix.ForgetUserRegistry();
 }
 
-bool PrefixMachine::DeleteUserValue(const std::string& key, const std::string& value) const {
+bool PrefixMachine::DeleteUserValue(const std::string& key, const std::string& value) {
     const bool deleted =
         DeleteUserRegistryValue(m_prefix.Root(), key, value, m_prefix.UserRegistryRead());
     m_prefix.ForgetUserRegistry();

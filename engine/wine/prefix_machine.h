@@ -34,8 +34,8 @@ public:
     // (SetUserRegistryString, DeleteUserRegistryValue), with the index read for the questions
     // before when the file is unchanged; later reads answer the edited file.
     void SetUserStringValue(const std::string& key, const std::string& value,
-                            const std::string& data) const override;
-    bool DeleteUserValue(const std::string& key, const std::string& value) const override;
+                            const std::string& data) override;
+    bool DeleteUserValue(const std::string& key, const std::string& value) override;
     // The drives of dosdevices.
     std::uint32_t LogicalDriveMask() const override;
     std::filesystem::path DriveRoot(char letter) const override;

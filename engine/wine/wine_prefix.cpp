@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include <cctype>
 #include <system_error>
 #include <vector>
 
 #include "wine/case_fold.h"
 #include "platform/posix_system.h"
 #include "wine/wine_registry.h"
+#include "text/ascii_case.h"
 #include "text/path_text.h"
 #include "text/registry_text.h"
 #include "steam/libraries.h"
@@ -104,9 +104,7 @@ bool IsSharedProfile(const std::string& name) {
 // path elsewhere or in a shared profile.
 std::optional<std::string> UserOfWindowsPath(const std::string& windowsPath) {
     const std::string path = WithoutVerbatimStart(windowsPath);
-    if (path.size() < 2 || std::toupper(static_cast<unsigned char>(path[0])) != 'C' ||
-        path[1] != ':')
-        return std::nullopt;
+    if (DriveLetterOf(path) != 'C') return std::nullopt;
     const std::vector<std::string> parts = FolderParts(path.substr(2));
     if (parts.size() < 2 || !SameNameIgnoringCase(parts[0], "users") || IsSharedProfile(parts[1]))
         return std::nullopt;
@@ -245,9 +243,9 @@ std::optional<fs::path> WinePrefix::SystemDirectory() const {
 
 std::optional<fs::path> WinePrefix::UnixPathOf(const std::string& windowsPath) const {
     const std::string path = WithoutVerbatimStart(windowsPath);
-    if (path.size() < 2 || !std::isalpha(static_cast<unsigned char>(path[0])) || path[1] != ':')
-        return std::nullopt;
-    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(path[0])));
+    const std::optional<char> drive = DriveLetterOf(path);
+    if (!drive) return std::nullopt;
+    const char letter = *drive;
     std::error_code error;
     if (!fs::exists(DosDevice(letter), error)) return std::nullopt;
     fs::path unixPath = JoinIgnoringCase(DriveRoot(letter), FolderParts(path.substr(2)));
@@ -282,8 +280,7 @@ std::optional<std::string> WinePrefix::WindowsPathOf(const fs::path& unixPath) c
 
 fs::path WinePrefix::DosDevice(char letter) const {
     // Wine names the links in lower case only: "c:", never "C:".
-    const char name[] = {static_cast<char>(std::tolower(static_cast<unsigned char>(letter))), ':',
-                         '\0'};
+    const char name[] = {LowerAscii(letter), ':', '\0'};
     return m_root / "dosdevices" / name;
 }
 

@@ -61,7 +61,7 @@ public:
 
     // Drops the copy of user.reg read so far, so that the next question reads the file again,
     // as changed since. Never throws.
-    void ForgetUserRegistry() const {
+    void ForgetUserRegistry() {
         m_userIndex.reset();
         m_userStamp.reset();
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "wine/case_fold.h"
+#include "text/ascii_case.h"
 #include "text/registry_text.h"
 #include "text/unicode.h"
 
@@ -248,7 +249,7 @@ std::optional<std::uint64_t> PlainNameHash(const std::string& text, std::size_t 
             continue;
         }
         if (c < 0x20 || c >= 0x80) return std::nullopt;
-        hash = HashStep(hash, c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+        hash = HashStep(hash, LowerAscii(c));
         partStarts = false;
     }
     return std::nullopt;
@@ -301,7 +302,7 @@ std::optional<KeyOrder> PlainKeyOrder(const std::string& text, std::size_t begin
         if (c < 0x20 || c >= 0x80) return std::nullopt;
         if (part >= key.size()) return KeyOrder{1, true};
         partStarts = false;
-        const auto folded = static_cast<char16_t>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+        const auto folded = static_cast<char16_t>(LowerAscii(c));
         if (unit >= key[part].size()) return KeyOrder{1, false};
         if (folded != key[part][unit]) return KeyOrder{folded < key[part][unit] ? -1 : 1, false};
         ++unit;

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "text/whole_file.h"
+#include "wine/launchers/launchers.h"
 
 namespace fs = std::filesystem;
 
@@ -18,18 +19,6 @@ const char* const ServerFolderNameFile = "wineserver";
 const char* const LockFileName = "lock";
 constexpr std::uintmax_t MaxSmallFileBytes = 64 * 1024;
 constexpr std::uintmax_t MaxEnvironmentBytes = 1024 * 1024;
-
-// The Flatpak apps that start Wine for a game, by their application id.
-struct FlatpakLauncher {
-    const char* appId;
-    const char* name;
-};
-const FlatpakLauncher FlatpakLaunchers[] = {
-    {"com.usebottles.bottles", "Bottles"},
-    {"com.valvesoftware.Steam", "Steam"},
-    {"net.lutris.Lutris", "Lutris"},
-    {"com.heroicgameslauncher.hgl", "Heroic"},
-};
 
 bool IsProcessId(const std::string& name) {
     return !name.empty() && name.find_first_not_of("0123456789") == std::string::npos;
@@ -80,9 +69,9 @@ std::string FlatpakAppId(const fs::path& procFolder) {
 }
 
 std::string FlatpakLauncherName(const std::string& appId) {
-    for (const FlatpakLauncher& launcher : FlatpakLaunchers) {
-        if (appId == launcher.appId) return std::string(launcher.name) + " (Flatpak)";
-    }
+    // The Flatpak apps that start Wine for a game are the launchers' own.
+    if (const std::optional<Launcher> launcher = LauncherOfFlatpakApp(appId))
+        return std::string(LauncherName(*launcher)) + " (Flatpak)";
     return appId + " (Flatpak)";
 }
 

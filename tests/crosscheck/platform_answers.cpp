@@ -71,7 +71,7 @@ void AnswerLibraryCheck(const fs::path& installDir) {
 int Run() {
     // The machine the program would use: the game's prefix, chosen as at start-up.
     ChooseGamePrefix(std::nullopt, {});
-    const platform::Platform& system = platform::Current();
+    const platform::Platform& system = *platform::Current();
     const std::optional<fs::path> installDir = FindInstallDirectory();
     Answer("install directory", OptionalText(installDir));
     Answer("registry install directory", OptionalText(ReadRegistryInstallDirectory()));

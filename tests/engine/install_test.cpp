@@ -200,10 +200,8 @@ TEST(InstallTest, UpdateReplacesTheOldModFolder) {
 }
 
 TEST(InstallTest, UnderWineAnInstallationEndsWithTheLoadOrderVerdict) {
-    const std::string value =
-        "the prefix's per-program value "
-        "HKCU\\Software\\Wine\\AppDefaults\\TS4_x64.exe\\DllOverrides \"d3d11\" to "
-        "\"native,builtin\".";
+    // The line before the verdict names the value; the verdict does not repeat it.
+    const std::string value = "the game's own override above.";
     Scenario s;
     s.fake.underWine = true;
     const Lines simulated = s.Install(SimulateFlag);

@@ -52,7 +52,7 @@ TEST_F(CapturedLauncherFiles, NameTheirPrefixesAndPassOverAFileCutShort) {
 
     Labels labels;
     for (const auto& candidate : GamePrefixCandidates({}))
-        labels.emplace_back(candidate.launcher, candidate.root);
+        labels.emplace_back(wine::LauncherName(candidate.launcher), candidate.root);
     EXPECT_EQ(
         labels,
         (Labels{{"Steam", steam}, {"Lutris", lutris}, {"Heroic", heroic}, {"Bottles", bottle}}));
@@ -79,8 +79,10 @@ TEST_P(CapturedVerdict, FollowsWhatTheLauncherPassesToWine) {
     fake.winePrefixFolder = Prefix(c.prefix);
     const ScopedFakePlatform scope(fake);
 
-    const std::vector<std::string> lines =
-        LoggedLines([&](HtmlLog& log) { SetAndReportGameLoadOrder(0, log); });
+    const std::vector<std::string> lines = LoggedLines([&](HtmlLog& log) {
+        SetAndReportGameLoadOrder(*platform::Current(), GamePrefixOf(*platform::Current()),
+                                  "C:\\Games\\The Sims 4", 0, log);
+    });
 
     ASSERT_FALSE(lines.empty());
     const auto last = LevelAndTextOf(lines.back());

@@ -68,7 +68,7 @@ using Labels = std::vector<std::pair<std::string, fs::path>>;
 Labels LabelsOf(const std::vector<wine::PrefixCandidate>& candidates) {
     Labels labels;
     for (const auto& candidate : candidates)
-        labels.emplace_back(candidate.launcher, candidate.root);
+        labels.emplace_back(wine::LauncherName(candidate.launcher), candidate.root);
     return labels;
 }
 
@@ -89,7 +89,7 @@ TEST_P(EachLauncherAlone, ItsPrefixIsUsedForTheGameAndItsDocuments) {
     EXPECT_EQ(LabelsOf(holding), (Labels{{GetParam().launcher, prefix}}));
     EXPECT_EQ(FindInstallDirectory(), GameIn(prefix));
     EXPECT_EQ(FindDocumentsDirectory(), DocsIn(prefix));
-    EXPECT_TRUE(platform::Current().IsWine());
+    EXPECT_TRUE(platform::Current()->IsWine());
 }
 
 // A layout with the game in `root` (relative to the home), which the launcher's own file in
@@ -178,7 +178,7 @@ TEST_F(LauncherTest, WithoutTheGameAnywhereTheFirstPrefixIsUsed) {
     LutrisGame(".local/share/lutris/games", "ea-app", lutris);
     Prefix(".wine", false);
     EXPECT_TRUE(ChooseGamePrefix(std::nullopt, {}).empty());
-    EXPECT_TRUE(IsPrefixInUse(lutris));
+    EXPECT_TRUE(IsPrefixInUse(GamePrefixOf(*platform::Current()), lutris));
 }
 
 // Two launchers with the game: the first is used unless --prefix or WINEPREFIX names one.
@@ -197,7 +197,8 @@ TEST_F(LauncherTest, TwoLaunchersHoldingTheGame) {
     environment.Set("WINEPREFIX", PathText(heroic));
     EXPECT_TRUE(ChooseGamePrefix(std::nullopt, {}).empty()) << "WINEPREFIX asks nothing";
     EXPECT_EQ(FindInstallDirectory(), GameIn(heroic));
-    EXPECT_EQ(OtherPrefixHolding(GameIn(lutris)), std::nullopt) << "a fixed prefix stays";
+    EXPECT_EQ(OtherPrefixHolding(GamePrefixOf(*platform::Current()), GameIn(lutris)), std::nullopt)
+        << "a fixed prefix stays";
 }
 
 // --install-dir inside a prefix of each kind makes that prefix the first, ahead of a launcher
@@ -235,7 +236,7 @@ TEST_F(LauncherTest, AFolderNamedInsideAPrefixComesFirst) {
             ChooseGamePrefix(std::nullopt, {c.named});
         ASSERT_FALSE(holding.empty()) << c.name;
         EXPECT_EQ(LabelsOf({holding.front()}), (Labels{{c.launcher, c.prefix}})) << c.name;
-        EXPECT_TRUE(IsPrefixInUse(c.prefix)) << c.name;
+        EXPECT_TRUE(IsPrefixInUse(GamePrefixOf(*platform::Current()), c.prefix)) << c.name;
     }
     // The root drive z: reaches every prefix's folders, so a path through it names none.
     EXPECT_EQ(
@@ -249,9 +250,10 @@ TEST_F(LauncherTest, BrowsingIntoAnotherPrefixNamesIt) {
     LutrisGame(".local/share/lutris/games", "ea-app", lutris);
     const fs::path bottle = Prefix(".local/share/bottles/bottles/EA");
     ChooseGamePrefix(std::nullopt, {});
-    EXPECT_EQ(OtherPrefixHolding(GameIn(lutris)), std::nullopt);
-    EXPECT_EQ(OtherPrefixHolding(temp / "elsewhere"), std::nullopt);
-    EXPECT_EQ(OtherPrefixHolding(GameIn(bottle)), bottle);
+    EXPECT_EQ(OtherPrefixHolding(GamePrefixOf(*platform::Current()), GameIn(lutris)), std::nullopt);
+    EXPECT_EQ(OtherPrefixHolding(GamePrefixOf(*platform::Current()), temp / "elsewhere"),
+              std::nullopt);
+    EXPECT_EQ(OtherPrefixHolding(GamePrefixOf(*platform::Current()), GameIn(bottle)), bottle);
 }
 
 // Launcher files are the player's: broken ones are passed over, the good one beside them
@@ -318,10 +320,10 @@ TEST_P(EachProtonLayout, ItsOwnPrefixUserAndDocumentsWhateverNamesIt) {
     const ProtonMade made = GetParam().layOut(*this);
     const Labels expected{{GetParam().launcher, made.root}};
     const auto expectFound = [&](const std::string& how) {
-        EXPECT_TRUE(IsPrefixInUse(made.root)) << how;
+        EXPECT_TRUE(IsPrefixInUse(GamePrefixOf(*platform::Current()), made.root)) << how;
         EXPECT_EQ(FindInstallDirectory(), made.game) << how;
         EXPECT_EQ(FindDocumentsDirectory(), made.docs) << how;
-        const std::optional<wine::PrefixCandidate> used = PrefixInUse();
+        const std::optional<wine::PrefixCandidate> used = GamePrefixOf(*platform::Current()).inUse;
         ASSERT_TRUE(used) << how;
         EXPECT_EQ(LabelsOf({*used}), expected) << how;
     };
@@ -340,7 +342,8 @@ TEST_P(EachProtonLayout, ItsOwnPrefixUserAndDocumentsWhateverNamesIt) {
         expectFound("--install-dir or --docs-dir " + PathText(named));
     }
     UseGamePrefix(std::nullopt);
-    EXPECT_EQ(OtherPrefixHolding(made.folder), made.root) << "Browse";
+    EXPECT_EQ(OtherPrefixHolding(GamePrefixOf(*platform::Current()), made.folder), made.root)
+        << "Browse";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -409,16 +412,17 @@ TEST_F(LauncherTest, APrefixWithAPfxFolderBelowStaysThePrefix) {
     EXPECT_EQ(LabelsOf(ChooseGamePrefix(std::nullopt, {})), (Labels{{"Heroic", outer}}));
     environment.Set("WINEPREFIX", PathText(outer));
     ChooseGamePrefix(std::nullopt, {});
-    EXPECT_TRUE(IsPrefixInUse(outer));
+    EXPECT_TRUE(IsPrefixInUse(GamePrefixOf(*platform::Current()), outer));
 }
 
 // A WINEPREFIX that stands for no prefix yet is taken as it is, as Wine takes it.
 TEST_F(LauncherTest, ANamedFolderWithoutAPrefixIsTakenAsItIs) {
     environment.Set("WINEPREFIX", PathText(home / "new prefix"));
     ChooseGamePrefix(std::nullopt, {});
-    EXPECT_TRUE(IsPrefixInUse(home / "new prefix"));
-    ASSERT_TRUE(PrefixInUse());
-    EXPECT_EQ(LabelsOf({*PrefixInUse()}), (Labels{{"Wine", home / "new prefix"}}));
+    EXPECT_TRUE(IsPrefixInUse(GamePrefixOf(*platform::Current()), home / "new prefix"));
+    ASSERT_TRUE(GamePrefixOf(*platform::Current()).inUse);
+    EXPECT_EQ(LabelsOf({*GamePrefixOf(*platform::Current()).inUse}),
+              (Labels{{"Wine", home / "new prefix"}}));
 }
 
 // What the uninstall question shows of each prefix: the mod's parts in the game found there,
@@ -446,7 +450,7 @@ TEST_F(LauncherTest, ThePartsOfTheModInAPrefixAreCounted) {
         if (c.modFolder) WriteFile(DocsIn(prefix) / "Mods/KWOB Mod/kwob.package", "mod");
         if (c.documents) WriteFile(DocsIn(prefix) / "KWOB/Settings.ini", "");
         EXPECT_EQ(ModPresenceIn(prefix), c.presence);
-        EXPECT_TRUE(IsPrefixInUse(inUse));
+        EXPECT_TRUE(IsPrefixInUse(GamePrefixOf(*platform::Current()), inUse));
     }
     EXPECT_EQ(ModPresenceIn(Prefix("Bottles/no game", false)), ModPresence::None);
     EXPECT_EQ(ModPresenceIn(home / "missing"), ModPresence::None);

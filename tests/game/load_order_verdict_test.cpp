@@ -6,6 +6,7 @@
 
 #include "fake_platform.h"
 #include "game/load_order.h"
+#include "game/prefixes.h"
 #include "launcher_files.h"
 #include "launcher_home.h"
 #include "log_capture.h"
@@ -72,6 +73,9 @@ struct VerdictCase {
 };
 
 void PrintTo(const VerdictCase& c, std::ostream* out) { *out << c.name; }
+
+// The game's installation folder as the fake machine names it: its Windows path is its text.
+fs::path InstallDir() { return "C:\\Games\\The Sims 4"; }
 
 std::string Opening(const char* loads) {
     const std::string word = loads;
@@ -146,8 +150,10 @@ TEST_P(LoadOrderVerdict, SaysWhetherTheGameLoadsTheModAndSetsTheOverrideWhereNee
     if (c.refused) fake.refusal = "A Wine server runs for the prefix.";
     const ScopedFakePlatform scope(fake);
 
-    const std::vector<std::string> lines =
-        LoggedLines([&](HtmlLog& log) { SetAndReportGameLoadOrder(c.flags, log); });
+    const std::vector<std::string> lines = LoggedLines([&](HtmlLog& log) {
+        SetAndReportGameLoadOrder(*platform::Current(), GamePrefixOf(*platform::Current()),
+                                  InstallDir(), c.flags, log);
+    });
 
     ASSERT_FALSE(lines.empty());
     const auto last = LevelAndTextOf(lines.back());
@@ -161,7 +167,8 @@ TEST_P(LoadOrderVerdict, SaysWhetherTheGameLoadsTheModAndSetsTheOverrideWhereNee
         EXPECT_EQ(fake.userValueChanges[0].key, AppKey);
         EXPECT_EQ(fake.userValueChanges[0].value, "d3d11");
         EXPECT_EQ(fake.userValueChanges[0].data, std::optional<std::string>("native,builtin"));
-        EXPECT_NE(lines[lines.size() - 2].find("Set the DLL override \"d3d11\"=\"native,builtin\""),
+        EXPECT_NE(lines[lines.size() - 2].find(
+                      "The installer set the DLL override \"d3d11\"=\"native,builtin\""),
                   std::string::npos);
         EXPECT_NE(lines[lines.size() - 2].find(PathText(*fake.winePrefixFolder)),
                   std::string::npos);
@@ -206,8 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
                     0,
                     "yes",
                     "the launch options set PROTON_USE_WINED3D=1, so Steam's Proton uses WineD3D "
-                    "and passes nothing for d3d11; the installer set the prefix's per-program "
-                    "value",
+                    "and passes nothing for d3d11; the installer set the game's own override "
+                    "above",
                     true},
         VerdictCase{
             "SteamWineD3DServerRunning",
@@ -283,7 +290,19 @@ INSTANTIATE_TEST_SUITE_P(
                     "no",
                     "In Lutris, set d3d11 to n,b among the game's DLL overrides",
                     false},
+        // DXVK is the prefix's global value, which Heroic sets when it installs it.
         VerdictCase{"HeroicDxvk",
+                    Launcher::Heroic,
+                    HeroicSays(true),
+                    {},
+                    std::string("native,builtin"),
+                    false,
+                    0,
+                    "yes",
+                    "the prefix's global value HKCU\\Software\\Wine\\DllOverrides \"d3d11\" is "
+                    "\"native,builtin\"",
+                    false},
+        VerdictCase{"HeroicDxvkNotYetInstalled",
                     Launcher::Heroic,
                     HeroicSays(true),
                     {},
@@ -291,8 +310,8 @@ INSTANTIATE_TEST_SUITE_P(
                     false,
                     0,
                     "yes",
-                    "Heroic installs DXVK",
-                    false},
+                    "the installer set the game's own override above",
+                    true},
         VerdictCase{"HeroicNoDxvk",
                     Launcher::Heroic,
                     HeroicSays(false),
@@ -313,7 +332,19 @@ INSTANTIATE_TEST_SUITE_P(
                     "yes",
                     "Heroic's Proton uses DXVK",
                     false},
+        // DXVK is the prefix's global value, which Bottles sets when it installs it.
         VerdictCase{"BottlesDxvk",
+                    Launcher::Bottles,
+                    BottleSays(true),
+                    {},
+                    std::string("native,builtin"),
+                    false,
+                    0,
+                    "yes",
+                    "the prefix's global value HKCU\\Software\\Wine\\DllOverrides \"d3d11\" is "
+                    "\"native,builtin\"",
+                    false},
+        VerdictCase{"BottlesDxvkNotYetInstalled",
                     Launcher::Bottles,
                     BottleSays(true),
                     {},
@@ -321,8 +352,8 @@ INSTANTIATE_TEST_SUITE_P(
                     false,
                     0,
                     "yes",
-                    "Bottles uses DXVK",
-                    false},
+                    "the installer set the game's own override above",
+                    true},
         VerdictCase{"BottlesNoDxvk",
                     Launcher::Bottles,
                     BottleSays(false),
@@ -352,9 +383,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false,
                     0,
                     "yes",
-                    "the installer set the prefix's per-program value "
-                    "HKCU\\Software\\Wine\\AppDefaults\\TS4_x64.exe\\DllOverrides \"d3d11\" to "
-                    "\"native,builtin\"",
+                    "the installer set the game's own override above.",
                     true},
         VerdictCase{"PlainWineGlobalBuiltin",
                     Launcher::Wine,
@@ -418,19 +447,21 @@ INSTANTIATE_TEST_SUITE_P(
                     false,
                     SimulateFlag,
                     "yes",
-                    "a real installation would set the prefix's per-program value",
+                    "a real installation would set the game's own override above.",
                     false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LoadOrderVerdict, SimulateSaysWhatItWouldSet) {
     fake.winePrefixFolder = LayOut(Launcher::Wine, NoFile());
     const ScopedFakePlatform scope(fake);
-    const std::vector<std::string> lines =
-        LoggedLines([&](HtmlLog& log) { SetAndReportGameLoadOrder(SimulateFlag, log); });
+    const std::vector<std::string> lines = LoggedLines([&](HtmlLog& log) {
+        SetAndReportGameLoadOrder(*platform::Current(), GamePrefixOf(*platform::Current()),
+                                  InstallDir(), SimulateFlag, log);
+    });
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], NoticeLine("Simulate: Would set the DLL override \"d3d11\"=\"native,"
                                    "builtin\" under HKEY_CURRENT_USER\\" +
-                                   std::string(AppKey) + " in the Wine prefix of Wine: " +
+                                   std::string(AppKey) + " in the Wine prefix " +
                                    PathText(*fake.winePrefixFolder) + "."));
 }
 
@@ -438,12 +469,74 @@ TEST_F(LoadOrderVerdict, NothingOnWindowsItself) {
     fake.underWine = false;
     const ScopedFakePlatform scope(fake);
     for (InstallFlags flags : {0u, SimulateFlag}) {
-        EXPECT_TRUE(LoggedLines([&](HtmlLog& log) {
-                        SetAndReportGameLoadOrder(flags, log);
-                        RemoveGameDllOverride(flags, false, log);
-                    }).empty());
+        EXPECT_TRUE(
+            LoggedLines([&](HtmlLog& log) {
+                SetAndReportGameLoadOrder(*platform::Current(), GamePrefixOf(*platform::Current()),
+                                          InstallDir(), flags, log);
+                RemoveGameDllOverride(*platform::Current(), GamePrefixOf(*platform::Current()),
+                                      flags, false, log);
+            }).empty());
     }
     EXPECT_TRUE(fake.userValueChanges.empty());
+}
+
+// A write that a running Wine server refused: the verdict names what runs and, instead of
+// ending it, the launcher's own setting; so does the uninstallation's line about what is left.
+TEST_F(LoadOrderVerdict, ARunningServerIsNamedWithTheLaunchersSettingInstead) {
+    const struct {
+        const char* name;
+        Launcher launcher;
+        LauncherFiles files;
+        const char* serverLauncher;
+        const char* fix;  // the end of the verdict line
+    } cases[] = {
+        {"Bottles' server", Launcher::Bottles, BottleSays(false), "Bottles (Flatpak)",
+         "Once Wine's server of Bottles (Flatpak) has ended, as the warning above says, run the "
+         "installer again; or, without ending it: In Bottles, add the DLL override d3d11 as "
+         "Native, then Builtin to the bottle (Settings, Advanced, DLL Overrides)."},
+        {"Steam's server", Launcher::Steam, SteamOptions("PROTON_USE_WINED3D=1 %command%"),
+         "Steam's Proton",
+         "Once Wine's server of Steam's Proton has ended, as the warning above says, run the "
+         "installer again; or, without ending it: In Steam, add "
+         "WINEDLLOVERRIDES=\"d3d11=n,b\" before %command% in the game's launch options."},
+        {"a server of no launcher", Launcher::Wine, NoFile(), "",
+         "Once the Wine program in this prefix has ended, as the warning above says, run the "
+         "installer again; or, without ending it: Start the game with "
+         "WINEDLLOVERRIDES=\"d3d11=n,b\" in its environment."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake.registryValues.clear();
+        fake.winePrefixFolder = LayOut(c.launcher, c.files);
+        fake.refusal = "A Wine server runs for the prefix.";
+        fake.refusingServer = c.serverLauncher;
+        const ScopedFakePlatform scope(fake);
+        const std::vector<std::string> lines = LoggedLines([&](HtmlLog& log) {
+            SetAndReportGameLoadOrder(*platform::Current(), GamePrefixOf(*platform::Current()),
+                                      InstallDir(), 0, log);
+        });
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_NE(lines[0].find("Could not set the DLL override"), std::string::npos) << lines[0];
+        const auto last = LevelAndTextOf(lines.back());
+        ASSERT_TRUE(last);
+        EXPECT_EQ(last->second.rfind(Opening("no"), 0), 0u) << last->second;
+        const std::string fix = c.fix;
+        ASSERT_GE(last->second.size(), fix.size());
+        EXPECT_EQ(last->second.substr(last->second.size() - fix.size()), fix);
+
+        SetValue(AppKey, std::string("native,builtin"));
+        const std::vector<std::string> removal = LoggedLines([&](HtmlLog& log) {
+            RemoveGameDllOverride(*platform::Current(), GamePrefixOf(*platform::Current()), 0,
+                                  false, log);
+        });
+        ASSERT_EQ(removal.size(), 1u);
+        const std::string ended = std::string(c.serverLauncher).empty()
+                                      ? "the Wine program in this prefix has ended: wine reg delete"
+                                      : "Wine's server of " + std::string(c.serverLauncher) +
+                                            " has ended: wine reg delete";
+        EXPECT_NE(removal[0].find("Remove it once " + ended), std::string::npos) << removal[0];
+        EXPECT_TRUE(fake.userValueChanges.empty());
+    }
 }
 
 TEST_F(LoadOrderVerdict, UninstallRemovesOnlyTheValueTheInstallationSets) {
@@ -462,7 +555,7 @@ TEST_F(LoadOrderVerdict, UninstallRemovesOnlyTheValueTheInstallationSets) {
         {"none", std::nullopt, false, 0, false, false, ""},
         {"server running", std::string("native,builtin"), true, 0, false, false,
          "Left the DLL override \"d3d11\"=\"native,builtin\" under HKEY_CURRENT_USER\\Software\\"
-         "Wine\\AppDefaults\\TS4_x64.exe\\DllOverrides in the Wine prefix of Wine: "},
+         "Wine\\AppDefaults\\TS4_x64.exe\\DllOverrides in the Wine prefix "},
         {"simulated", std::string("native,builtin"), false, SimulateFlag, false, false,
          "Simulate: Would remove the DLL override"},
         {"not wanted", std::string("native,builtin"), false, SkipDllOverrideFlag, false, false, ""},
@@ -480,8 +573,10 @@ TEST_F(LoadOrderVerdict, UninstallRemovesOnlyTheValueTheInstallationSets) {
         fake.refusal = c.refused ? std::optional<std::string>("A Wine server runs.") : std::nullopt;
         SetValue(AppKey, c.perProgram);
         const ScopedFakePlatform scope(fake);
-        const std::vector<std::string> lines = LoggedLines(
-            [&](HtmlLog& log) { RemoveGameDllOverride(c.flags, c.anotherDllStays, log); });
+        const std::vector<std::string> lines = LoggedLines([&](HtmlLog& log) {
+            RemoveGameDllOverride(*platform::Current(), GamePrefixOf(*platform::Current()), c.flags,
+                                  c.anotherDllStays, log);
+        });
         EXPECT_EQ(fake.userValueChanges.size(), c.removed ? 1u : 0u) << c.name;
         EXPECT_EQ(fake.RegistryValueExists(platform::RegistryHive::CurrentUser,
                                            platform::RegistryView::Own, AppKey, "d3d11"),

@@ -233,7 +233,7 @@ TEST_F(DetectionTest, ProtonPrefixOfTheSteamLibraryIsFoundWithoutWinePrefix) {
     Choose();
     EXPECT_EQ(FindInstallDirectory(), game);
     EXPECT_EQ(FindDocumentsDirectory(), docs);
-    EXPECT_TRUE(platform::Current().IsWine());
+    EXPECT_TRUE(platform::Current()->IsWine());
 }
 
 TEST_F(DetectionTest, WithoutAPrefixThePlainAnswersStay) {
@@ -242,8 +242,8 @@ TEST_F(DetectionTest, WithoutAPrefixThePlainAnswersStay) {
     Choose();
     EXPECT_EQ(FindInstallDirectory(), std::nullopt);
     EXPECT_EQ(FindDocumentsDirectory(), home / "Documents" / GameDocuments);
-    EXPECT_EQ(platform::Current().SystemDirectory(), std::nullopt);
-    EXPECT_FALSE(platform::Current().IsWine());
+    EXPECT_EQ(platform::Current()->SystemDirectory(), std::nullopt);
+    EXPECT_FALSE(platform::Current()->IsWine());
 }
 
 // The prefix's system32 holds the libraries with the names Wine gives them on disk.
@@ -373,7 +373,7 @@ protected:
     // The prefix that the program's start-up chooses.
     static std::optional<fs::path> Located() {
         ChooseGamePrefix(std::nullopt, {});
-        return platform::Current().WinePrefixFolder();
+        return platform::Current()->WinePrefixFolder();
     }
 
     // Creates the game's Proton prefix in `library` and returns it.

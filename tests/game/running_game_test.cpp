@@ -113,7 +113,7 @@ TEST(RunningGame, CountsOnlyTheCurrentUsersProcessesAndAsksThePlatformOnce) {
         FakePlatform fake;
         fake.processes = c.processes;
         ScopedFakePlatform scope(fake);
-        EXPECT_EQ(IsGameRunning(installDir), c.running) << c.name;
+        EXPECT_EQ(IsGameRunning(*platform::Current(), installDir), c.running) << c.name;
         EXPECT_EQ(fake.processQueries, 1) << c.name;
     }
 }

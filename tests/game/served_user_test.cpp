@@ -83,7 +83,7 @@ TEST_P(ServedUser, DocumentsFolderRegistryAndLogLineFollowTheRule) {
     EXPECT_EQ(FindDocumentsDirectory(), documents / "Electronic Arts" / "The Sims 4");
     EXPECT_EQ(PathText(ReadSteamFolder().value()),
               c.playersAnswers ? "D:\\Anna\\Steam" : "C:\\Admin\\Steam");
-    const std::optional<std::string> line = ServedUserLogLine();
+    const std::optional<std::string> line = ServedUserLogLine(*platform::Current());
     if (c.playersAnswers) {
         EXPECT_EQ(line,
                   "Using the documents folder of Anna, who started the installer; it runs "

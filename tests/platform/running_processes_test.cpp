@@ -57,7 +57,8 @@ TEST(RunningProcesses, AStandInWithTheGamesWindowsNameCountsUntilItEnds) {
         {folder + "TS4_x64.exe -dx11 -noborder", true},
         {folder + "TS4_DX9_x86.exe", false},
     };
-    ASSERT_FALSE(IsGameRunning(anyInstallation.path())) << "a game or stand-in runs already";
+    ASSERT_FALSE(IsGameRunning(*platform::Current(), anyInstallation.path()))
+        << "a game or stand-in runs already";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.firstElement);
         StandInProcess standIn(StandInProcess::SleepingAs(c.firstElement));
@@ -67,11 +68,11 @@ TEST(RunningProcesses, AStandInWithTheGamesWindowsNameCountsUntilItEnds) {
         ASSERT_NE(listed, nullptr);
         EXPECT_TRUE(listed->ownedByCurrentUser);
         EXPECT_FALSE(listed->imagePath) << "Linux knows no Windows image path";
-        EXPECT_EQ(IsGameRunning(anyInstallation.path()), c.game);
+        EXPECT_EQ(IsGameRunning(*platform::Current(), anyInstallation.path()), c.game);
 
         standIn.Stop();
         EXPECT_EQ(FindListed(Listed(), c.firstElement), nullptr);
-        EXPECT_FALSE(IsGameRunning(anyInstallation.path()));
+        EXPECT_FALSE(IsGameRunning(*platform::Current(), anyInstallation.path()));
     }
 }
 
@@ -94,7 +95,7 @@ TEST(RunningProcesses, AnotherUsersGameDoesNotCount) {
     ASSERT_TRUE(WaitFor([&] { return FindListed(Listed(), game) != nullptr; }, 10s));
     const std::vector<platform::RunningProcess> processes = Listed();
     EXPECT_FALSE(FindListed(processes, game)->ownedByCurrentUser);
-    EXPECT_FALSE(IsGameRunning(anyInstallation.path()));
+    EXPECT_FALSE(IsGameRunning(*platform::Current(), anyInstallation.path()));
 }
 
 TEST(RunningProcesses, ProcessesThatEndWhileTheListIsReadAreLeftOutQuietly) {
@@ -153,7 +154,8 @@ TEST(RunningProcesses, AWindowsProgramStartedWithWineIsFoundByTheNativeCheck) {
                                                "WINEDLLOVERRIDES=mscoree,mshtml="};
     StandInProcess game({wine, PathText(bin / "TS4_x64.exe"), "300"}, environment);
     // A fresh prefix is made first, which takes a while.
-    const bool found = WaitFor([&] { return IsGameRunning(root / "The Sims 4"); }, 240s);
+    const bool found =
+        WaitFor([&] { return IsGameRunning(*platform::Current(), root / "The Sims 4"); }, 240s);
     EXPECT_TRUE(found);
     for (const platform::RunningProcess& process : Listed()) {
         if (GameNamedBy(process.programText)) {
@@ -162,7 +164,7 @@ TEST(RunningProcesses, AWindowsProgramStartedWithWineIsFoundByTheNativeCheck) {
     }
     game.Stop();
     StandInProcess({"wineserver", "-k"}, environment).Wait();
-    EXPECT_FALSE(IsGameRunning(root / "The Sims 4"));
+    EXPECT_FALSE(IsGameRunning(*platform::Current(), root / "The Sims 4"));
 }
 
 }  // namespace

@@ -83,16 +83,23 @@ bool FakePlatform::CanCreateD3D11Device() const { return d3d11; }
 
 bool FakePlatform::IsWine() const { return underWine; }
 
+void FakePlatform::ThrowRefusal() const {
+    if (!refusal) return;
+    if (!refusingServer) throw platform::RegistryWriteError(*refusal);
+    throw platform::RegistryWriteError(*refusal, platform::RegistryWriteCause::ServerRunning,
+                                       *refusingServer);
+}
+
 void FakePlatform::SetUserStringValue(const std::string& key, const std::string& value,
-                                      const std::string& data) const {
-    if (refusal) throw platform::RegistryWriteError(*refusal);
+                                      const std::string& data) {
+    ThrowRefusal();
     userValueChanges.push_back({key, value, data});
     registryValues[{platform::RegistryHive::CurrentUser, platform::RegistryView::Own, key, value}] =
         RegistryTextFromUtf8(data);
 }
 
-bool FakePlatform::DeleteUserValue(const std::string& key, const std::string& value) const {
-    if (refusal) throw platform::RegistryWriteError(*refusal);
+bool FakePlatform::DeleteUserValue(const std::string& key, const std::string& value) {
+    ThrowRefusal();
     userValueChanges.push_back({key, value, std::nullopt});
     return registryValues.erase(
                {platform::RegistryHive::CurrentUser, platform::RegistryView::Own, key, value}) > 0;
@@ -106,7 +113,7 @@ std::vector<platform::RunningProcess> FakePlatform::RunningProcesses() const {
     return processes;
 }
 
-ScopedFakePlatform::ScopedFakePlatform(const FakePlatform& fake)
+ScopedFakePlatform::ScopedFakePlatform(FakePlatform& fake)
     : m_scope(std::make_unique<platform::ScopedPlatform>(fake)) {
     fake.ForgetKeptUserAnswers();
 }

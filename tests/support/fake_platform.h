@@ -29,7 +29,9 @@ public:
 
     // Changes under HKEY_CURRENT_USER, in order: the key, the value, and the text set (nullopt
     // for a deletion). With `refusal` set, both members throw RegistryWriteError with that
-    // message and change nothing, as a machine whose Wine server runs does.
+    // message and change nothing, as a machine whose Wine server runs does; with
+    // `refusingServer` set too, the refusal's cause is a running server, started by that
+    // launcher ("" when that cannot be told).
     struct UserValueChange {
         std::string key;
         std::string value;
@@ -37,6 +39,7 @@ public:
     };
     mutable std::vector<UserValueChange> userValueChanges;
     std::optional<std::string> refusal;
+    std::optional<std::string> refusingServer;
 
     // The Wine prefix folder that the machine answers (the Linux program's view); none.
     std::optional<std::filesystem::path> winePrefixFolder;
@@ -92,12 +95,15 @@ public:
                              const std::string& key, const std::string& value) const override;
     bool IsWine() const override;
     void SetUserStringValue(const std::string& key, const std::string& value,
-                            const std::string& data) const override;
-    bool DeleteUserValue(const std::string& key, const std::string& value) const override;
+                            const std::string& data) override;
+    bool DeleteUserValue(const std::string& key, const std::string& value) override;
     std::optional<std::filesystem::path> WinePrefixFolder() const override;
     std::vector<platform::RunningProcess> RunningProcesses() const override;
 
 private:
+    // Throws the RegistryWriteError of `refusal` when it is set.
+    void ThrowRefusal() const;
+
     // The bytes set for a value, whatever the buffer; nullopt when none is set.
     std::optional<std::string> StoredValue(platform::RegistryHive hive, platform::RegistryView view,
                                            const std::string& key, const std::string& value) const;
@@ -106,7 +112,7 @@ private:
 // Installs a fake platform for its lifetime, its kept documents folder emptied first.
 class ScopedFakePlatform {
 public:
-    explicit ScopedFakePlatform(const FakePlatform& fake);
+    explicit ScopedFakePlatform(FakePlatform& fake);
 
 private:
     std::unique_ptr<platform::ScopedPlatform> m_scope;

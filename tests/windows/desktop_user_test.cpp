@@ -39,7 +39,7 @@ TEST(WineDesktopUser, NothingChangesForTheOneUser) {
     ForgetServedUser();
     EXPECT_EQ(GetUserDocumentsDirectory(), *own);
     ForgetServedUser();
-    EXPECT_EQ(ServedUserLogLine(), std::nullopt);
+    EXPECT_EQ(ServedUserLogLine(*platform::Current()), std::nullopt);
 }
 
 // The user of another process of the session, read from its token, is the process's own user,

@@ -7,6 +7,7 @@
 
 #include "fake_platform.h"
 #include "game/load_order.h"
+#include "game/prefixes.h"
 #include "log_capture.h"
 
 namespace {
@@ -49,8 +50,10 @@ TEST(WineLoadOrder, TheProgramsOwnOverridesAreTheLaunchers) {
         FakePlatform fake;
         fake.underWine = true;
         const ScopedFakePlatform scope(fake);
-        const std::vector<std::string> lines =
-            LoggedLines([&](HtmlLog& log) { SetAndReportGameLoadOrder(0, log); });
+        const std::vector<std::string> lines = LoggedLines([&](HtmlLog& log) {
+            SetAndReportGameLoadOrder(*platform::Current(), GamePrefixOf(*platform::Current()),
+                                      "C:\\Games\\Die Sims 4", 0, log);
+        });
         ASSERT_FALSE(lines.empty());
         const auto last = LevelAndTextOf(lines.back());
         ASSERT_TRUE(last);

@@ -49,7 +49,7 @@ private:
 // Whether the check answers `running` for `installDir` within a few seconds.
 bool Becomes(const fs::path& installDir, bool running) {
     for (int tries = 0; tries < 100; ++tries) {
-        if (IsGameRunning(installDir) == running) return true;
+        if (IsGameRunning(*platform::Current(), installDir) == running) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
@@ -61,18 +61,21 @@ TEST(WineRunningGame, TheGameCountsByItsImagePathInItsOwnInstallationOnly) {
     const fs::path otherInstall = root / "Elsewhere";
     fs::create_directories(installDir);
     fs::create_directories(otherInstall);
-    ASSERT_FALSE(IsGameRunning(installDir)) << "a game runs already";
+    ASSERT_FALSE(IsGameRunning(*platform::Current(), installDir)) << "a game runs already";
     {
         RunningCopy elsewhere(otherInstall / "Game" / "Bin");
         ASSERT_TRUE(Becomes(otherInstall, true)) << "the snapshot does not show the stand-in";
-        EXPECT_FALSE(IsGameRunning(installDir)) << "the same name in another folder";
+        EXPECT_FALSE(IsGameRunning(*platform::Current(), installDir))
+            << "the same name in another folder";
     }
     {
         RunningCopy game(installDir / "Game" / "Bin");
         EXPECT_TRUE(Becomes(installDir, true));
-        EXPECT_TRUE(IsGameRunning(root / "THE SIMS 4")) << "the folder spelled in another case";
-        EXPECT_TRUE(IsGameRunning(fs::path(installDir.wstring() + L"\\"))) << "trailing separator";
-        EXPECT_FALSE(IsGameRunning(otherInstall));
+        EXPECT_TRUE(IsGameRunning(*platform::Current(), root / "THE SIMS 4"))
+            << "the folder spelled in another case";
+        EXPECT_TRUE(IsGameRunning(*platform::Current(), fs::path(installDir.wstring() + L"\\")))
+            << "trailing separator";
+        EXPECT_FALSE(IsGameRunning(*platform::Current(), otherInstall));
     }
     EXPECT_TRUE(Becomes(installDir, false)) << "after the game ended";
 }

@@ -3,7 +3,7 @@
 // bottle.yml.
 #include <gtest/gtest.h>
 
-#include "wine/launcher_overrides.h"
+#include "wine/launchers/launchers.h"
 
 namespace fs = std::filesystem;
 
@@ -65,7 +65,8 @@ TEST(LauncherOverridesTest, ProtonPassesDxvkUnlessTheOptionsSayOtherwise) {
          "PROTON_NO_D3D11"},
     };
     for (const auto& c : cases) {
-        const wine::LaunchEnvironment environment = wine::ProtonEnvironment(c.environment, steam);
+        const wine::LaunchEnvironment environment =
+            wine::ProtonEnvironment(c.environment, steam, "d3d11");
         EXPECT_EQ(D3d11Of(environment), c.d3d11) << c.reason;
         const wine::OverrideSetting* setting = wine::DecidingSetting(environment, "d3d11");
         if (setting) {
@@ -90,17 +91,46 @@ TEST(LauncherOverridesTest, LutrisGameOptionsOverTheRunnersDefaults) {
         {"wine:\n  dxvk: false\n", "wine:\n  overrides:\n    d3d11: native\n", "n"},
         {"wine:\n  dxvk: false\n  overrides:\n    dxgi: n\n", "wine:\n  overrides:\n    d3d11: b\n",
          "none"},  // the game's overrides replace the runner's
-        {"wine:\n  dxvk: false\nsystem:\n  env:\n    WINEDLLOVERRIDES: d3d11=n,b\n", "", "n"},
-        {"system:\n  env:\n    WINEDLLOVERRIDES: d3d11=b\n", "", "n"},  // Lutris' own win
+        // Lutris' own WINEDLLOVERRIDES replaces the one of the system options.
+        {"wine:\n  dxvk: false\nsystem:\n  env:\n    WINEDLLOVERRIDES: d3d11=n,b\n", "", "none"},
+        {"system:\n  env:\n    WINEDLLOVERRIDES: d3d11=b\n", "", "n"},
         {"game: {prefix: /p}\n", "wine: [broken\n", "n"},
+        // Values that Lutris does not know are dropped.
+        {"wine:\n  dxvk: false\n  overrides:\n    d3d11: N\n", "", "none"},
+        {"wine:\n  dxvk: false\n  overrides:\n    d3d11: Native\n", "", "none"},
+        {"wine:\n  overrides:\n    d3d11: N\n", "", "none"},  // DXVK's entry replaced, dropped
+        {"wine:\n  overrides:\n    d3d11: disabled\n", "", "disabled"},
+        {"wine:\n  dxvk: false\n  overrides:\n    d3d11: n, b\n", "", "n"},
     };
     for (const auto& c : cases) {
         const std::optional<wine::LaunchEnvironment> environment =
-            wine::LutrisEnvironment(c.game, c.runner);
+            wine::LutrisEnvironment(c.game, c.runner, "d3d11");
         ASSERT_TRUE(environment) << c.game;
         EXPECT_EQ(D3d11Of(*environment), c.d3d11) << c.game << "---" << c.runner;
     }
-    EXPECT_FALSE(wine::LutrisEnvironment("game: [broken\n", ""));
+    EXPECT_FALSE(wine::LutrisEnvironment("game: [broken\n", "", "d3d11"));
+}
+
+TEST(LauncherOverridesTest, LutrisWritesItsOverridesByValue) {
+    using Entries = std::vector<std::pair<std::string, std::string>>;
+    const struct {
+        Entries overrides;
+        bool dxvk;
+        const char* text;
+    } cases[] = {
+        {{}, true, "d3d11=n;winemenubuilder="},
+        {{}, false, "winemenubuilder="},
+        {{{"d3d11", "native,builtin"}, {"dxgi", "b"}, {"xinput1_3", "native"}},
+         false,
+         "d3d11=n,b;dxgi=b;xinput1_3=n;winemenubuilder="},
+        {{{"D3D11", "b"}}, true, "D3D11=b;d3d11=n;winemenubuilder="},
+        {{{"winemenubuilder", "n"}, {"d3d11", "N"}}, false, "winemenubuilder="},
+        {{{"d3d11", "d"}, {"dxgi", ""}}, false, "d3d11=d;dxgi,winemenubuilder="},
+        {{{"c", "n"}, {"a", "n"}, {"b", "b,n"}}, false, "b=b,n;a,c=n;winemenubuilder="},
+        {{{"d3d11", "b"}, {"d3d11", "n"}}, true, "d3d11=n;winemenubuilder="},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(wine::LutrisOverridesText(c.overrides, c.dxvk, "d3d11"), c.text) << c.text;
 }
 
 TEST(LauncherOverridesTest, HeroicGamesOfThePrefix) {
@@ -112,8 +142,9 @@ TEST(LauncherOverridesTest, HeroicGamesOfThePrefix) {
         std::string json;
         std::vector<std::string> d3d11;
     } cases[] = {
-        {game(""), {"n"}},
-        {game(", \"autoInstallDxvk\": true"), {"n"}},
+        // Heroic's DXVK is the prefix's global value: it passes nothing for d3d11.
+        {game(""), {"none"}},
+        {game(", \"autoInstallDxvk\": true"), {"none"}},
         {game(", \"autoInstallDxvk\": false"), {"none"}},
         {game(", \"autoInstallDxvk\": false, \"enviromentOptions\": [{\"key\": "
               "\"WINEDLLOVERRIDES\", \"value\": \"d3d11=n,b\"}]"),
@@ -130,7 +161,7 @@ TEST(LauncherOverridesTest, HeroicGamesOfThePrefix) {
     };
     for (const auto& c : cases) {
         std::vector<std::string> found;
-        for (const auto& environment : wine::HeroicEnvironments(c.json, prefix, "/home/p"))
+        for (const auto& environment : wine::HeroicEnvironments(c.json, prefix, "/home/p", "d3d11"))
             found.push_back(D3d11Of(environment));
         EXPECT_EQ(found, c.d3d11) << c.json;
     }
@@ -141,7 +172,11 @@ TEST(LauncherOverridesTest, BottlesBottleFile) {
         const char* yaml;
         const char* d3d11;
     } cases[] = {
-        {"Parameters:\n  dxvk: true\n", "n"},
+        // Bottles' DXVK is the prefix's global value: it passes nothing for d3d11.
+        {"Parameters:\n  dxvk: true\n", "none"},
+        {"Parameters:\n  dxvk: true\nEnvironment_Variables:\n  WINEDLLOVERRIDES: d3d11=b\n", "b"},
+        {"Environment_Variables:\n  WINEDLLOVERRIDES: d3d11=b\nDLL_Overrides:\n  d3d11: n,b\n",
+         "n"},
         {"Parameters:\n  dxvk: false\n", "none"},
         {"Name: Games\n", "none"},
         {"Parameters:\n  dxvk: true\nDLL_Overrides:\n  d3d11: builtin\n", "b"},
@@ -149,12 +184,13 @@ TEST(LauncherOverridesTest, BottlesBottleFile) {
         {"Parameters:\n  dxvk: false\nDLL_Overrides:\n  d3d11: ''\n", "disabled"},
     };
     for (const auto& c : cases) {
-        const std::optional<wine::LaunchEnvironment> environment = wine::BottlesEnvironment(c.yaml);
+        const std::optional<wine::LaunchEnvironment> environment =
+            wine::BottlesEnvironment(c.yaml, "d3d11");
         ASSERT_TRUE(environment) << c.yaml;
         EXPECT_EQ(D3d11Of(*environment), c.d3d11) << c.yaml;
     }
-    EXPECT_FALSE(wine::BottlesEnvironment("[1, 2]"));
-    EXPECT_FALSE(wine::BottlesEnvironment("Parameters: {dxvk: [\n"));
+    EXPECT_FALSE(wine::BottlesEnvironment("[1, 2]", "d3d11"));
+    EXPECT_FALSE(wine::BottlesEnvironment("Parameters: {dxvk: [\n", "d3d11"));
 }
 
 }  // namespace

@@ -7,9 +7,9 @@
 namespace {
 
 const std::vector<wine::PrefixCandidate> Holding = {
-    {"Steam", "/home/anna/.local/share/Steam/steamapps/compatdata/1222670/pfx"},
-    {"Lutris", "/home/anna/Games/ea-app"},
-    {"Bottles", "/home/anna/.local/share/bottles/bottles/Sims"},
+    {wine::Launcher::Steam, "/home/anna/.local/share/Steam/steamapps/compatdata/1222670/pfx"},
+    {wine::Launcher::Lutris, "/home/anna/Games/ea-app"},
+    {wine::Launcher::Bottles, "/home/anna/.local/share/bottles/bottles/Sims"},
 };
 
 std::vector<std::string> Rows(const PrefixQuestionText& question) {

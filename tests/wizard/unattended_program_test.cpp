@@ -220,7 +220,7 @@ TEST(UnattendedProgram, InstallsUninstallsAndSaysWhatHappened) {
     const std::string NotSettingOverride =
         "Not setting the DLL override \"d3d11\"=\"native,builtin\" under "
         "HKEY_CURRENT_USER\\Software\\Wine\\AppDefaults\\TS4_x64.exe\\DllOverrides in the "
-        "Wine prefix of Wine: " +
+        "Wine prefix " +
         PathText(game.prefix()) + " (--no-dll-override).";
     const Expected steps[] = {
         {Step::SimulatedInstall,
@@ -501,11 +501,13 @@ TEST(UnattendedProgram, InstallsIntoTheProtonPrefixsOwnDocumentsWhateverNamesIt)
             EXPECT_EQ(run.err, "");
             EXPECT_TRUE(Contains(run.out, "Sims 4 Documents Dir: " + PathText(made.docs)))
                 << run.out;
-            // The last line, the verdict on the game's d3d11.dll, names the prefix's launcher.
+            // The last line, the verdict on the game's d3d11.dll, and the line about the
+            // value before it name the prefix's launcher.
             const std::string out = run.out;
             const std::size_t lastLine = out.rfind('\n', out.size() - 2) + 1;
+            const std::size_t lineBefore = out.rfind('\n', lastLine - 2) + 1;
             EXPECT_TRUE(Contains(out.substr(lastLine), "load the mod's d3d11.dll: ")) << out;
-            EXPECT_TRUE(Contains(out.substr(lastLine), layout.launcher)) << out;
+            EXPECT_TRUE(Contains(out.substr(lineBefore), layout.launcher)) << out;
             EXPECT_TRUE(fs::exists(made.game / Layout().GameBinFolder / "d3d11.dll"));
             EXPECT_TRUE(fs::exists(made.docs / "Mods/KWOB Mod/kwob.package"));
             EXPECT_TRUE(fs::exists(made.docs / "KWOB/Settings.ini"));

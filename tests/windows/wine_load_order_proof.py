@@ -1,0 +1,356 @@
+#!/usr/bin/env python3
+"""The installer's verdict on the game's d3d11.dll against Wine's own loader, row by row.
+
+Each row is a prefix's registry values, the launcher's files and the WINEDLLOVERRIDES that
+this launcher starts the game with (as its own source builds it). The native program (with
+--prefix) and the Windows program (under Wine, started with the launcher's environment) install
+into a real prefix; then a stand-in TS4_x64.exe that imports d3d11.dll is started in Game\\Bin
+with that environment and says which d3d11.dll Wine gave it. The verdict must match it.
+
+Usage: wine_load_order_proof.py WINE_RUN WINDOWS_PROGRAM NATIVE_PROGRAM FIXTURE_DIR [-v]
+Needs Wine and an X display (scripts/test-windows)."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+WINE_RUN = WINDOWS_PROGRAM = NATIVE_PROGRAM = FIXTURE_DIR = None
+WAIT_SECONDS = 120
+GAME_DIR = "C:\\Games\\The Sims 4"
+GAME_DLL_PATH = GAME_DIR + "\\Game\\Bin\\d3d11"  # the first name that Wine's loader tries
+APP_KEY = "HKEY_CURRENT_USER\\Software\\Wine\\AppDefaults\\TS4_x64.exe\\DllOverrides"
+GLOBAL_KEY = "HKEY_CURRENT_USER\\Software\\Wine\\DllOverrides"
+
+# What each launcher passes besides d3d11, so that the rows start the game as it does. The
+# prefix holds no DXVK: of DXVK's entries only d3d11's is passed, since a native dxgi or
+# d3d9 that is not there would keep Wine's own d3d11 from loading at all.
+# Proton 9.0-203 (proton_9.0, 1a73b04e; 8.0-103 the same): its own overrides after the
+# player's, DXVK's with them.
+PROTON_OWN = "steam.exe=b;dotnetfx35.exe=b;dotnetfx35setup.exe=b;beclient.dll=b,n;" \
+             "beclient_x64.dll=b,n"
+PROTON_DXVK = PROTON_OWN + ";d3d11=n"
+# Lutris 0.5.22 (159d7a21e): its own WINEDLLOVERRIDES, built from its override buckets.
+LUTRIS_DXVK = "d3d11=n;winemenubuilder="
+LUTRIS_PLAIN = "winemenubuilder="
+# Bottles 51.21 (eb479197) to 66.7 (826e3936): the bottle's variable, then its DLL_Overrides,
+# then its own.
+BOTTLES_OWN = "winemenubuilder=''"
+# Heroic 2.22.1 (37a9bef67) with Wine: the player's variable, then its own.
+HEROIC_OWN = "winemenubuilder.exe=d"
+
+STEAM_PREFIX = ".local/share/Steam/steamapps/compatdata/1222670/pfx"
+LUTRIS_PREFIX = "Games/the-sims-4"
+HEROIC_PREFIX = "Games/Heroic/Prefixes/default/Sims"
+BOTTLES_PREFIX = ".local/share/bottles/bottles/Games"
+PLAIN_PREFIX = ".wine"
+
+
+def row(name, place, loads, launcher_files=None, app=None, glob=None, env=None,
+        windows=True):
+    """One row: `place` is where the prefix lies under the home, `launcher_files` maps paths
+    under the home to their text ("{prefix}" stands for the prefix), `app` and `glob` the
+    per-program and global values by name, `env` the WINEDLLOVERRIDES that the game starts
+    with (None: unset), `loads` what Wine does: True (the mod), False (Wine's own), None (no
+    d3d11 at all). `windows` is False where the Windows program's own test load of the mod's
+    DLL follows a load order that keeps it out, so that it stops before its verdict."""
+    return dict(name=name, place=place, loads=loads, files=launcher_files or {}, app=app or {},
+                glob=glob or {}, env=env, windows=windows)
+
+
+def steam_options(options):
+    return {".local/share/Steam/userdata/1234/config/localconfig.vdf":
+            '"UserLocalConfigStore" { "Software" { "Valve" { "Steam" { "apps" { "1222670" { '
+            '"LaunchOptions" "%s" } } } } } }' % options.replace('"', '\\"')}
+
+
+def lutris_game(text=""):
+    return {".local/share/lutris/games/the-sims-4.yml": "game:\n  prefix: {prefix}\n" + text}
+
+
+def heroic_game(text=""):
+    return {".config/heroic/GamesConfig/Sims.json":
+            '{"Sims": {"winePrefix": "{prefix}", "wineVersion": {"type": "wine", "bin": '
+            '"/usr/bin/wine", "name": "Wine"}%s}}' % text}
+
+
+def bottle(text):
+    return {BOTTLES_PREFIX + "/bottle.yml": text}
+
+
+ROWS = [
+    # A prefix that no launcher keeps: the registry alone.
+    row("plain", PLAIN_PREFIX, True),
+    row("plain, global builtin", PLAIN_PREFIX, True, glob={"d3d11": "builtin"}),
+    row("plain, global disabled", PLAIN_PREFIX, True, glob={"d3d11": ""}, windows=False),
+    row("plain, global *d3d11 builtin", PLAIN_PREFIX, False, glob={"*d3d11": "builtin"}),
+    row("plain, global *d3d11 native", PLAIN_PREFIX, True, glob={"*d3d11": "n"}),
+    row("plain, per-program *d3d11 builtin", PLAIN_PREFIX, False, app={"*d3d11": "b"}),
+    row("plain, global path builtin", PLAIN_PREFIX, False, glob={GAME_DLL_PATH: "b"}),
+    row("plain, per-program path native over global *d3d11", PLAIN_PREFIX, True,
+        app={GAME_DLL_PATH: "native"}, glob={"*d3d11": "b"}),
+    row("plain, global path over per-program *d3d11", PLAIN_PREFIX, False,
+        app={"*d3d11": "n"}, glob={GAME_DLL_PATH: "b"}),
+    row("plain, the player's per-program builtin", PLAIN_PREFIX, False, app={"d3d11": "b"}),
+    row("plain, the player's per-program N", PLAIN_PREFIX, True, app={"d3d11": "N"}),
+    row("plain, per-program disabled", PLAIN_PREFIX, None, app={"d3d11": "d"}),
+    # Started from the player's shell, whose WINEDLLOVERRIDES the native program has too.
+    row("plain, the shell's builtin", PLAIN_PREFIX, False, env="d3d11=b"),
+    row("plain, the shell's *d3d11 builtin", PLAIN_PREFIX, False, env="*d3d11=b"),
+    row("plain, the shell's n,b over global *d3d11", PLAIN_PREFIX, False, env="d3d11=n,b",
+        glob={"*d3d11": "b"}),
+    row("plain, the shell's n,b", PLAIN_PREFIX, True, env="dxgi=b;d3d11=n,b"),
+    # Steam with Proton: the launch options of the game.
+    row("Steam, DXVK", STEAM_PREFIX, True, steam_options(""), env=PROTON_DXVK),
+    row("Steam, DXVK, global *d3d11 builtin", STEAM_PREFIX, False, steam_options(""),
+        glob={"*d3d11": "builtin"}, env=PROTON_DXVK),
+    row("Steam, DXVK, global path builtin", STEAM_PREFIX, False, steam_options(""),
+        glob={GAME_DLL_PATH: "builtin"}, env=PROTON_DXVK),
+    row("Steam, PROTON_USE_WINED3D", STEAM_PREFIX, True,
+        steam_options("PROTON_USE_WINED3D=1 %command%"), env=PROTON_OWN),
+    row("Steam, PROTON_NO_D3D11", STEAM_PREFIX, None,
+        steam_options("PROTON_NO_D3D11=1 %command%"), env=PROTON_DXVK + ";d3d11=",
+        windows=False),
+    row("Steam, the player's builtin before DXVK", STEAM_PREFIX, True,
+        steam_options('WINEDLLOVERRIDES="d3d11=b" %command%'), env="d3d11=b;" + PROTON_DXVK),
+    row("Steam, the player's builtin with WineD3D", STEAM_PREFIX, False,
+        steam_options('WINEDLLOVERRIDES="d3d11=b" PROTON_USE_WINED3D=1 %command%'),
+        env="d3d11=b;" + PROTON_OWN),
+    # Lutris: its own WINEDLLOVERRIDES replaces the one of the game's system options.
+    row("Lutris, DXVK", LUTRIS_PREFIX, True, lutris_game(), env=LUTRIS_DXVK),
+    row("Lutris, no DXVK", LUTRIS_PREFIX, True, lutris_game("wine:\n  dxvk: false\n"),
+        env=LUTRIS_PLAIN),
+    row("Lutris, no DXVK, override builtin", LUTRIS_PREFIX, False,
+        lutris_game("wine:\n  dxvk: false\n  overrides:\n    d3d11: builtin\n"),
+        env="d3d11=b;" + LUTRIS_PLAIN),
+    row("Lutris, no DXVK, override N dropped", LUTRIS_PREFIX, True,
+        lutris_game("wine:\n  dxvk: false\n  overrides:\n    d3d11: N\n"), env=LUTRIS_PLAIN),
+    row("Lutris, no DXVK, system env replaced", LUTRIS_PREFIX, True,
+        lutris_game("wine:\n  dxvk: false\nsystem:\n  env:\n    WINEDLLOVERRIDES: d3d11=b\n"),
+        env=LUTRIS_PLAIN),
+    row("Lutris, DXVK, override n,b", LUTRIS_PREFIX, True,
+        lutris_game("wine:\n  overrides:\n    d3d11: native,builtin\n"),
+        env="d3d11=n,b;winemenubuilder="),
+    # Bottles: DXVK is the prefix's global value; the bottle's variable and DLL_Overrides go
+    # into the environment.
+    row("Bottles, DXVK", BOTTLES_PREFIX, True, bottle("Parameters:\n  dxvk: true\n"),
+        glob={"d3d11": "native,builtin"}, env=BOTTLES_OWN),
+    row("Bottles, DXVK, variable builtin", BOTTLES_PREFIX, False,
+        bottle("Parameters:\n  dxvk: true\nEnvironment_Variables:\n"
+               "  WINEDLLOVERRIDES: d3d11=b\n"),
+        glob={"d3d11": "native,builtin"}, env="d3d11=b;" + BOTTLES_OWN),
+    row("Bottles, no DXVK", BOTTLES_PREFIX, True, bottle("Parameters:\n  dxvk: false\n"),
+        env=BOTTLES_OWN),
+    row("Bottles, DLL override builtin", BOTTLES_PREFIX, False,
+        bottle("Parameters:\n  dxvk: false\nDLL_Overrides:\n  d3d11: builtin\n"),
+        env="d3d11=builtin;" + BOTTLES_OWN),
+    row("Bottles, variable builtin, DLL override n,b", BOTTLES_PREFIX, True,
+        bottle("Parameters:\n  dxvk: false\nEnvironment_Variables:\n"
+               "  WINEDLLOVERRIDES: d3d11=b\nDLL_Overrides:\n  d3d11: n,b\n"),
+        env="d3d11=b;d3d11=n,b;" + BOTTLES_OWN),
+    # Heroic with Wine: its DXVK is the prefix's global value, the player's variable before
+    # its own.
+    row("Heroic, DXVK", HEROIC_PREFIX, True, heroic_game(', "autoInstallDxvk": true'),
+        glob={"d3d11": "native,builtin"}, env=HEROIC_OWN),
+    row("Heroic, DXVK, variable builtin", HEROIC_PREFIX, False,
+        heroic_game(', "autoInstallDxvk": true, "enviromentOptions": [{"key": '
+                    '"WINEDLLOVERRIDES", "value": "d3d11=b"}]'),
+        glob={"d3d11": "native,builtin"}, env="d3d11=b;" + HEROIC_OWN),
+    row("Heroic, no DXVK", HEROIC_PREFIX, True, heroic_game(', "autoInstallDxvk": false'),
+        env=HEROIC_OWN),
+]
+
+
+def reg_text(text):
+    return text.replace("\\", "\\\\").replace('"', '\\"')
+
+
+class Machine:
+    """A real prefix of its own, its server ending at once after its last program, moved to
+    where each row's launcher keeps it."""
+
+    def __init__(self, work):
+        self.work = work
+        self.home = os.path.join(work, "home")
+        os.makedirs(self.home)
+        self.prefix = os.path.join(work, "prefix")
+        self.user = os.environ.get("USER", "root")
+        self.wine(["wineboot", "-i"], check=False)
+        self.wait()
+        self.pristine = os.path.join(work, "user.reg")
+        shutil.copy(self.path("user.reg"), self.pristine)
+        self.package = os.path.join(work, "package")
+        os.makedirs(os.path.join(self.package, "KWOB"))
+        os.makedirs(os.path.join(self.package, "KWOB Mod"))
+        shutil.copy(os.path.join(FIXTURE_DIR, "d3d11_mod.dll"),
+                    os.path.join(self.package, "d3d11.dll"))
+        self.write(os.path.join(self.package, "KWOB", "Settings.ini"), "settings")
+        self.write(os.path.join(self.package, "KWOB Mod", "kwob.package"), "mod")
+        shutil.copy(WINDOWS_PROGRAM, os.path.join(self.package, "KWOBInstaller.exe"))
+
+    @staticmethod
+    def write(path, text):
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+
+    def path(self, *parts):
+        return os.path.join(self.prefix, *parts)
+
+    def game_bin(self):
+        return self.path("drive_c", "Games", "The Sims 4", "Game", "Bin")
+
+    def docs(self):
+        return self.path("drive_c", "users", self.user, "Documents", "Electronic Arts",
+                         "The Sims 4")
+
+    def environment(self, overrides):
+        env = dict(os.environ, WINEPREFIX=self.prefix, WINEDEBUG="-all", HOME=self.home)
+        env.pop("WINEDLLOVERRIDES", None)
+        if overrides is not None:
+            env["WINEDLLOVERRIDES"] = overrides
+        return env
+
+    def wine(self, arguments, overrides="mscoree,mshtml=", cwd=None, check=True):
+        done = subprocess.run([WINE_RUN, *arguments], env=self.environment(overrides),
+                              cwd=cwd or self.work, capture_output=True, timeout=WAIT_SECONDS)
+        if check and done.returncode != 0:
+            raise AssertionError("wine %s: %s" % (arguments, done.stderr.decode()))
+        return done
+
+    def wait(self):
+        subprocess.run(["wineserver", "-w"], env=self.environment(None), timeout=WAIT_SECONDS)
+
+    def start_server(self):
+        # No persistence: the server ends with its last program and saves the registry.
+        subprocess.run(["wineserver", "-p0"], env=self.environment(None), timeout=WAIT_SECONDS,
+                       check=True)
+
+    def lay_out(self, r):
+        """The prefix at the row's place with the row's values and launcher files, the game
+        in it with nothing installed."""
+        self.wait()
+        place = os.path.join(self.home, r["place"])
+        if place != self.prefix:
+            os.makedirs(os.path.dirname(place), exist_ok=True)
+            os.rename(self.prefix, place)
+            self.prefix = place
+        for folder in (".local/share/Steam/userdata", ".local/share/lutris",
+                       ".config/heroic"):
+            shutil.rmtree(os.path.join(self.home, folder), ignore_errors=True)
+        for name in ("bottle.yml",):
+            if os.path.exists(self.path(name)):
+                os.remove(self.path(name))
+        for relative, text in r["files"].items():
+            self.write(os.path.join(self.home, relative), text.replace("{prefix}", self.prefix))
+        shutil.copy(self.pristine, self.path("user.reg"))
+        shutil.rmtree(self.path("drive_c", "Games"), ignore_errors=True)
+        shutil.rmtree(os.path.dirname(self.docs()), ignore_errors=True)
+        os.makedirs(self.game_bin())
+        shutil.copy(os.path.join(FIXTURE_DIR, "d3d11_game.exe"),
+                    os.path.join(self.game_bin(), "TS4_x64.exe"))
+        self.write(os.path.join(self.docs(), "Options.ini"), "[options]\r\nforcedx9 = 1\r\n")
+        os.makedirs(os.path.join(self.docs(), "Mods"))
+        lines = ["REGEDIT4", ""]
+        for key, values in ((APP_KEY, r["app"]), (GLOBAL_KEY, r["glob"])):
+            if values:
+                lines += ["[%s]" % key] + ['"%s"="%s"' % (reg_text(name), reg_text(value))
+                                           for name, value in values.items()] + [""]
+        if len(lines) > 2:
+            self.write(os.path.join(self.work, "row.reg"), "\r\n".join(lines))
+            self.start_server()
+            self.wine(["regedit", "/S", "Z:" + os.path.join(self.work, "row.reg")
+                       .replace("/", "\\")])
+            self.wait()
+
+    def install_natively(self, r):
+        # A plain prefix's game starts from the player's own environment, which the native
+        # program runs in too; a launcher's environment is the launcher's alone.
+        env = self.environment(r["env"] if r["place"] == PLAIN_PREFIX else None)
+        env.pop("WINEPREFIX")
+        done = subprocess.run(
+            [NATIVE_PROGRAM, "--unattended", "--mode", "install", "--prefix", self.prefix,
+             "--install-dir", os.path.dirname(os.path.dirname(self.game_bin())),
+             "--docs-dir", self.docs(), "--package", self.package],
+            env=env, cwd=self.work, capture_output=True, timeout=WAIT_SECONDS)
+        return done.returncode, done.stdout.decode("utf-8").splitlines()
+
+    def install_under_wine(self, r):
+        self.start_server()
+        done = self.wine([os.path.join(self.package, "KWOBInstaller.exe"), "--unattended",
+                          "--mode", "install", "--install-dir", GAME_DIR, "--docs-dir",
+                          "C:\\users\\%s\\Documents\\Electronic Arts\\The Sims 4" % self.user],
+                         overrides=r["env"], cwd=self.package, check=False)
+        self.wait()
+        return done.returncode, done.stdout.decode("utf-8").splitlines()
+
+    def start_game(self, r):
+        """Which d3d11.dll Wine gave the stand-in game: True (the mod's), False (its own),
+        None (none: the game did not start)."""
+        self.start_server()
+        done = self.wine([GAME_DIR + "\\Game\\Bin\\TS4_x64.exe"], overrides=r["env"],
+                         cwd=self.game_bin(), check=False)
+        self.wait()
+        said = done.stdout.decode().strip()
+        if said not in ("mod", "wine"):
+            return None
+        return said == "mod"
+
+
+def verdict_of(lines):
+    """True, False or None (it cannot be told) from the log's last line."""
+    last = lines[-1] if lines else ""
+    if last.startswith("The game will load the mod's d3d11.dll:"):
+        return True
+    if "The game will not load the mod's d3d11.dll:" in last:
+        return False
+    if "It cannot be told whether the game will load the mod's d3d11.dll:" in last:
+        return "unknown"
+    return "no verdict: " + last
+
+
+class WineLoadOrderProof(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.temp = tempfile.mkdtemp(prefix="kwob-proof-")
+        cls.machine = Machine(cls.temp)
+
+    @classmethod
+    def tearDownClass(cls):
+        subprocess.run(["wineserver", "-k"], env=cls.machine.environment(None))
+        shutil.rmtree(cls.temp, ignore_errors=True)
+
+    def check(self, program, install):
+        table = []
+        for r in ROWS:
+            if program == "Windows" and not r["windows"]:
+                continue
+            with self.subTest(program=program, row=r["name"]):
+                self.machine.lay_out(r)
+                status, lines = install(r)
+                self.assertEqual(status, 0, lines)
+                verdict = verdict_of(lines)
+                loaded = self.start_game(r)
+                table.append("%-8s %-52s verdict %-7s Wine %s" % (program, r["name"], verdict,
+                                                                  loaded))
+                # A disabled d3d11 is "will not load": the game itself does not start.
+                self.assertEqual(loaded, r["loads"], "Wine itself: " + r["name"])
+                self.assertEqual(verdict, bool(r["loads"]), lines[-2:])
+        print("\n" + "\n".join(table), file=sys.stderr)
+
+    def start_game(self, r):
+        return self.machine.start_game(r)
+
+    def test_the_native_programs_verdict_is_what_wine_loads(self):
+        self.check("native", self.machine.install_natively)
+
+    def test_the_windows_programs_verdict_is_what_wine_loads(self):
+        self.check("Windows", self.machine.install_under_wine)
+
+
+if __name__ == "__main__":
+    WINE_RUN, WINDOWS_PROGRAM, NATIVE_PROGRAM, FIXTURE_DIR = (
+        os.path.abspath(a) for a in sys.argv[1:5])
+    unittest.main(argv=[sys.argv[0], *sys.argv[5:]])
