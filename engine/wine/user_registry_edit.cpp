@@ -233,7 +233,8 @@ std::shared_ptr<const RegistryIndex> ReadForEdit(const fs::path& file, bool miss
     return index;
 }
 
-void Rewrite(const fs::path& file, const std::string& text) {
+void Rewrite(const fs::path& file, const std::string& text, EditPause* pause) {
+    if (pause) pause->BeforeRewrite();
     std::error_code error;
     platform::ReplaceFileContents(file, text, error);
     if (error)
@@ -302,7 +303,8 @@ bool WineServerServes(const fs::path& prefix) {
 }
 
 void SetUserRegistryString(const fs::path& prefix, const std::string& key, const std::string& value,
-                           const std::string& data, const std::optional<StampedIndex>& known) {
+                           const std::string& data, const std::optional<StampedIndex>& known,
+                           EditPause* pause) {
     WithoutServer(prefix, [&] {
         const fs::path file = prefix / UserRegistryFileName;
         const std::shared_ptr<const RegistryIndex> index = ReadForEdit(file, false, known);
@@ -313,19 +315,20 @@ void SetUserRegistryString(const fs::path& prefix, const std::string& key, const
             throw platform::RegistryWriteError("The registry value " + Quoted(value) +
                                                " cannot be written: its text is not UTF-8.");
         }
-        if (text) Rewrite(file, *text);
+        if (text) Rewrite(file, *text, pause);
     });
 }
 
 bool DeleteUserRegistryValue(const fs::path& prefix, const std::string& key,
-                             const std::string& value, const std::optional<StampedIndex>& known) {
+                             const std::string& value, const std::optional<StampedIndex>& known,
+                             EditPause* pause) {
     return WithoutServer(prefix, [&] {
         const fs::path file = prefix / UserRegistryFileName;
         const std::shared_ptr<const RegistryIndex> index = ReadForEdit(file, true, known);
         if (!index) return false;
         const std::optional<std::string> text = TextWithoutValue(*index, key, value);
         if (!text) return false;
-        Rewrite(file, *text);
+        Rewrite(file, *text, pause);
         return true;
     });
 }
