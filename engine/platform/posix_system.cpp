@@ -85,6 +85,11 @@ bool IsDirectory(const fs::path& path) {
 
 std::uint32_t UserId() { return static_cast<std::uint32_t>(getuid()); }
 
+std::string UserNameOf(std::uint32_t id) {
+    const passwd* account = getpwuid(static_cast<uid_t>(id));
+    return account && account->pw_name ? account->pw_name : "";
+}
+
 std::optional<FileIdentity> IdentityOf(const fs::path& path) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) return std::nullopt;

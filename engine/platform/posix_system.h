@@ -24,6 +24,10 @@ bool IsDirectory(const std::filesystem::path& path);
 // The numeric id of the user the program runs as. Never throws.
 std::uint32_t UserId();
 
+// The name of the user with the numeric id `id` in the user database; "" when it has none.
+// Never throws beyond std::bad_alloc.
+std::string UserNameOf(std::uint32_t id);
+
 // The device and inode numbers of the file or folder at `path`, following links, and the ids
 // of its owner and group.
 struct FileIdentity {
