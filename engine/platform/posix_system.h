@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace platform {
 
@@ -91,11 +93,12 @@ private:
 // locked. Never throws.
 LockOutcome LockFirstByte(const std::filesystem::path& path, bool create, FileLock& lock);
 
-// Replaces the regular file at `path` with `bytes` as a whole: written to a new file in the
-// same folder, flushed to the device, given the old file's permissions, owner and group and renamed
-// over the old one, so that a failure at any point leaves the old file as it was. Reports a failure
-// in `error` with the system's code; never throws beyond std::bad_alloc.
-void ReplaceFileContents(const std::filesystem::path& path, const std::string& bytes,
-                         std::error_code& error);
+// Replaces the regular file at `path` with the bytes of `pieces`, one after the other, as a
+// whole: written to a new file in the same folder, flushed to the device, given the old file's
+// permissions, owner and group and renamed over the old one, so that a failure at any point leaves
+// the old file as it was. Reports a failure in `error` with the system's code; never throws beyond
+// std::bad_alloc.
+void ReplaceFileContents(const std::filesystem::path& path,
+                         const std::vector<std::string_view>& pieces, std::error_code& error);
 
 }  // namespace platform
