@@ -10,6 +10,7 @@
 #include "library_checks.h"
 #include "platform/platform.h"
 #include "text/path_text.h"
+#include "game/prefix_owner.h"
 #include "game/served_user.h"
 #include "game/test_load_order.h"
 #include "text/unicode.h"
@@ -97,6 +98,13 @@ bool RemoveModDll(const fs::path& installDir, const fs::path& docsDir, InstallFl
     return owner == DllOwner::Mod && GiveBackPlayersDll(dll, flags, log);
 }
 
+// Stops before the first change where root would leave its own files in another user's Wine
+// prefix.
+void RefuseAnotherUsersPrefix() {
+    if (const std::optional<std::string> refusal = AnotherUsersPrefixRefusal())
+        throw InstallError(*refusal);
+}
+
 // When the documents folder is another user's than the process's, says whose: the first line
 // of a run, so that a player whose installer an administrator elevated sees which profile it
 // changes.
@@ -111,6 +119,7 @@ void RunInstallSteps(const fs::path& installDir, const fs::path& docsDir,
     log.Info("Using KWOB Install Library, built on " + std::string(BuildDate));
     CheckDirectories(installDir, docsDir, validity, log);
     CheckLibrariesAndModDll(installDir, log);
+    RefuseAnotherUsersPrefix();
     log.Info("Backing up Settings.ini file if it exists...");
     BackupFile(modDocsFolder / "Settings.ini", flags, log);
     InstallDll(installDir, docsDir, flags, log);
@@ -156,6 +165,7 @@ void UninstallMod(const fs::path& installDir, const fs::path& docsDir, InstallFl
     const std::shared_ptr<platform::Platform> machine = platform::Current();
     LogServedUser(*machine, log);
     log.Info("Uninstalling KWOB...");
+    RefuseAnotherUsersPrefix();
     const bool anotherDllStays = RemoveModDll(installDir, docsDir, flags, log);
     DeletePath(docsDir / Layout().ModsFolderName / Layout().ModFolderName, flags, log);
     DeletePath(docsDir / Layout().ModDocumentsFolderName, flags, log);

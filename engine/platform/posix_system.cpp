@@ -85,6 +85,11 @@ bool IsDirectory(const fs::path& path) {
 
 std::uint32_t UserId() { return static_cast<std::uint32_t>(getuid()); }
 
+std::string UserNameOf(std::uint32_t id) {
+    const passwd* account = getpwuid(static_cast<uid_t>(id));
+    return account && account->pw_name ? account->pw_name : "";
+}
+
 std::optional<FileIdentity> IdentityOf(const fs::path& path) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) return std::nullopt;
@@ -155,7 +160,8 @@ LockOutcome LockFirstByte(const fs::path& path, bool create, FileLock& lock) {
     return LockOutcome::Taken;
 }
 
-void ReplaceFileContents(const fs::path& path, const std::string& bytes, std::error_code& error) {
+void ReplaceFileContents(const fs::path& path, const std::vector<std::string_view>& pieces,
+                         std::error_code& error) {
     struct stat old {};
     if (::stat(path.c_str(), &old) != 0) {
         error = LastError();
@@ -165,7 +171,9 @@ void ReplaceFileContents(const fs::path& path, const std::string& bytes, std::er
     OsFile file = CreateReplacement(path, old, tempPath, error);
     if (error) return;
     std::error_code closing;
-    file.WriteAll(bytes.data(), bytes.size(), error);
+    for (std::string_view piece : pieces) {
+        if (!error) file.WriteAll(piece.data(), piece.size(), error);
+    }
     if (!error) file.Flush(error);
     file.Close(closing);
     if (!error) error = closing;

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace platform {
 
@@ -23,6 +25,10 @@ bool IsDirectory(const std::filesystem::path& path);
 
 // The numeric id of the user the program runs as. Never throws.
 std::uint32_t UserId();
+
+// The name of the user with the numeric id `id` in the user database; "" when it has none.
+// Never throws beyond std::bad_alloc.
+std::string UserNameOf(std::uint32_t id);
 
 // The device and inode numbers of the file or folder at `path`, following links, and the ids
 // of its owner and group.
@@ -87,11 +93,12 @@ private:
 // locked. Never throws.
 LockOutcome LockFirstByte(const std::filesystem::path& path, bool create, FileLock& lock);
 
-// Replaces the regular file at `path` with `bytes` as a whole: written to a new file in the
-// same folder, flushed to the device, given the old file's permissions, owner and group and renamed
-// over the old one, so that a failure at any point leaves the old file as it was. Reports a failure
-// in `error` with the system's code; never throws beyond std::bad_alloc.
-void ReplaceFileContents(const std::filesystem::path& path, const std::string& bytes,
-                         std::error_code& error);
+// Replaces the regular file at `path` with the bytes of `pieces`, one after the other, as a
+// whole: written to a new file in the same folder, flushed to the device, given the old file's
+// permissions, owner and group and renamed over the old one, so that a failure at any point leaves
+// the old file as it was. Reports a failure in `error` with the system's code; never throws beyond
+// std::bad_alloc.
+void ReplaceFileContents(const std::filesystem::path& path,
+                         const std::vector<std::string_view>& pieces, std::error_code& error);
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <ctime>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -56,21 +57,48 @@ std::string KeyLines(const std::string& key, std::int64_t unixSeconds, const std
            std::to_string(static_cast<std::uint32_t>(unixSeconds)) + lineEnd + time + lineEnd;
 }
 
-// `text` with the bytes [at, end) replaced by `lines`, built in one buffer: the text is
-// megabytes long.
-std::string Spliced(const std::string& text, std::size_t at, std::size_t end,
-                    const std::string& lines) {
-    std::string out;
-    out.reserve(text.size() - (end - at) + lines.size());
-    return out.append(text, 0, at).append(lines).append(text, end, std::string::npos);
+// One change of the file's text: its bytes [begin, end) replaced by `lines`.
+struct Change {
+    std::size_t begin;
+    std::size_t end;
+    std::string lines;
+};
+
+// The changes of one edit, in file order, none overlapping another. The file's text is
+// megabytes long: the new text is written from the old one and the changes' pieces, never
+// copied whole.
+using Changes = std::vector<Change>;
+
+// The new text of `text` with `changes`, as pieces that point into both, in order.
+std::vector<std::string_view> PiecesOf(const std::string& text, const Changes& changes) {
+    std::vector<std::string_view> pieces;
+    std::size_t at = 0;
+    for (const Change& change : changes) {
+        pieces.emplace_back(text.data() + at, change.begin - at);
+        pieces.emplace_back(change.lines);
+        at = change.end;
+    }
+    pieces.emplace_back(text.data() + at, text.size() - at);
+    return pieces;
 }
 
-// `text` with `lines` (whole lines with their ends) inserted at `at`, the start of a line or
-// the end of the text; a last line without its end gets `lineEnd` first.
-std::string Inserted(const std::string& text, std::size_t at, const std::string& lines,
-                     const std::string& lineEnd) {
+// The new text of `text` with `changes`, in one buffer.
+std::string Applied(const std::string& text, const Changes& changes) {
+    const std::vector<std::string_view> pieces = PiecesOf(text, changes);
+    std::size_t size = 0;
+    for (std::string_view piece : pieces) size += piece.size();
+    std::string out;
+    out.reserve(size);
+    for (std::string_view piece : pieces) out.append(piece);
+    return out;
+}
+
+// `lines` (whole lines with their ends) inserted at `at` of `text`, the start of a line or the
+// end of the text; a last line without its end gets `lineEnd` first.
+Changes Inserted(const std::string& text, std::size_t at, const std::string& lines,
+                 const std::string& lineEnd) {
     const bool needsEnd = at == text.size() && !text.empty() && text.back() != '\n';
-    return Spliced(text, at, at, (needsEnd ? lineEnd : "") + lines);
+    return {{at, at, (needsEnd ? lineEnd : "") + lines}};
 }
 
 // Where the last line of `span` that is not blank ends; the span's start when all are blank.
@@ -111,18 +139,13 @@ std::string LineEndOfRange(const std::string& text, const LineRange& range) {
     return "";
 }
 
-// `text` without the byte ranges `removed`, which do not overlap.
-std::string Without(const std::string& text, std::vector<LineRange> removed) {
+// The removal of the byte ranges `removed`, which do not overlap.
+Changes Without(std::vector<LineRange> removed) {
     std::sort(removed.begin(), removed.end(),
               [](const LineRange& a, const LineRange& b) { return a.begin < b.begin; });
-    std::string out;
-    out.reserve(text.size());
-    std::size_t at = 0;
-    for (const LineRange& range : removed) {
-        out.append(text, at, range.begin - at);
-        at = range.end;
-    }
-    return out.append(text, at, std::string::npos);
+    Changes changes;
+    for (const LineRange& range : removed) changes.push_back({range.begin, range.end, ""});
+    return changes;
 }
 
 // The whole lines of `span`, its key line included; the last key of the file takes the blank
@@ -233,20 +256,21 @@ std::shared_ptr<const RegistryIndex> ReadForEdit(const fs::path& file, bool miss
     return index;
 }
 
-void Rewrite(const fs::path& file, const std::string& text) {
+void Rewrite(const fs::path& file, const RegistryIndex& index, const Changes& changes,
+             EditPause* pause) {
+    if (pause) pause->BeforeRewrite();
     std::error_code error;
-    platform::ReplaceFileContents(file, text, error);
+    platform::ReplaceFileContents(file, PiecesOf(index.Text(), changes), error);
     if (error)
         throw platform::RegistryWriteError(
             Unchanged(file, "cannot be rewritten (" + error.message() + ")"),
             static_cast<std::uint32_t>(error.value()));
 }
 
-}  // namespace
-
-std::optional<std::string> TextWithStringValue(const RegistryIndex& index, const std::string& key,
-                                               const std::string& value, const std::string& data,
-                                               std::int64_t unixSeconds) {
+// The changes that TextWithStringValue makes; nullopt when there are none.
+std::optional<Changes> StringValueChanges(const RegistryIndex& index, const std::string& key,
+                                          const std::string& value, const std::string& data,
+                                          std::int64_t unixSeconds) {
     const std::string& text = index.Text();
     const std::string lineEnd = LineEndOf(text);
     const std::string line = StringValueLine(value, data);
@@ -259,7 +283,7 @@ std::optional<std::string> TextWithStringValue(const RegistryIndex& index, const
         const std::optional<RegistryValue> stored = index.Find(key, value);
         if (stored && stored->type == RegSz && stored->data == RegistryTextFromUtf8(data))
             return std::nullopt;
-        return Spliced(text, last->begin, last->end, line + LineEndOfRange(text, *last));
+        return Changes{{last->begin, last->end, line + LineEndOfRange(text, *last)}};
     }
     if (!spans.empty())
         return Inserted(text, PlaceOfNewValue(index, spans.back()), line + lineEnd, lineEnd);
@@ -272,8 +296,9 @@ std::optional<std::string> TextWithStringValue(const RegistryIndex& index, const
     return Inserted(text, at, lineEnd + newKey, lineEnd);
 }
 
-std::optional<std::string> TextWithoutValue(const RegistryIndex& index, const std::string& key,
-                                            const std::string& value) {
+// The changes that TextWithoutValue makes; nullopt when there are none.
+std::optional<Changes> WithoutValueChanges(const RegistryIndex& index, const std::string& key,
+                                           const std::string& value) {
     const std::vector<KeySpan> spans = index.SpansOf(key);
     std::vector<LineRange> removed;
     std::size_t values = 0;
@@ -287,7 +312,24 @@ std::optional<std::string> TextWithoutValue(const RegistryIndex& index, const st
         removed.clear();
         for (const KeySpan& span : spans) removed.push_back(WholeKey(index, span));
     }
-    return Without(index.Text(), removed);
+    return Without(removed);
+}
+
+}  // namespace
+
+std::optional<std::string> TextWithStringValue(const RegistryIndex& index, const std::string& key,
+                                               const std::string& value, const std::string& data,
+                                               std::int64_t unixSeconds) {
+    const std::optional<Changes> changes = StringValueChanges(index, key, value, data, unixSeconds);
+    if (!changes) return std::nullopt;
+    return Applied(index.Text(), *changes);
+}
+
+std::optional<std::string> TextWithoutValue(const RegistryIndex& index, const std::string& key,
+                                            const std::string& value) {
+    const std::optional<Changes> changes = WithoutValueChanges(index, key, value);
+    if (!changes) return std::nullopt;
+    return Applied(index.Text(), *changes);
 }
 
 bool WineServerServes(const fs::path& prefix) {
@@ -302,30 +344,32 @@ bool WineServerServes(const fs::path& prefix) {
 }
 
 void SetUserRegistryString(const fs::path& prefix, const std::string& key, const std::string& value,
-                           const std::string& data, const std::optional<StampedIndex>& known) {
+                           const std::string& data, const std::optional<StampedIndex>& known,
+                           EditPause* pause) {
     WithoutServer(prefix, [&] {
         const fs::path file = prefix / UserRegistryFileName;
         const std::shared_ptr<const RegistryIndex> index = ReadForEdit(file, false, known);
-        std::optional<std::string> text;
+        std::optional<Changes> changes;
         try {
-            text = TextWithStringValue(*index, key, value, data, std::time(nullptr));
+            changes = StringValueChanges(*index, key, value, data, std::time(nullptr));
         } catch (const std::range_error&) {
             throw platform::RegistryWriteError("The registry value " + Quoted(value) +
                                                " cannot be written: its text is not UTF-8.");
         }
-        if (text) Rewrite(file, *text);
+        if (changes) Rewrite(file, *index, *changes, pause);
     });
 }
 
 bool DeleteUserRegistryValue(const fs::path& prefix, const std::string& key,
-                             const std::string& value, const std::optional<StampedIndex>& known) {
+                             const std::string& value, const std::optional<StampedIndex>& known,
+                             EditPause* pause) {
     return WithoutServer(prefix, [&] {
         const fs::path file = prefix / UserRegistryFileName;
         const std::shared_ptr<const RegistryIndex> index = ReadForEdit(file, true, known);
         if (!index) return false;
-        const std::optional<std::string> text = TextWithoutValue(*index, key, value);
-        if (!text) return false;
-        Rewrite(file, *text);
+        const std::optional<Changes> changes = WithoutValueChanges(*index, key, value);
+        if (!changes) return false;
+        Rewrite(file, *index, *changes, pause);
         return true;
     });
 }

@@ -29,6 +29,16 @@ std::optional<std::string> TextWithStringValue(const RegistryIndex& index, const
 std::optional<std::string> TextWithoutValue(const RegistryIndex& index, const std::string& key,
                                             const std::string& value);
 
+// What an edit of user.reg lets its caller do at the moment a server that started would lose
+// the edit: after the file was read, before its new text replaces it, while the edit holds
+// the locks (ServerStartLocks). Tests start a Wine program there.
+class EditPause {
+public:
+    virtual ~EditPause() = default;
+    // Called once per edit that rewrites the file. May throw; the file is then left as it was.
+    virtual void BeforeRewrite() = 0;
+};
+
 // Whether a Wine server serves the prefix at `prefix` now, or a Wine program is starting one
 // (ServingProcesses), wherever its server folder lies, or another process holds the lock of a
 // folder where a server would start. Throws platform::RegistryWriteError when that cannot be
@@ -38,16 +48,17 @@ bool WineServerServes(const std::filesystem::path& prefix);
 // Sets the text value `value` of the HKEY_CURRENT_USER key `key` to `data` in the user.reg of
 // the prefix at `prefix` (TextWithStringValue), rewriting the file whole with its mode, owner
 // and group. `known`, the index read before, is used when the file is still the one it
-// indexes. No Wine server can start for the prefix while the file is read and rewritten
-// (ServerStartLocks); a server that serves the prefix is waited for a few seconds, as one
-// ends a few seconds after its last program. Throws platform::RegistryWriteError, with a
-// sentence for the player's log, and leaves the file as it was, when a server still serves
-// the prefix (cause ServerRunning, with the launcher that started it where that can be told),
-// user.reg is missing, a link, not a regular file, larger than MaxRegistryFileBytes, no Wine
-// registry file, or cannot be read or rewritten; std::bad_alloc.
+// indexes; `pause`, when given, is called before the rewrite. No Wine server can start for the
+// prefix while the file is read and rewritten (ServerStartLocks); a server that serves the prefix
+// is waited for a few seconds, as one ends a few seconds after its last program. Throws
+// platform::RegistryWriteError, with a sentence for the player's log, and leaves the file as it
+// was, when a server still serves the prefix (cause ServerRunning, with the launcher that started
+// it where that can be told), user.reg is missing, a link, not a regular file, larger than
+// MaxRegistryFileBytes, no Wine registry file, or cannot be read or rewritten; std::bad_alloc.
 void SetUserRegistryString(const std::filesystem::path& prefix, const std::string& key,
                            const std::string& value, const std::string& data,
-                           const std::optional<StampedIndex>& known = std::nullopt);
+                           const std::optional<StampedIndex>& known = std::nullopt,
+                           EditPause* pause = nullptr);
 
 // Deletes the value `value` of the HKEY_CURRENT_USER key `key`, and the key when that leaves
 // it empty (TextWithoutValue), from the user.reg of the prefix at `prefix`, as
@@ -55,6 +66,7 @@ void SetUserRegistryString(const std::filesystem::path& prefix, const std::strin
 // has no user.reg; nothing changed. Throws as SetUserRegistryString.
 bool DeleteUserRegistryValue(const std::filesystem::path& prefix, const std::string& key,
                              const std::string& value,
-                             const std::optional<StampedIndex>& known = std::nullopt);
+                             const std::optional<StampedIndex>& known = std::nullopt,
+                             EditPause* pause = nullptr);
 
 }  // namespace wine

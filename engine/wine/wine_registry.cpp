@@ -499,6 +499,9 @@ RegistryIndex::RegistryIndex(std::string fileText) : m_text(std::move(fileText))
     const auto header = lines.Next();
     if (!header || *header != RegistryHeader) return;
     m_isRegistryFile = true;
+    // Room for a key in every 160 bytes, about what Wine's files hold: growing the index of a
+    // file of many megabytes step by step copies it over and over.
+    m_sections.reserve(m_text.size() / 160);
     bool keyOpen = false;
     // Whether Wine reads the line as the continuation of hex data on the line before it,
     // whatever it holds: a key line, a value line or a blank line.

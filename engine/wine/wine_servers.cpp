@@ -1,5 +1,8 @@
 #include "wine/wine_servers.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cinttypes>
 #include <cstdio>
 #include <set>
@@ -18,7 +21,7 @@ const fs::path ProcFolder = "/proc";
 const char* const ServerFolderNameFile = "wineserver";
 const char* const LockFileName = "lock";
 constexpr std::uintmax_t MaxSmallFileBytes = 64 * 1024;
-constexpr std::uintmax_t MaxEnvironmentBytes = 1024 * 1024;
+constexpr std::size_t MaxEnvironmentBytes = 1024 * 1024;
 
 bool IsProcessId(const std::string& name) {
     return !name.empty() && name.find_first_not_of("0123456789") == std::string::npos;
@@ -52,8 +55,25 @@ std::string EnvironmentEntry(const std::string& environment, const std::string& 
     return "";
 }
 
+// The /proc file `file`, read straight: such files report no size, and an edit reads one of
+// each of hundreds of processes. "" when it cannot be read or holds more than `maxBytes`.
+std::string ProcFile(const fs::path& file, std::size_t maxBytes) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return "";
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count <= 0) break;
+        text.append(buffer, static_cast<std::size_t>(count));
+        if (text.size() > maxBytes) break;
+    }
+    ::close(fd);
+    return text.size() > maxBytes ? std::string() : text;
+}
+
 std::string EnvironmentOf(const fs::path& procFolder) {
-    return ReadWholeFile(procFolder / "environ", MaxEnvironmentBytes).value_or(std::string());
+    return ProcFile(procFolder / "environ", MaxEnvironmentBytes);
 }
 
 // The Flatpak application id that the sandbox's .flatpak-info names; "" without one.
@@ -94,10 +114,13 @@ std::vector<fs::path> ProcessFoldersOf(std::uint32_t owner) {
     return folders;
 }
 
+// Where the link `link` leads; empty when it cannot be read. Asked straight: /proc has a few
+// such links for each of hundreds of processes, and every edit asks them.
 fs::path LinkTarget(const fs::path& link) {
-    std::error_code error;
-    fs::path target = fs::read_symlink(link, error);
-    return error ? fs::path() : target;
+    char target[4096];
+    const ssize_t size = ::readlink(link.c_str(), target, sizeof target);
+    if (size <= 0 || static_cast<std::size_t>(size) >= sizeof target) return fs::path();
+    return fs::path(std::string(target, static_cast<std::size_t>(size)));
 }
 
 // Whether the link `link` leads into the server folder `name` or to it.
@@ -107,7 +130,7 @@ bool LeadsInto(const fs::path& link, const std::string& name) {
 }
 
 bool IsWineServer(const fs::path& procFolder) {
-    const std::string command = ReadWholeFile(procFolder / "comm", 256).value_or("");
+    const std::string command = ProcFile(procFolder / "comm", 256);
     return command.rfind("wineserver", 0) == 0;
 }
 

@@ -8,17 +8,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
-#include "text/path_text.h"
 #include "platform/platform.h"
-#include "text/quoting.h"
 #include "temp_dir.h"
+#include "text/path_text.h"
+#include "text/quoting.h"
+#include "text/unicode.h"
 #include "wine/prefix_machine.h"
 #include "wine/user_registry_edit.h"
 #include "wine/wine_servers.h"
@@ -63,11 +66,15 @@ protected:
         Run("wineserver -w");
     }
 
+    // The shell line that runs `command` with this suite's prefix, its errors dropped.
+    static std::string Line(const std::string& command) {
+        return "WINEPREFIX=" + ShellQuoted(PathText(*prefix)) + " WINEDEBUG=-all " + command +
+               " 2>/dev/null";
+    }
+
     // Runs `command` with this suite's prefix; returns its exit status, its output in `output`.
     static int Run(const std::string& command, std::string* output = nullptr) {
-        const std::string line = "WINEPREFIX=" + ShellQuoted(PathText(*prefix)) +
-                                 " WINEDEBUG=-all " + command + " 2>/dev/null";
-        FILE* pipe = popen(line.c_str(), "r");
+        FILE* pipe = popen(Line(command).c_str(), "r");
         if (!pipe) return -1;
         char buffer[4096];
         std::string text;
@@ -91,6 +98,12 @@ protected:
     }
 
     static fs::path UserReg() { return *prefix / "user.reg"; }
+
+    // Ends the prefix's server and waits until it has saved the registry.
+    static void EndServer() {
+        Run("wineserver -k");
+        Run("wineserver -w");
+    }
 
     static TempDir* temp;
     static fs::path* prefix;
@@ -151,6 +164,177 @@ TEST_F(WineRegistryTest, RunningServerMakesTheEditRefuseAndChangeNothing) {
     ASSERT_EQ(Run("wineserver -w"), 0);
     EXPECT_TRUE(machine->DeleteUserValue(Key, Value));
 }
+
+// A Wine program started in the prefix at the moment the edit has read user.reg and not yet
+// replaced it: the server it starts would read the file before the edit and, when its session
+// ends, save its own copy over it, unless the edit keeps that server from starting.
+class ProgramStartedMidEdit : public wine::EditPause {
+public:
+    explicit ProgramStartedMidEdit(std::string line) : m_line(std::move(line)) {}
+    ~ProgramStartedMidEdit() override { Wait(); }
+
+    void BeforeRewrite() override {
+        m_pid = fork();
+        if (m_pid == 0) {
+            execl("/bin/sh", "sh", "-c", m_line.c_str(), (char*)nullptr);
+            _exit(127);
+        }
+        // Long enough for the program to ask for a server and its server to start or find the
+        // lock held; well within the five seconds for which the program then tries again.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        int status = 0;
+        if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+            m_endedDuringEdit = true;
+            m_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            m_pid = -1;
+        }
+    }
+
+    // Waits for the program; returns its exit status.
+    int Wait() {
+        if (m_pid > 0) {
+            int status = 0;
+            waitpid(m_pid, &status, 0);
+            m_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            m_pid = -1;
+        }
+        return m_status;
+    }
+
+    bool EndedDuringEdit() const { return m_endedDuringEdit; }
+
+private:
+    std::string m_line;
+    pid_t m_pid = -1;
+    int m_status = -1;
+    bool m_endedDuringEdit = false;
+};
+
+TEST_F(WineRegistryTest, ProgramStartedDuringTheEditLosesNothing) {
+    ProgramStartedMidEdit program(
+        Line("wine reg add 'HKCU\\Software\\KWOB Test' /v other /d 'started mid-edit' /f "
+             ">/dev/null"));
+    wine::SetUserRegistryString(*prefix, Key, Value, Data, std::nullopt, &program);
+    EXPECT_FALSE(program.EndedDuringEdit()) << "its server ran while user.reg was replaced";
+    EXPECT_EQ(program.Wait(), 0);
+    ASSERT_EQ(Run("wineserver -w"), 0);
+    const std::string saved = ReadFile(UserReg());
+    EXPECT_NE(saved.find("\"d3d11\"=\"native,builtin\""), std::string::npos) << "the edit was lost";
+    EXPECT_NE(saved.find("\"other\"=\"started mid-edit\""), std::string::npos);
+    EXPECT_TRUE(wine::DeleteUserRegistryValue(*prefix, Key, Value));
+}
+
+// Every value of HKEY_CURRENT_USER\Software as Wine's own "reg export" writes it: "key|line",
+// each value's continuation lines joined to it, sorted.
+std::vector<std::string> ExportedValues(const fs::path& file) {
+    const std::string bytes = ReadFile(file);
+    std::u16string wide;
+    for (std::size_t at = 0; at + 1 < bytes.size(); at += 2)
+        wide += static_cast<char16_t>(static_cast<unsigned char>(bytes[at]) |
+                                      static_cast<unsigned char>(bytes[at + 1]) << 8);
+    if (!wide.empty() && wide.front() == u'\xfeff') wide.erase(0, 1);
+    const std::string text = Utf8FromUtf16(wide);
+    std::vector<std::string> values;
+    std::string key, pending;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!pending.empty())
+            line = pending + line.substr(std::min(line.find_first_not_of(' '), line.size()));
+        pending.clear();
+        if (!line.empty() && line.back() == '\\') {
+            pending = line.substr(0, line.size() - 1);
+            continue;
+        }
+        if (!line.empty() && line.front() == '[') key = line;
+        if (!line.empty() && (line.front() == '"' || line.front() == '@'))
+            values.push_back(key + "|" + line);
+    }
+    std::sort(values.begin(), values.end());
+    return values;
+}
+
+// Hex data that goes on over the next line, as other tools and hand edits leave it, at the end
+// of Wine's own user.reg.
+struct ContinuationRow {
+    const char* name;
+    const char* tail;
+};
+
+void PrintTo(const ContinuationRow& row, std::ostream* out) { *out << row.name; }
+
+class ContinuationUnderWineTest : public WineRegistryTest,
+                                  public testing::WithParamInterface<ContinuationRow> {
+protected:
+    // Wine's own export of HKEY_CURRENT_USER\Software, as ExportedValues; Wine's server ended.
+    std::vector<std::string> WineExport() {
+        const fs::path file = temp->path() / "export.reg";
+        fs::remove(file);
+        std::string dos = "Z:" + PathText(file);
+        std::replace(dos.begin(), dos.end(), '/', '\\');
+        EXPECT_EQ(Run("wine reg export 'HKCU\\Software' " + ShellQuoted(dos) + " /y >/dev/null"),
+                  0);
+        EndServer();
+        return ExportedValues(file);
+    }
+};
+
+// After the native set and delete on a file that Wine reads with continuation lines, Wine's
+// own export shows every other value as it was, and the new value while it is set.
+TEST_P(ContinuationUnderWineTest, WinesExportOfEveryOtherValueStays) {
+    const std::string winesOwn = ReadFile(UserReg());
+    const std::string crafted = winesOwn + GetParam().tail;
+    WriteFile(UserReg(), crafted);
+    const std::vector<std::string> before = WineExport();
+    ASSERT_FALSE(before.empty());
+
+    WriteFile(UserReg(), crafted);
+    wine::SetUserRegistryString(*prefix, Key, Value, Data);
+    const std::string set = ReadFile(UserReg());
+    std::vector<std::string> afterSet = WineExport();
+    const std::string ours =
+        "[HKEY_CURRENT_USER\\Software\\Wine\\AppDefaults\\TS4_x64.exe\\DllOverrides]|"
+        "\"d3d11\"=\"native,builtin\"";
+    const auto found = std::find(afterSet.begin(), afterSet.end(), ours);
+    EXPECT_NE(found, afterSet.end()) << "Wine does not see the value:\n" << set;
+    if (found != afterSet.end()) afterSet.erase(found);
+    EXPECT_EQ(afterSet, before) << set;
+
+    WriteFile(UserReg(), set);
+    EXPECT_TRUE(wine::DeleteUserRegistryValue(*prefix, Key, Value));
+    EXPECT_EQ(ReadFile(UserReg()), crafted);
+    EXPECT_EQ(WineExport(), before);
+    WriteFile(UserReg(), winesOwn);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ContinuationUnderWineTest,
+    testing::Values(
+        ContinuationRow{"LastValueBeforeAnEmptyLine",
+                        "\n[Software\\\\Wine\\\\AppDefaults\\\\TS4_x64.exe\\\\DllOverrides] 1\n"
+                        "\"dxgi\"=hex:01,\\\n\n"},
+        ContinuationRow{"LastValueWithoutAnEmptyLine",
+                        "\n[Software\\\\Wine\\\\AppDefaults\\\\TS4_x64.exe\\\\DllOverrides] 1\n"
+                        "\"dxgi\"=hex:01,\\\n"},
+        ContinuationRow{"KeysLastValueBeforeTheNextKeysBlankLine",
+                        "\n[Software\\\\Wine\\\\AppDefaults\\\\TS4_x64.exe\\\\DllOverrides] 1\n"
+                        "\"dxgi\"=hex(3):01,\\\n\n[Software\\\\Zed] 1\n@=\"z\"\n"},
+        ContinuationRow{"ContinuationSwallowsAValueLine",
+                        "\n[Software\\\\Wine\\\\AppDefaults\\\\TS4_x64.exe\\\\DllOverrides] 1\n"
+                        "\"dxgi\"=hex:01,\\\n\"ddraw\"=\"n\"\n\"x\"=\"1\"\n"},
+        ContinuationRow{"ContinuationSwallowsAKeyLine",
+                        "\n[Software\\\\KWOB Test] 1\n\"y\"=hex:02,\\\n"
+                        "[Software\\\\Wine\\\\AppDefaults\\\\TS4_x64.exe\\\\DllOverrides] 1\n"
+                        "\"dxgi\"=\"n\"\n"},
+        ContinuationRow{"NewKeyAfterAFileThatEndsInAContinuation",
+                        "\n[Software\\\\Zed] 1\n@=hex:03,04,\\\n  05,\\\n"},
+        ContinuationRow{"SeveralContinuationLines",
+                        "\n[Software\\\\Wine\\\\AppDefaults\\\\TS4_x64.exe\\\\DllOverrides] 1\n"
+                        "\"dxgi\"=hex:01,\\\n  02,\\\n  03\n\n[Software\\\\Zed] 1\n@=\"z\"\n"}),
+    [](const testing::TestParamInfo<ContinuationRow>& info) { return info.param.name; });
 
 // Wine's own server, started for the suite's prefix in a private mount namespace whose /tmp
 // (and, with `runtimeFolder`, /run/user) is a tmpfs of its own, as Flatpak and Snap give a

@@ -369,6 +369,46 @@ TEST(UnattendedProgram, RefusesWhileTheGameRunsAndInstallsOnceItEnded) {
     EXPECT_TRUE(fs::exists(game.installDir() / Layout().GameBinFolder / "d3d11.dll"));
 }
 
+// Gives the prefix folder at `prefix` and everything in it the owner `owner`.
+void GivePrefixTo(const fs::path& prefix, uid_t owner) {
+    ASSERT_EQ(lchown(prefix.c_str(), owner, owner), 0);
+    for (const auto& entry : fs::recursive_directory_iterator(prefix))
+        ASSERT_EQ(lchown(entry.path().c_str(), owner, owner), 0) << entry.path();
+}
+
+// As root (sudo) on a prefix that another user owns, a run stops before its first change and
+// says to run it as that user; on a prefix that root owns, it installs and uninstalls.
+TEST(UnattendedProgram, AsRootChangesOnlyAPrefixThatRootOwns) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to give the prefix another owner";
+    WineGame game;
+    const fs::path installedDll = game.installDir() / Layout().GameBinFolder / "d3d11.dll";
+    ASSERT_EQ(game.Run(ArgumentsOf(Step::Install, game)).status, 0);
+    ASSERT_TRUE(fs::exists(installedDll));
+
+    GivePrefixTo(game.prefix(), 65534);
+    const std::string refusal =
+        "The Wine prefix " + Q(game.prefix()) +
+        " belongs to nobody, and the installer runs as root: files it makes there would be "
+        "root's, and nobody's Wine could not change them, so nothing was changed. Run the "
+        "installer as nobody, without sudo.";
+    for (Step step : {Step::Install, Step::Uninstall}) {
+        SCOPED_TRACE(step == Step::Install ? "install" : "uninstall");
+        const auto before = game.GameSnapshot();
+        const auto prefixBefore = SnapshotTree(game.prefix());
+        const ProgramRun run = game.Run(ArgumentsOf(step, game));
+        EXPECT_EQ(run.status, 1);
+        const std::string failed = step == Step::Install ? "Installer failed!: " + refusal
+                                                         : "Uninstaller failed!: " + refusal;
+        EXPECT_NE(run.out.find("\nerror: " + failed + "\n"), std::string::npos) << run.out;
+        EXPECT_EQ(game.GameSnapshot(), before);
+        EXPECT_EQ(SnapshotTree(game.prefix()), prefixBefore);
+    }
+
+    GivePrefixTo(game.prefix(), 0);
+    EXPECT_EQ(game.Run(ArgumentsOf(Step::Uninstall, game)).status, 0);
+    EXPECT_FALSE(fs::exists(installedDll));
+}
+
 // A portable download: the program with the package beside it, started from another folder.
 TEST(UnattendedProgram, TakesThePackageBesideItselfWhenTheWorkingFolderLacksIt) {
     WineGame game;

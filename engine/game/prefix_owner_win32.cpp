@@ -1,0 +1,4 @@
+// Windows has no Wine prefixes: nothing here stops a run.
+#include "game/prefix_owner.h"
+
+std::optional<std::string> AnotherUsersPrefixRefusal() { return std::nullopt; }
