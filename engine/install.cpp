@@ -100,8 +100,8 @@ bool RemoveModDll(const fs::path& installDir, const fs::path& docsDir, InstallFl
 
 // Stops before the first change where root would leave its own files in another user's Wine
 // prefix.
-void RefuseAnotherUsersPrefix() {
-    if (const std::optional<std::string> refusal = AnotherUsersPrefixRefusal())
+void RefuseAnotherUsersPrefix(const platform::Platform& machine) {
+    if (const std::optional<std::string> refusal = AnotherUsersPrefixRefusal(machine))
         throw InstallError(*refusal);
 }
 
@@ -113,13 +113,13 @@ void LogServedUser(platform::Platform& machine, HtmlLog& log) {
 }
 
 // Steps of the installation that the failure handler covers.
-void RunInstallSteps(const fs::path& installDir, const fs::path& docsDir,
-                     const fs::path& modDocsFolder, InstallFlags flags, DirectoryValidity& validity,
-                     HtmlLog& log) {
+void RunInstallSteps(const platform::Platform& machine, const fs::path& installDir,
+                     const fs::path& docsDir, const fs::path& modDocsFolder, InstallFlags flags,
+                     DirectoryValidity& validity, HtmlLog& log) {
     log.Info("Using KWOB Install Library, built on " + std::string(BuildDate));
     CheckDirectories(installDir, docsDir, validity, log);
     CheckLibrariesAndModDll(installDir, log);
-    RefuseAnotherUsersPrefix();
+    RefuseAnotherUsersPrefix(machine);
     log.Info("Backing up Settings.ini file if it exists...");
     BackupFile(modDocsFolder / "Settings.ini", flags, log);
     InstallDll(installDir, docsDir, flags, log);
@@ -142,7 +142,7 @@ bool InstallMod(const fs::path& installDir, const fs::path& docsDir, InstallFlag
     log.Info("KWOB Documents Dir: " + PathText(modDocsFolder));
     DirectoryValidity validity;
     try {
-        RunInstallSteps(installDir, docsDir, modDocsFolder, flags, validity, log);
+        RunInstallSteps(*machine, installDir, docsDir, modDocsFolder, flags, validity, log);
     } catch (const std::exception& error) {
         log.Error("Installer failed!: " + std::string(error.what()));
         log.Info("Further Information: Install Dir Valid? " +
@@ -165,7 +165,7 @@ void UninstallMod(const fs::path& installDir, const fs::path& docsDir, InstallFl
     const std::shared_ptr<platform::Platform> machine = platform::Current();
     LogServedUser(*machine, log);
     log.Info("Uninstalling KWOB...");
-    RefuseAnotherUsersPrefix();
+    RefuseAnotherUsersPrefix(*machine);
     const bool anotherDllStays = RemoveModDll(installDir, docsDir, flags, log);
     DeletePath(docsDir / Layout().ModsFolderName / Layout().ModFolderName, flags, log);
     DeletePath(docsDir / Layout().ModDocumentsFolderName, flags, log);

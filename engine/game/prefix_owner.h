@@ -7,8 +7,12 @@
 #include <optional>
 #include <string>
 
-// The sentence for the player's log when the program runs as root and the prefix in use
-// belongs to another user: it names the prefix and its owner and says to run the installer as
-// that user, without sudo. nullopt in every other case, and always on Windows. Never throws
-// beyond std::bad_alloc.
-std::optional<std::string> AnotherUsersPrefixRefusal();
+namespace platform {
+class Platform;
+}
+
+// The sentence for the player's log when the program runs as root and the prefix that
+// `machine` is read from belongs to another user: it names the prefix and its owner and says to run
+// the installer as that user, without sudo. nullopt in every other case, and always on Windows.
+// Never throws beyond std::bad_alloc.
+std::optional<std::string> AnotherUsersPrefixRefusal(const platform::Platform& machine);

@@ -20,9 +20,9 @@ std::string UserCalled(std::uint32_t id) {
 
 }  // namespace
 
-std::optional<std::string> AnotherUsersPrefixRefusal() {
+std::optional<std::string> AnotherUsersPrefixRefusal(const platform::Platform& machine) {
     if (platform::UserId() != RootId) return std::nullopt;
-    const std::optional<fs::path> root = platform::Current().WinePrefixFolder();
+    const std::optional<fs::path> root = machine.WinePrefixFolder();
     if (!root) return std::nullopt;
     const std::optional<platform::FileIdentity> prefix = platform::IdentityOf(*root);
     if (!prefix || prefix->owner == RootId) return std::nullopt;
