@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -330,38 +331,63 @@ TEST_F(UserRegFileTest, DeletingFromAPrefixWithoutUserRegChangesNothing) {
     EXPECT_FALSE(fs::exists(UserReg()));
 }
 
-// A process that holds the write lock on the first byte of `lock`, as a Wine server holds
-// it, until it is ended.
-class LockHolder {
+// A forked process that holds the write lock on the first byte of a lock file, as a Wine
+// server holds it, until it is ended. `openLock` runs in the child and answers the lock
+// file's descriptor, negative when the file could not be opened; throws std::runtime_error
+// with `failure` when the child does not hold the lock.
+class LockHoldingProcess {
 public:
-    explicit LockHolder(const fs::path& lock) {
-        fs::create_directories(lock.parent_path());
+    LockHoldingProcess(const std::function<int()>& openLock, const char* failure) {
         int ready[2];
         if (pipe(ready) != 0) throw std::runtime_error("pipe");
         m_pid = fork();
-        if (m_pid == 0) {
-            const int fd = open(lock.c_str(), O_RDWR | O_CREAT, 0600);
-            struct flock hold {};
-            hold.l_type = F_WRLCK;
-            hold.l_len = 1;
-            const char answer = fd >= 0 && fcntl(fd, F_SETLK, &hold) == 0 ? 'y' : 'n';
-            (void)!write(ready[1], &answer, 1);
-            pause();
-            _exit(0);
-        }
+        if (m_pid == 0) HoldLock(openLock(), ready[1]);
         close(ready[1]);
         char answer = 'n';
         (void)!read(ready[0], &answer, 1);
         close(ready[0]);
-        if (answer != 'y') throw std::runtime_error("the lock was not taken");
+        if (answer != 'y') {
+            End();
+            throw std::runtime_error(failure);
+        }
     }
-    ~LockHolder() {
-        kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
-    }
+    ~LockHoldingProcess() { End(); }
+    LockHoldingProcess(const LockHoldingProcess&) = delete;
+    LockHoldingProcess& operator=(const LockHoldingProcess&) = delete;
 
 private:
+    // In the child: locks `fd`, says 'y' or 'n' on `report` and waits to be ended.
+    [[noreturn]] static void HoldLock(int fd, int report) {
+        struct flock hold {};
+        hold.l_type = F_WRLCK;
+        hold.l_len = 1;
+        const char answer = fd >= 0 && fcntl(fd, F_SETLK, &hold) == 0 ? 'y' : 'n';
+        (void)!write(report, &answer, 1);
+        pause();
+        _exit(0);
+    }
+
+    void End() {
+        if (m_pid <= 0) return;
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+
     pid_t m_pid = -1;
+};
+
+// A process that holds the lock file `lock` as a Wine server holds it, until it is ended.
+class LockHolder : public LockHoldingProcess {
+public:
+    explicit LockHolder(const fs::path& lock)
+        : LockHoldingProcess(
+              [&lock] {
+                  std::error_code error;
+                  fs::create_directories(lock.parent_path(), error);
+                  return open(lock.c_str(), O_RDWR | O_CREAT, 0600);
+              },
+              "the lock was not taken") {}
 };
 
 // The name of a server folder for the prefix at `root`.
@@ -525,49 +551,26 @@ TEST_F(UserRegFileTest, RewriteKeepsOwnerAndGroup) {
 // does, in a file-system view of its own: `inNamespace` a private mount namespace whose /tmp is
 // a fresh tmpfs, as Flatpak and Snap give a launcher; `chrootTo` a root folder (a Flatpak
 // sandbox's, with its .flatpak-info). `folder` is as the process sees it.
-class SandboxedServer {
+class SandboxedServer : public LockHoldingProcess {
 public:
-    SandboxedServer(const fs::path& folder, bool inNamespace, const fs::path& chrootTo = {}) {
-        int ready[2];
-        if (pipe(ready) != 0) throw std::runtime_error("pipe");
-        m_pid = fork();
-        if (m_pid == 0) {
-            bool ok = true;
-            if (inNamespace)
-                ok = unshare(CLONE_NEWNS) == 0 &&
-                     mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-                     mount("tmpfs", "/tmp", "tmpfs", 0, "mode=1777") == 0;
-            if (ok && !chrootTo.empty()) ok = chroot(chrootTo.c_str()) == 0;
-            std::error_code error;
-            fs::create_directories(folder, error);
-            ok = ok && !error && chdir(folder.c_str()) == 0;
-            const int fd = ok ? open("lock", O_RDWR | O_CREAT, 0600) : -1;
-            struct flock hold {};
-            hold.l_type = F_WRLCK;
-            hold.l_len = 1;
-            const char answer = fd >= 0 && fcntl(fd, F_SETLK, &hold) == 0 ? 'y' : 'n';
-            (void)!write(ready[1], &answer, 1);
-            pause();
-            _exit(0);
-        }
-        close(ready[1]);
-        char answer = 'n';
-        (void)!read(ready[0], &answer, 1);
-        close(ready[0]);
-        if (answer != 'y') {
-            this->~SandboxedServer();
-            throw std::runtime_error("the sandboxed server did not start");
-        }
-    }
-    ~SandboxedServer() {
-        if (m_pid <= 0) return;
-        kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
-        m_pid = -1;
-    }
+    SandboxedServer(const fs::path& folder, bool inNamespace, const fs::path& chrootTo = {})
+        : LockHoldingProcess([&] { return OpenLockInView(folder, inNamespace, chrootTo); },
+                             "the sandboxed server did not start") {}
 
 private:
-    pid_t m_pid = -1;
+    // In the child: enters the view, makes `folder` and opens its lock; negative on failure.
+    static int OpenLockInView(const fs::path& folder, bool inNamespace, const fs::path& chrootTo) {
+        bool ok = true;
+        if (inNamespace)
+            ok = unshare(CLONE_NEWNS) == 0 &&
+                 mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                 mount("tmpfs", "/tmp", "tmpfs", 0, "mode=1777") == 0;
+        if (ok && !chrootTo.empty()) ok = chroot(chrootTo.c_str()) == 0;
+        std::error_code error;
+        fs::create_directories(folder, error);
+        ok = ok && !error && chdir(folder.c_str()) == 0;
+        return ok ? open("lock", O_RDWR | O_CREAT, 0600) : -1;
+    }
 };
 
 struct SandboxCase {
