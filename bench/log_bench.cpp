@@ -160,28 +160,19 @@ void BM_InstallProcedureLog(benchmark::State& state) {
     fs::current_path(previous);
 }
 
-BENCHMARK(BM_LogLines)
-    ->Arg(20000)
-    ->Iterations(2)
-    ->Repetitions(5)
-    ->UseManualTime()
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
+// Two iterations a repetition, each timed by the benchmark itself; only the aggregates are
+// reported, in milliseconds.
+void ManualTimeInMilliseconds(benchmark::internal::Benchmark* run) {
+    run->Iterations(2)->UseManualTime()->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_LogLines)->Arg(20000)->Repetitions(5)->Apply(ManualTimeInMilliseconds);
 BENCHMARK(BM_InstallProcedureLog)
     ->Arg(1000)
     ->Arg(10000)
-    ->Iterations(2)
     ->Repetitions(5)
-    ->UseManualTime()
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_InstallProcedureLog)
-    ->Arg(100000)
-    ->Iterations(2)
-    ->Repetitions(3)
-    ->UseManualTime()
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(ManualTimeInMilliseconds);
+BENCHMARK(BM_InstallProcedureLog)->Arg(100000)->Repetitions(3)->Apply(ManualTimeInMilliseconds);
 
 // Prints as usual and keeps the medians, to write them as a Markdown table at the end.
 class MarkdownReporter : public benchmark::ConsoleReporter {
