@@ -130,6 +130,15 @@ void RunInstallSteps(const platform::Platform& machine, const fs::path& installD
     log.Info("Mod installed successfully.");
 }
 
+// Under --simulate, the notice that the simulated `procedure` ("installation",
+// "uninstallation") ends here and changed nothing. Throws as HtmlLog::Notice.
+void NoticeSimulationEnd(InstallFlags flags, const std::string& procedure, HtmlLog& log) {
+    if (IsSimulated(flags)) {
+        log.Notice("Simulate: This is the end of the simulated " + procedure +
+                   ". Absolutely nothing was changed.");
+    }
+}
+
 }  // namespace
 
 bool InstallMod(const fs::path& installDir, const fs::path& docsDir, InstallFlags flags,
@@ -151,11 +160,7 @@ bool InstallMod(const fs::path& installDir, const fs::path& docsDir, InstallFlag
         return false;
     }
     log.Info("Installation complete. Looks like everything worked ok.");
-    if (IsSimulated(flags)) {
-        log.Notice(
-            "Simulate: This is the end of the simulated installation. Absolutely nothing was "
-            "changed.");
-    }
+    NoticeSimulationEnd(flags, "installation", log);
     SetAndReportGameLoadOrder(*machine, GamePrefixOf(*machine), installDir, flags, log);
     return true;
 }
@@ -170,11 +175,7 @@ void UninstallMod(const fs::path& installDir, const fs::path& docsDir, InstallFl
     DeletePath(docsDir / Layout().ModsFolderName / Layout().ModFolderName, flags, log);
     DeletePath(docsDir / Layout().ModDocumentsFolderName, flags, log);
     log.Info("Uninstallation complete. Thanks for trying KWOB.");
-    if (IsSimulated(flags)) {
-        log.Notice(
-            "Simulate: This is the end of the simulated uninstallation. Absolutely nothing was "
-            "changed.");
-    }
+    NoticeSimulationEnd(flags, "uninstallation", log);
     RemoveGameDllOverride(*machine, GamePrefixOf(*machine), flags, anotherDllStays, log);
 }
 
