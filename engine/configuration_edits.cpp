@@ -19,16 +19,6 @@ constexpr const char* TillwickFileName = "Tillwick.ini";
 const std::string ForcedDx9Setting = "forcedx9 = ";
 constexpr char ForcedDx9Off = '0';
 
-// `text` between double quotes, with a backslash before every backslash and double quote.
-std::string QuotedForIni(const std::string& text) {
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '\\' || c == '"') quoted += '\\';
-        quoted += c;
-    }
-    return quoted + "\"";
-}
-
 // Position of the value byte of "forcedx9 = " in `line` (read without its line feed), or
 // npos when the setting is not there or nothing follows it on the line. A carriage return
 // that ends the line is its line end, not a value: overwriting it would break the file.
@@ -101,7 +91,7 @@ std::string TillwickSettingsText(const fs::path& installDir) {
         throw InstallError("Unable to write the Tillwick settings: the name of the game folder " +
                            QuotedPath(installDir) + " is not valid UTF-8");
     }
-    return "[general]\ninstallDirectory = " + QuotedForIni(windowsPath);
+    return "[general]\ninstallDirectory = " + BackslashQuoted(windowsPath);
 }
 
 void WriteTillwickSettings(const fs::path& modDocsFolder, const fs::path& installDir,

@@ -4,6 +4,15 @@
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
+std::string BackslashQuoted(const std::string& text) {
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '\\' || c == '"') quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
 std::string QuotedPath(const std::filesystem::path& path) { return Quoted(PathText(path)); }
 
 std::string ShellQuotedPath(const std::filesystem::path& path) {

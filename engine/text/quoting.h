@@ -8,6 +8,10 @@
 // `text` between double quotes, unchanged in between. Throws std::bad_alloc only.
 std::string Quoted(const std::string& text);
 
+// `text` between double quotes, with a backslash before every backslash and double quote in
+// it, the way a C-like string is written in a settings file. Throws std::bad_alloc only.
+std::string BackslashQuoted(const std::string& text);
+
 // The UTF-8 text of `path` between double quotes. Throws as PathText.
 std::string QuotedPath(const std::filesystem::path& path);
 

@@ -4,28 +4,20 @@
 
 #include "temp_dir.h"
 #include "text/path_text.h"
+#include "text/quoting.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// `text` between quotes as Steam's KeyValues writer escapes it.
-std::string VdfString(const std::string& text) {
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') quoted += '\\';
-        quoted += c;
-    }
-    return quoted + "\"";
-}
-
 // A KeyValues line "key"<two tabs>"value" at `depth` tabs.
 std::string VdfLine(int depth, const std::string& key, const std::string& value) {
-    return std::string(depth, '\t') + VdfString(key) + "\t\t" + VdfString(value) + "\n";
+    return std::string(depth, '\t') + BackslashQuoted(key) + "\t\t" + BackslashQuoted(value) + "\n";
 }
 
 std::string VdfOpen(int depth, const std::string& key) {
-    return std::string(depth, '\t') + VdfString(key) + "\n" + std::string(depth, '\t') + "{\n";
+    return std::string(depth, '\t') + BackslashQuoted(key) + "\n" + std::string(depth, '\t') +
+           "{\n";
 }
 
 std::string VdfClose(int depth) { return std::string(depth, '\t') + "}\n"; }
