@@ -50,12 +50,7 @@ namespace platform {
 namespace {
 
 // Memory that a Win32 call allocated for its caller with LocalAlloc (a SID's text).
-struct LocalMemoryTraits {
-    using Handle = HLOCAL;
-    static Handle Empty() { return nullptr; }
-    static void Close(Handle memory) { LocalFree(memory); }
-};
-using LocalMemory = UniqueHandle<LocalMemoryTraits>;
+using LocalMemory = UniqueHandle<NullEmptyTraits<HLOCAL, LocalFree>>;
 
 // Switches the debug privilege on for the calling thread alone, for this object's lifetime:
 // the thread impersonates a copy of the process's token and switches the privilege on in the

@@ -22,24 +22,14 @@ namespace fs = std::filesystem;
 namespace platform {
 namespace {
 
-struct RegistryKeyTraits {
-    using Handle = HKEY;
-    static Handle Empty() { return nullptr; }
-    static void Close(Handle key) { RegCloseKey(key); }
-};
-struct ModuleTraits {
-    using Handle = HMODULE;
-    static Handle Empty() { return nullptr; }
-    static void Close(Handle module) { FreeLibrary(module); }
-};
 struct FindTraits {
     using Handle = HANDLE;
     static Handle Empty() { return INVALID_HANDLE_VALUE; }
     static void Close(Handle search) { FindClose(search); }
 };
 
-using RegistryKey = UniqueHandle<RegistryKeyTraits>;
-using Module = UniqueHandle<ModuleTraits>;
+using RegistryKey = UniqueHandle<NullEmptyTraits<HKEY, RegCloseKey>>;
+using Module = UniqueHandle<NullEmptyTraits<HMODULE, FreeLibrary>>;
 using FindHandle = UniqueHandle<FindTraits>;
 
 HKEY RootKey(RegistryHive hive) {

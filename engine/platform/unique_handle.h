@@ -47,6 +47,15 @@ private:
     Handle m_handle = Traits::Empty();
 };
 
+// Traits of a handle whose empty value is null and that `CloseFunction` closes (the Win32
+// call that frees it, its answer ignored).
+template <typename HandleType, auto CloseFunction>
+struct NullEmptyTraits {
+    using Handle = HandleType;
+    static Handle Empty() { return nullptr; }
+    static void Close(Handle handle) { CloseFunction(handle); }
+};
+
 // A kernel object's handle (Windows' HANDLE, a void*: a process, an access token, a process
 // snapshot), closed with CloseHandle. A call that answers INVALID_HANDLE_VALUE for failure
 // must be checked before its handle is owned.
