@@ -143,10 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Steam's Proton prefix of the game in a second library, the game in that library.
 TEST_F(LauncherTest, SteamPrefixInASecondLibrary) {
     const fs::path library = temp / "SteamLibrary";
-    WriteFile(home / ".steam/steam/steamapps/libraryfolders.vdf",
-              LibraryFoldersVdf({PathText(library)}));
-    PrefixFixture proton(library / "steamapps/compatdata/1222670/pfx");
-    proton.WriteSystemReg("");
+    const PrefixFixture proton = ProtonPrefixInLibrary(home, library);
     WriteFile(library / "steamapps/common/The Sims 4/Game/Bin/TS4_x64.exe", "MZ");
     EXPECT_EQ(LabelsOf(ChooseGamePrefix(std::nullopt, {})), (Labels{{"Steam", proton.root()}}));
     EXPECT_EQ(FindInstallDirectory(), library / "steamapps/common/The Sims 4");

@@ -221,10 +221,7 @@ TEST_F(ProtonDetectionTest, TheValueWinsOverTheGameFolder) {
 
 TEST_F(DetectionTest, ProtonPrefixOfTheSteamLibraryIsFoundWithoutWinePrefix) {
     const fs::path library = temp / "SteamLibrary";
-    WriteFile(home / ".steam/steam/steamapps/libraryfolders.vdf",
-              LibraryFoldersVdf({PathText(library)}));
-    PrefixFixture proton(library / "steamapps/compatdata/1222670/pfx");
-    proton.WriteSystemReg("");
+    const PrefixFixture proton = ProtonPrefixInLibrary(home, library);
     const fs::path game = library / "steamapps/common/The Sims 4";
     const fs::path docs = proton.driveC() / "users/steamuser/Documents" / GameDocuments;
     MakeGame(game);

@@ -1,6 +1,7 @@
 #include "prefix_builder.h"
 
 #include "temp_dir.h"
+#include "text/path_text.h"
 
 namespace fs = std::filesystem;
 
@@ -111,4 +112,12 @@ PlayersPrefix MakePlayersPrefix(const fs::path& root, const std::string& user,
                         "\"FontSmoothing\"=\"2\"\n\n");
     prefix.AddSystemLibraries(dll);
     return {root, prefix.AddGame("Program Files/EA Games/The Sims 4"), prefix.AddDocuments(user)};
+}
+
+PrefixBuilder ProtonPrefixInLibrary(const fs::path& home, const fs::path& library) {
+    WriteFile(home / ".steam/steam/steamapps/libraryfolders.vdf",
+              LibraryFoldersVdf({PathText(library)}));
+    const PrefixBuilder proton(library / "steamapps/compatdata/1222670/pfx");
+    proton.WriteSystemReg("");
+    return proton;
 }

@@ -83,3 +83,8 @@ struct PlayersPrefix {
 // needs in system32, each a copy of `dll`, and a user.reg as Wine leaves it. Throws on failure.
 PlayersPrefix MakePlayersPrefix(const std::filesystem::path& root, const std::string& user,
                                 const std::filesystem::path& dll);
+
+// Steam's Proton prefix of the game, with an empty system.reg, in the Steam library `library`,
+// which the libraryfolders.vdf of the Steam in the home folder `home` lists. Throws on failure.
+PrefixBuilder ProtonPrefixInLibrary(const std::filesystem::path& home,
+                                    const std::filesystem::path& library);
