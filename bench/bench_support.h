@@ -11,27 +11,24 @@
 #include <wx/string.h>
 
 #include "fake_platform.h"
+#include "non_copyable.h"
 
 class wxFrame;
 class wxHtmlWindow;
 
 // Starts the toolkit for a program without wxApp's own main (needs a display), and shuts
 // it down again. Throws std::runtime_error when the toolkit cannot start.
-class ToolkitSession {
+class ToolkitSession : NonCopyable {
 public:
     ToolkitSession(int& argc, char** argv);
     ~ToolkitSession();
-    ToolkitSession(const ToolkitSession&) = delete;
-    ToolkitSession& operator=(const ToolkitSession&) = delete;
 };
 
 // A shown frame of the wizard's page size holding one HTML window, as the log page has.
-class LogWindow {
+class LogWindow : NonCopyable {
 public:
     LogWindow();
     ~LogWindow();
-    LogWindow(const LogWindow&) = delete;
-    LogWindow& operator=(const LogWindow&) = delete;
 
     wxHtmlWindow& window() { return *m_window; }
 

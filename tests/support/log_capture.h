@@ -8,18 +8,17 @@
 #include <vector>
 
 #include "html_log.h"
+#include "non_copyable.h"
 
 class wxFrame;
 class wxHtmlWindow;
 
-class LogView {
+class LogView : NonCopyable {
 public:
     // Creates a frame with an HTML window. Needs the toolkit to be initialised (the test
     // main does that) and a display.
     LogView();
     ~LogView();
-    LogView(const LogView&) = delete;
-    LogView& operator=(const LogView&) = delete;
 
     wxHtmlWindow& window() { return *m_window; }
 

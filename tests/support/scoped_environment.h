@@ -5,14 +5,14 @@
 #include <optional>
 #include <string>
 
-class ScopedEnvironment {
+#include "non_copyable.h"
+
+class ScopedEnvironment : NonCopyable {
 public:
     // Sets each variable to its value, or unsets it for a null value.
     explicit ScopedEnvironment(const std::map<std::string, const char*>& values = {});
     // Restores every variable it changed as it was before.
     ~ScopedEnvironment();
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
 
     void Set(const std::string& name, const std::string& value);
     void Unset(const std::string& name);

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
-class StandInProcess {
+#include "non_copyable.h"
+
+class StandInProcess : NonCopyable {
 public:
     // Starts `argv` (argv[0] looked up in PATH) with standard input, output and error on
     // /dev/null and the environment of this process plus `environment` ("NAME=value").
@@ -15,8 +17,6 @@ public:
     explicit StandInProcess(const std::vector<std::string>& argv,
                             const std::vector<std::string>& environment = {});
     ~StandInProcess();
-    StandInProcess(const StandInProcess&) = delete;
-    StandInProcess& operator=(const StandInProcess&) = delete;
 
     // A process that sleeps `seconds` with `firstElement` as the first element of its command
     // line, as bash's `exec -a` sets it.

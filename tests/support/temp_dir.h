@@ -4,14 +4,14 @@
 #include <filesystem>
 #include <string>
 
-class TempDir {
+#include "non_copyable.h"
+
+class TempDir : NonCopyable {
 public:
     // Creates a fresh, empty folder under the system's temporary directory.
     // Throws std::filesystem::filesystem_error.
     TempDir();
     ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
 
     const std::filesystem::path& path() const { return m_path; }
     std::filesystem::path operator/(const std::filesystem::path& relative) const {
@@ -32,12 +32,10 @@ std::string ReadFile(const std::filesystem::path& file);
 std::filesystem::path FixtureDir();
 
 // Runs `body` with `dir` as the process's working directory, then restores the old one.
-class ScopedWorkingDirectory {
+class ScopedWorkingDirectory : NonCopyable {
 public:
     explicit ScopedWorkingDirectory(const std::filesystem::path& dir);
     ~ScopedWorkingDirectory();
-    ScopedWorkingDirectory(const ScopedWorkingDirectory&) = delete;
-    ScopedWorkingDirectory& operator=(const ScopedWorkingDirectory&) = delete;
 
 private:
     std::filesystem::path m_previous;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "non_copyable.h"
+
 // The registry key of the game's installation directory, named as reg.exe names keys.
 extern const char* const GameRegistryKey;
 
@@ -42,32 +44,26 @@ bool ValueExists(const std::string& key, const std::string& name);
 }  // namespace test_registry
 
 // Deletes the game's registry key (both registry views) now and again when it goes.
-class ScopedGameRegistryKey {
+class ScopedGameRegistryKey : NonCopyable {
 public:
     ScopedGameRegistryKey();
     ~ScopedGameRegistryKey();
-    ScopedGameRegistryKey(const ScopedGameRegistryKey&) = delete;
-    ScopedGameRegistryKey& operator=(const ScopedGameRegistryKey&) = delete;
 };
 
 // Deletes Steam's registry keys (the machine's, where Steam's 32-bit installer writes, and
 // the player's) now and again when it goes.
-class ScopedSteamRegistryKeys {
+class ScopedSteamRegistryKeys : NonCopyable {
 public:
     ScopedSteamRegistryKeys();
     ~ScopedSteamRegistryKeys();
-    ScopedSteamRegistryKeys(const ScopedSteamRegistryKeys&) = delete;
-    ScopedSteamRegistryKeys& operator=(const ScopedSteamRegistryKeys&) = delete;
 };
 
 // Removes `entries` (files or folders, with everything in them) now, so that a crashed
 // earlier run leaves nothing behind, and again when it goes.
-class ScopedRemoval {
+class ScopedRemoval : NonCopyable {
 public:
     explicit ScopedRemoval(std::initializer_list<std::filesystem::path> entries);
     ~ScopedRemoval();
-    ScopedRemoval(const ScopedRemoval&) = delete;
-    ScopedRemoval& operator=(const ScopedRemoval&) = delete;
 
 private:
     void RemoveAll() const;
