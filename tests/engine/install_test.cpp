@@ -23,6 +23,11 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
+// Appends `more` to `lines`.
+void Append(Lines& lines, const Lines& more) {
+    lines.insert(lines.end(), more.begin(), more.end());
+}
+
 const std::string BuildLinePattern =
     "<font face=\"Courier New\">Using KWOB Install Library, built on [A-Z][a-z]{2} [ 1-3][0-9] "
     "[0-9]{4}</font><br />";
@@ -86,45 +91,45 @@ struct Scenario {
             return simulated ? Lines{NoticeLine("Simulate: " + text)} : Lines{};
         };
         Lines lines = Preamble();
-        const auto add = [&lines](const Lines& more) {
-            lines.insert(lines.end(), more.begin(), more.end());
-        };
-        add({InfoLine("Backing up Settings.ini file if it exists..."),
-             InfoLine("Backing up file " + Q(docs / "KWOB" / "Settings.ini") + " to " +
-                      Q(docs / "KWOB" / "Settings.ini.backup") + "..."),
-             WarningLine("Backup failed. Source file doesn't exist."),
-             InfoLine("Installing DLL and related files..."),
-             copying(package / "d3d11.dll", game / "Game" / "Bin" / "d3d11.dll")});
-        add(sim("std::filesystem::create_directories"));
-        add(sim("std::filesystem::copy_file"));
-        add({InfoLine("KWOB DLL is not blocked"), InfoLine("Installing KWOB documents files..."),
-             copying(package / "KWOB", docs / "KWOB")});
-        add(sim("std::filesystem::create_directories"));
-        add({InfoLine("Recursively copying directory " + Q(package / "KWOB") + "..."),
-             copying(package / "KWOB" / "readme.txt", docs / "KWOB" / "readme.txt")});
-        add(sim("std::filesystem::create_directories"));
-        add(real(InfoLine("Created directory " + Q(docs / "KWOB"))));
-        add(sim("std::filesystem::copy_file"));
-        add({InfoLine("Writing KWOB Tillwick settings file...")});
-        add(sim("Write inital settings file for Tillwick"));
-        add({InfoLine("Installing Sims 4 mod files..."), InfoLine("Removing old KWOB mod..."),
-             InfoLine("Installing new KWOB mod..."),
-             copying(package / "KWOB Mod", docs / "Mods" / "KWOB Mod")});
-        add(sim("std::filesystem::create_directories"));
-        add({InfoLine("Recursively copying directory " + Q(package / "KWOB Mod") + "..."),
-             copying(package / "KWOB Mod" / "kwob.package",
-                     docs / "Mods" / "KWOB Mod" / "kwob.package")});
-        add(sim("std::filesystem::create_directories"));
-        add(real(InfoLine("Created directory " + Q(docs / "Mods" / "KWOB Mod"))));
-        add(sim("std::filesystem::copy_file"));
-        add({InfoLine("Modifying Sims 4 Options.ini file...")});
-        add(sim("Modify Sims 4 configuration file " + Q(docs / "Options.ini")));
-        add(real(InfoLine("Backing up file " + Q(docs / "Options.ini") + " to " +
-                          Q(docs / "Options.ini.backup") + "...")));
-        add(real(InfoLine("Configuration modified sucessfully.")));
-        add({InfoLine("Mod installed successfully."),
-             InfoLine("Installation complete. Looks like everything worked ok.")});
-        add(sim("This is the end of the simulated installation. Absolutely nothing was changed."));
+        Append(lines, {InfoLine("Backing up Settings.ini file if it exists..."),
+                       InfoLine("Backing up file " + Q(docs / "KWOB" / "Settings.ini") + " to " +
+                                Q(docs / "KWOB" / "Settings.ini.backup") + "..."),
+                       WarningLine("Backup failed. Source file doesn't exist."),
+                       InfoLine("Installing DLL and related files..."),
+                       copying(package / "d3d11.dll", game / "Game" / "Bin" / "d3d11.dll")});
+        Append(lines, sim("std::filesystem::create_directories"));
+        Append(lines, sim("std::filesystem::copy_file"));
+        Append(lines,
+               {InfoLine("KWOB DLL is not blocked"), InfoLine("Installing KWOB documents files..."),
+                copying(package / "KWOB", docs / "KWOB")});
+        Append(lines, sim("std::filesystem::create_directories"));
+        Append(lines, {InfoLine("Recursively copying directory " + Q(package / "KWOB") + "..."),
+                       copying(package / "KWOB" / "readme.txt", docs / "KWOB" / "readme.txt")});
+        Append(lines, sim("std::filesystem::create_directories"));
+        Append(lines, real(InfoLine("Created directory " + Q(docs / "KWOB"))));
+        Append(lines, sim("std::filesystem::copy_file"));
+        Append(lines, {InfoLine("Writing KWOB Tillwick settings file...")});
+        Append(lines, sim("Write inital settings file for Tillwick"));
+        Append(lines, {InfoLine("Installing Sims 4 mod files..."),
+                       InfoLine("Removing old KWOB mod..."), InfoLine("Installing new KWOB mod..."),
+                       copying(package / "KWOB Mod", docs / "Mods" / "KWOB Mod")});
+        Append(lines, sim("std::filesystem::create_directories"));
+        Append(lines, {InfoLine("Recursively copying directory " + Q(package / "KWOB Mod") + "..."),
+                       copying(package / "KWOB Mod" / "kwob.package",
+                               docs / "Mods" / "KWOB Mod" / "kwob.package")});
+        Append(lines, sim("std::filesystem::create_directories"));
+        Append(lines, real(InfoLine("Created directory " + Q(docs / "Mods" / "KWOB Mod"))));
+        Append(lines, sim("std::filesystem::copy_file"));
+        Append(lines, {InfoLine("Modifying Sims 4 Options.ini file...")});
+        Append(lines, sim("Modify Sims 4 configuration file " + Q(docs / "Options.ini")));
+        Append(lines, real(InfoLine("Backing up file " + Q(docs / "Options.ini") + " to " +
+                                    Q(docs / "Options.ini.backup") + "...")));
+        Append(lines, real(InfoLine("Configuration modified sucessfully.")));
+        Append(lines, {InfoLine("Mod installed successfully."),
+                       InfoLine("Installation complete. Looks like everything worked ok.")});
+        Append(
+            lines,
+            sim("This is the end of the simulated installation. Absolutely nothing was changed."));
         return lines;
     }
 
@@ -371,15 +376,12 @@ TEST(UninstallTest, RealAndSimulatedAfterAnInstallation) {
         const Lines notice =
             simulated ? Lines{NoticeLine("Simulate: std::filesystem::remove")} : Lines{};
         Lines expected{InfoLine("Uninstalling KWOB..."), WarningLine("Deleting " + Q(dll))};
-        const auto add = [&expected](const Lines& more) {
-            expected.insert(expected.end(), more.begin(), more.end());
-        };
-        add(notice);
-        add({InfoLine("Recursively deleting directory " + Q(mod)),
-             WarningLine("Deleting " + Q(mod / "kwob.package"))});
-        add(notice);
-        add(notice);
-        add({InfoLine("Recursively deleting directory " + Q(kwob))});
+        Append(expected, notice);
+        Append(expected, {InfoLine("Recursively deleting directory " + Q(mod)),
+                          WarningLine("Deleting " + Q(mod / "kwob.package"))});
+        Append(expected, notice);
+        Append(expected, notice);
+        Append(expected, {InfoLine("Recursively deleting directory " + Q(kwob))});
         // The documents folder holds two files; their order is the file system's.
         const auto before = SnapshotTree(s.temp.path());
         const Lines lines = s.Uninstall(flags);
@@ -535,24 +537,22 @@ Lines ExpectedInstallDllStep(const Scenario& s, const DllSituation& c, bool simu
         return SimulateNotice(simulated, text);
     };
     Lines lines{InfoLine("Installing DLL and related files...")};
-    const auto add = [&lines](const Lines& more) {
-        lines.insert(lines.end(), more.begin(), more.end());
-    };
     if (c.dll == DllOwner::Player) {
-        add({InfoLine("Backing up file " + Q(GameDll(s)) + " to " + Q(GameDllBackup(s)) + "...")});
-        if (c.olderBackup) add(notice("std::filesystem::remove"));
-        add(notice("std::filesystem::copy_file"));
-        add({NoticeLine("Your own d3d11.dll was kept as " + Q(GameDllBackup(s)) +
-                        "; the uninstaller will put it back.")});
+        Append(lines, {InfoLine("Backing up file " + Q(GameDll(s)) + " to " + Q(GameDllBackup(s)) +
+                                "...")});
+        if (c.olderBackup) Append(lines, notice("std::filesystem::remove"));
+        Append(lines, notice("std::filesystem::copy_file"));
+        Append(lines, {NoticeLine("Your own d3d11.dll was kept as " + Q(GameDllBackup(s)) +
+                                  "; the uninstaller will put it back.")});
     }
-    add({InfoLine("Copying " + Q(s.package / "d3d11.dll") + " to " + Q(GameDll(s)))});
-    add(notice("std::filesystem::create_directories"));
+    Append(lines, {InfoLine("Copying " + Q(s.package / "d3d11.dll") + " to " + Q(GameDll(s)))});
+    Append(lines, notice("std::filesystem::create_directories"));
     if (c.dll != DllOwner::Nobody) {
-        add({WarningLine("Replacing file " + Q(GameDll(s)) + "...")});
-        add(notice("std::filesystem::remove"));
+        Append(lines, {WarningLine("Replacing file " + Q(GameDll(s)) + "...")});
+        Append(lines, notice("std::filesystem::remove"));
     }
-    add(notice("std::filesystem::copy_file"));
-    add({InfoLine("KWOB DLL is not blocked")});
+    Append(lines, notice("std::filesystem::copy_file"));
+    Append(lines, {InfoLine("KWOB DLL is not blocked")});
     return lines;
 }
 
@@ -561,24 +561,22 @@ Lines ExpectedUninstallStart(const Scenario& s, const DllSituation& c, bool simu
         return SimulateNotice(simulated, text);
     };
     Lines lines{InfoLine("Uninstalling KWOB...")};
-    const auto add = [&lines](const Lines& more) {
-        lines.insert(lines.end(), more.begin(), more.end());
-    };
     if (c.dll == DllOwner::Player) {
-        add({WarningLine("Leaving " + Q(GameDll(s)) + " in place: it is not KWOB's d3d11.dll")});
+        Append(lines,
+               {WarningLine("Leaving " + Q(GameDll(s)) + " in place: it is not KWOB's d3d11.dll")});
     } else {
-        add({WarningLine("Deleting " + Q(GameDll(s)))});
-        add(notice("std::filesystem::remove"));
+        Append(lines, {WarningLine("Deleting " + Q(GameDll(s)))});
+        Append(lines, notice("std::filesystem::remove"));
         if (c.dll == DllOwner::Nobody && !simulated) return lines;  // the deletion throws
     }
     if (c.dll == DllOwner::Mod && c.olderBackup) {
         const std::string giveBack = "Giving back your own d3d11.dll: renaming " +
                                      Q(GameDllBackup(s)) + " to " + Q(GameDll(s));
-        add(simulated ? notice(giveBack) : Lines{InfoLine(giveBack)});
+        Append(lines, simulated ? notice(giveBack) : Lines{InfoLine(giveBack)});
     }
     const fs::path mod = s.docs / "Mods" / "KWOB Mod";
-    add({c.modFolderThere ? InfoLine("Recursively deleting directory " + Q(mod))
-                          : WarningLine("Deleting " + Q(mod))});
+    Append(lines, {c.modFolderThere ? InfoLine("Recursively deleting directory " + Q(mod))
+                                    : WarningLine("Deleting " + Q(mod))});
     return lines;
 }
 
