@@ -2,7 +2,6 @@
 
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-KWOB_CACHE=${XDG_CACHE_HOME:-$HOME/.cache}/kwob
 KWOB_WX_LINK=$KWOB_CACHE/wx-msw
 
 log() { printf '%s: %s\n' "$(basename "$0")" "$*" >&2; }
