@@ -14,6 +14,7 @@ a prefix of its own, run all the rows side by side.
 Needs Wine and an X display (scripts/test-windows)."""
 
 import contextlib
+import fcntl
 import os
 import shutil
 import subprocess
@@ -166,6 +167,20 @@ ROWS = [
     row("Heroic, no DXVK", HEROIC_PREFIX, True, heroic_game(', "autoInstallDxvk": false'),
         env=HEROIC_OWN),
 ]
+
+
+@contextlib.contextmanager
+def alone_with_the_game():
+    """Held while the native program runs and while a stand-in game runs: the native program
+    refuses to install while any process of the user runs a TS4_x64.exe, so the other tests'
+    stand-in games (this script runs in several tests side by side) must wait for it."""
+    with open(os.path.join(tempfile.gettempdir(), "kwob-stand-in-game-%d.lock" % os.getuid()),
+              "a") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        try:
+            yield
+        finally:
+            fcntl.flock(lock, fcntl.LOCK_UN)
 
 
 def has_values(r):
@@ -340,11 +355,12 @@ class Machine:
         # program runs in too; a launcher's environment is the launcher's alone.
         env = self.environment(r["env"] if r["place"] == PLAIN_PREFIX else None)
         env.pop("WINEPREFIX")
-        done = subprocess.run(
-            [NATIVE_PROGRAM, "--unattended", "--mode", "install", "--prefix", self.prefix,
-             "--install-dir", os.path.dirname(os.path.dirname(self.game_bin())),
-             "--docs-dir", self.docs(), "--package", self.package],
-            env=env, cwd=self.work, capture_output=True, timeout=WAIT_SECONDS)
+        with alone_with_the_game():
+            done = subprocess.run(
+                [NATIVE_PROGRAM, "--unattended", "--mode", "install", "--prefix", self.prefix,
+                 "--install-dir", os.path.dirname(os.path.dirname(self.game_bin())),
+                 "--docs-dir", self.docs(), "--package", self.package],
+                env=env, cwd=self.work, capture_output=True, timeout=WAIT_SECONDS)
         return done.returncode, done.stdout.decode("utf-8").splitlines()
 
     def install_under_wine(self, r):
@@ -365,8 +381,9 @@ class Machine:
     def start_game(self, r):
         """Which d3d11.dll Wine gave the stand-in game: True (the mod's), False (its own),
         None (none: the game did not start)."""
-        done = self.wine([GAME_DIR + "\\Game\\Bin\\TS4_x64.exe"], overrides=r["env"],
-                         cwd=self.game_bin(), check=False)
+        with alone_with_the_game():
+            done = self.wine([GAME_DIR + "\\Game\\Bin\\TS4_x64.exe"], overrides=r["env"],
+                             cwd=self.game_bin(), check=False)
         said = done.stdout.decode().strip()
         if said not in ("mod", "wine"):
             return None
