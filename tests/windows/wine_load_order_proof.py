@@ -361,7 +361,11 @@ class Machine:
                  "--install-dir", os.path.dirname(os.path.dirname(self.game_bin())),
                  "--docs-dir", self.docs(), "--package", self.package],
                 env=env, cwd=self.work, capture_output=True, timeout=WAIT_SECONDS)
-        return done.returncode, done.stdout.decode("utf-8").splitlines()
+        lines = done.stdout.decode("utf-8").splitlines()
+        # A refusal says why on standard error only, which the failure then shows.
+        if done.returncode != 0:
+            lines += ["stderr: " + line for line in done.stderr.decode("utf-8").splitlines()]
+        return done.returncode, lines
 
     def install_under_wine(self, r):
         """As install_natively, for the Windows program: the import, the install and the game
