@@ -169,11 +169,18 @@ ROWS = [
 ]
 
 
+# The native program refuses to install while any process of the user runs a TS4_x64.exe; on
+# a machine where other runs of these suites start their stand-in games, it runs with only its
+# own processes in sight (a process namespace of its own, which needs root). No Wine process
+# of its prefix runs meanwhile.
+ALONE_IN_PROCESSES = ["unshare", "--pid", "--fork", "--mount-proc"] if os.geteuid() == 0 else []
+
+
 @contextlib.contextmanager
 def alone_with_the_game():
-    """Held while the native program runs and while a stand-in game runs: the native program
-    refuses to install while any process of the user runs a TS4_x64.exe, so the other tests'
-    stand-in games (this script runs in several tests side by side) must wait for it."""
+    """Held while the native program runs and while a stand-in game runs: without a process
+    namespace, the other tests' stand-in games (this script runs in several tests side by
+    side) must wait for the native program."""
     with open(os.path.join(tempfile.gettempdir(), "kwob-stand-in-game-%d.lock" % os.getuid()),
               "a") as lock:
         fcntl.flock(lock, fcntl.LOCK_EX)
@@ -357,7 +364,7 @@ class Machine:
         env.pop("WINEPREFIX")
         with alone_with_the_game():
             done = subprocess.run(
-                [NATIVE_PROGRAM, "--unattended", "--mode", "install", "--prefix", self.prefix,
+                [*ALONE_IN_PROCESSES, NATIVE_PROGRAM, "--unattended", "--mode", "install", "--prefix", self.prefix,
                  "--install-dir", os.path.dirname(os.path.dirname(self.game_bin())),
                  "--docs-dir", self.docs(), "--package", self.package],
                 env=env, cwd=self.work, capture_output=True, timeout=WAIT_SECONDS)
