@@ -6,14 +6,15 @@ the documents folder and directory, the locale, the system directory and the lib
 log lines must be the same once the Linux paths are mapped through the prefix's drives.
 
 Usage: compare_platforms.py WINE_RUN WINDOWS_ANSWERS NATIVE_ANSWERS
-Needs WINEPREFIX (made by scripts/test-windows, with its drive D:), DISPLAY and
-KWOB_FIXTURE_DIR."""
+Needs Wine, DISPLAY and KWOB_FIXTURE_DIR. It makes a prefix of its own, with the extra drives
+that scripts/test-windows gives its prefixes, and removes it afterwards."""
 
 import os
 import re
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
 import unittest
 
@@ -22,17 +23,29 @@ TIMEOUT = 120
 QUOTED_PATH = re.compile(r'"(/[^"]*)"')
 
 
-def wine(*args):
-    return subprocess.run([WINE_RUN, *args], check=True, capture_output=True,
-                          timeout=TIMEOUT).stdout.decode()
+def wine(*args, env=None):
+    """The output of a Windows program, run in a Wine session of its own: its server is ended
+    afterwards, which saves the registry at once (Wine rewrites system.reg only every 30
+    seconds while it runs) for the Linux build, which reads the files. The output goes to a
+    file, not a pipe: Wine's system processes inherit it and last until the server ends."""
+    env = env or os.environ
+    subprocess.run(["wineserver", "-p"], env=env, check=True, timeout=TIMEOUT,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        with tempfile.TemporaryFile() as out:
+            subprocess.run([WINE_RUN, *args], env=env, check=True, stdin=subprocess.DEVNULL,
+                           stdout=out, stderr=subprocess.DEVNULL, timeout=TIMEOUT)
+            out.seek(0)
+            return out.read().decode()
+    finally:
+        subprocess.run(["wineserver", "-k"], env=env, timeout=TIMEOUT,
+                       stderr=subprocess.DEVNULL)
+        subprocess.run(["wineserver", "-w"], env=env, timeout=TIMEOUT)
 
 
 def wait_for_registry_save(key, present=True):
-    """The Linux build reads system.reg, which Wine's server rewrites some seconds after a
-    change. Waits until the file holds the key (or neither it nor a key below it). Stopping
-    the server instead would also stop the system processes that scripts/test-windows
-    started, and the next Wine program would start them again with its test's output
-    attached, so that ctest waits for them."""
+    """Waits until system.reg, which the Linux build reads, holds the key (or neither it nor a
+    key below it)."""
     system_reg = os.path.join(os.environ["WINEPREFIX"], "system.reg")
     escaped = re.escape(key.replace("\\", "\\\\"))
     header = re.compile(r"^\[" + escaped + (r"\]" if present else r"(\]|\\\\)"),
@@ -46,10 +59,13 @@ def wait_for_registry_save(key, present=True):
     raise TimeoutError("system.reg never %s %s" % ("held" if present else "lost", key))
 
 
-def answers(command, *args, env=None):
-    output = subprocess.run([*command, *args], check=True, capture_output=True,
-                            timeout=TIMEOUT, env=env).stdout.decode()
+def answers_of(output):
     return [tuple(line.split(": ", 1)) for line in output.splitlines() if ": " in line]
+
+
+def native_answers(env=None):
+    return answers_of(subprocess.run([NATIVE_ANSWERS], check=True, capture_output=True,
+                                     timeout=TIMEOUT, env=env).stdout.decode())
 
 
 def windows_paths(unix_paths):
@@ -103,15 +119,14 @@ class Game:
         shutil.rmtree(self.electronic_arts, ignore_errors=True)
         for view, saved_as in (("/reg:64", "Software\\Maxis"),
                                ("/reg:32", "Software\\Wow6432Node\\Maxis")):
-            subprocess.run([WINE_RUN, "reg", "delete", "HKLM\\SOFTWARE\\Maxis", "/f", view],
-                           capture_output=True, timeout=TIMEOUT)
+            reg_delete("HKLM\\SOFTWARE\\Maxis", view)
             wait_for_registry_save(saved_as, present=False)
 
 
 class CrossCheck(unittest.TestCase):
     def compare(self, env=None):
-        windows = answers([WINE_RUN, WINDOWS_ANSWERS], env=env)
-        native = mapped_native_answers(answers([NATIVE_ANSWERS], env=env))
+        windows = answers_of(wine(WINDOWS_ANSWERS, env=env))
+        native = mapped_native_answers(native_answers(env=env))
         self.assertIn(("under wine", "yes"), windows)
         self.assertGreater(len([a for a in windows if a[0] == "library check line"]), 2)
         self.maxDiff = None
@@ -190,11 +205,43 @@ def drive_root(letter):
 
 
 def remove_steam_key():
-    subprocess.run([WINE_RUN, "reg", "delete", "HKLM\\SOFTWARE\\Valve", "/f", "/reg:32"],
-                   capture_output=True, timeout=TIMEOUT)
+    reg_delete("HKLM\\SOFTWARE\\Valve", "/reg:32")
     wait_for_registry_save("Software\\Wow6432Node\\Valve", present=False)
+
+
+def reg_delete(key, view):
+    """Wine's "reg delete" of the key and all below it; a key that is not there is no error."""
+    try:
+        wine("reg", "delete", key, "/f", view)
+    except subprocess.CalledProcessError:
+        pass
+
+
+def make_machine(folder):
+    """A new prefix in `folder`, with the user's home there too (Wine links the documents
+    folder to it) and the drives A:, D:, E: (folders) and F: (no medium) of scripts/test-windows,
+    laid out while no server runs: the mount manager reads them when it starts."""
+    os.environ["WINEPREFIX"] = prefix = os.path.join(folder, "prefix")
+    os.environ["HOME"] = os.path.join(folder, "home")
+    os.makedirs(os.environ["HOME"])
+    subprocess.run(["wineboot", "-i"], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, timeout=TIMEOUT)
+    subprocess.run(["wineserver", "-w"], timeout=TIMEOUT)
+    for letter in "ade":
+        os.makedirs(os.path.join(folder, "drive-" + letter))
+        os.symlink(os.path.join(folder, "drive-" + letter),
+                   os.path.join(prefix, "dosdevices", letter + ":"))
+    os.symlink(os.path.join(folder, "no-medium"), os.path.join(prefix, "dosdevices", "f:"))
 
 
 if __name__ == "__main__":
     WINE_RUN, WINDOWS_ANSWERS, NATIVE_ANSWERS = (os.path.abspath(a) for a in sys.argv[1:4])
-    unittest.main(argv=[sys.argv[0], *sys.argv[4:]])
+    with tempfile.TemporaryDirectory(prefix="kwob-cross-check-") as machine:
+        make_machine(machine)
+        try:
+            passed = unittest.main(argv=[sys.argv[0], *sys.argv[4:]],
+                                   exit=False).result.wasSuccessful()
+        finally:
+            subprocess.run(["wineserver", "-k"], stderr=subprocess.DEVNULL, timeout=TIMEOUT)
+            subprocess.run(["wineserver", "-w"], timeout=TIMEOUT)
+    sys.exit(0 if passed else 1)

@@ -7,14 +7,20 @@ this launcher starts the game with (as its own source builds it). The native pro
 into a real prefix; then a stand-in TS4_x64.exe that imports d3d11.dll is started in Game\\Bin
 with that environment and says which d3d11.dll Wine gave it. The verdict must match it.
 
-Usage: wine_load_order_proof.py WINE_RUN WINDOWS_PROGRAM NATIVE_PROGRAM FIXTURE_DIR [-v]
+Usage: wine_load_order_proof.py WINE_RUN WINDOWS_PROGRAM NATIVE_PROGRAM FIXTURE_DIR
+       [--share K/N] [-v] [TEST...]
+With --share K/N, only the K-th of every N rows (counted from 1): N starts of the script, each in
+a prefix of its own, run all the rows side by side.
 Needs Wine and an X display (scripts/test-windows)."""
 
+import contextlib
+import fcntl
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 WINE_RUN = WINDOWS_PROGRAM = NATIVE_PROGRAM = FIXTURE_DIR = None
@@ -163,13 +169,40 @@ ROWS = [
 ]
 
 
+# The native program refuses to install while any process of the user runs a TS4_x64.exe; on
+# a machine where other runs of these suites start their stand-in games, it runs with only its
+# own processes in sight (a process namespace of its own, which needs root). No Wine process
+# of its prefix runs meanwhile.
+ALONE_IN_PROCESSES = ["unshare", "--pid", "--fork", "--mount-proc"] if os.geteuid() == 0 else []
+
+
+@contextlib.contextmanager
+def alone_with_the_game():
+    """Held while the native program runs and while a stand-in game runs: without a process
+    namespace, the other tests' stand-in games (this script runs in several tests side by
+    side) must wait for the native program."""
+    with open(os.path.join(tempfile.gettempdir(), "kwob-stand-in-game-%d.lock" % os.getuid()),
+              "a") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        try:
+            yield
+        finally:
+            fcntl.flock(lock, fcntl.LOCK_UN)
+
+
+def has_values(r):
+    """Whether the row sets registry values."""
+    return bool(r["app"] or r["glob"])
+
+
 def reg_text(text):
     return text.replace("\\", "\\\\").replace('"', '\\"')
 
 
 class Machine:
-    """A real prefix of its own, its server ending at once after its last program, moved to
-    where each row's launcher keeps it."""
+    """A real prefix of its own, moved to where each row's launcher keeps it. Its programs run in
+    sessions of one server: a cold start of Wine's system processes and their end after the last
+    program cost seconds, a program started in a running session a fraction of one."""
 
     def __init__(self, work):
         self.work = work
@@ -214,23 +247,67 @@ class Machine:
         return env
 
     def wine(self, arguments, overrides="mscoree,mshtml=", cwd=None, check=True):
-        done = subprocess.run([WINE_RUN, *arguments], env=self.environment(overrides),
-                              cwd=cwd or self.work, capture_output=True, timeout=WAIT_SECONDS)
+        """Runs a Windows program in the running session; its output goes to files, not pipes:
+        the system processes that it starts inherit its output and last as long as the session,
+        so a pipe would not close when the program ends."""
+        with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+            done = subprocess.run([WINE_RUN, *arguments], env=self.environment(overrides),
+                                  cwd=cwd or self.work, stdin=subprocess.DEVNULL, stdout=out,
+                                  stderr=err, timeout=WAIT_SECONDS)
+            out.seek(0)
+            err.seek(0)
+            done.stdout, done.stderr = out.read(), err.read()
         if check and done.returncode != 0:
             raise AssertionError("wine %s: %s" % (arguments, done.stderr.decode()))
         return done
 
     def wait(self):
+        """Waits until the prefix's server has ended and its process is gone: "wineserver -w"
+        returns when the server lets go of its lock, a moment before the process ends, and
+        the native program refuses while it sees the process."""
         subprocess.run(["wineserver", "-w"], env=self.environment(None), timeout=WAIT_SECONDS)
+        deadline = time.monotonic() + WAIT_SECONDS
+        while self.serving_processes():
+            if time.monotonic() > deadline:
+                raise AssertionError("Wine's server did not end: %s" % self.serving_processes())
+            time.sleep(0.05)
 
-    def start_server(self):
-        # No persistence: the server ends with its last program and saves the registry.
-        subprocess.run(["wineserver", "-p0"], env=self.environment(None), timeout=WAIT_SECONDS,
-                       check=True)
+    def serving_processes(self):
+        """The processes whose working folder or open files are in the prefix's server folder
+        (server-DEV-INODE, in a folder that depends on how Wine was built), as the native
+        program finds them."""
+        st = os.stat(self.prefix)
+        name = "server-%x-%x" % (st.st_dev, st.st_ino)
+        found = []
+        for pid in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                links = [os.readlink("/proc/%s/cwd" % pid)]
+                fds = "/proc/%s/fd" % pid
+                links += [os.readlink(os.path.join(fds, fd)) for fd in os.listdir(fds)]
+            except OSError:
+                continue
+            if any(name in (os.path.basename(link), os.path.basename(os.path.dirname(link)))
+                   for link in links):
+                found.append(int(pid))
+        return found
+
+    @contextlib.contextmanager
+    def session(self):
+        """One server for the programs run inside; afterwards it is ended, which saves the
+        registry, and gone: the native program refuses while a server runs on its prefix, and
+        the next row lays out the prefix's files."""
+        subprocess.run(["wineserver", "-p"], env=self.environment(None), timeout=WAIT_SECONDS,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+        try:
+            yield
+        finally:
+            subprocess.run(["wineserver", "-k"], env=self.environment(None),
+                           timeout=WAIT_SECONDS, stderr=subprocess.DEVNULL)
+            self.wait()
 
     def lay_out(self, r):
-        """The prefix at the row's place with the row's values and launcher files, the game
-        in it with nothing installed."""
+        """The prefix at the row's place with the row's launcher files, the game in it with
+        nothing installed; no server runs on it."""
         self.wait()
         place = os.path.join(self.home, r["place"])
         if place != self.prefix:
@@ -253,46 +330,71 @@ class Machine:
                     os.path.join(self.game_bin(), "TS4_x64.exe"))
         self.write(os.path.join(self.docs(), "Options.ini"), "[options]\r\nforcedx9 = 1\r\n")
         os.makedirs(os.path.join(self.docs(), "Mods"))
+
+    def import_values(self, r):
+        """The row's registry values, imported by Wine's regedit in the running session."""
+        if not has_values(r):
+            return
         lines = ["REGEDIT4", ""]
         for key, values in ((APP_KEY, r["app"]), (GLOBAL_KEY, r["glob"])):
             if values:
                 lines += ["[%s]" % key] + ['"%s"="%s"' % (reg_text(name), reg_text(value))
                                            for name, value in values.items()] + [""]
-        if len(lines) > 2:
-            self.write(os.path.join(self.work, "row.reg"), "\r\n".join(lines))
-            self.start_server()
-            self.wine(["regedit", "/S", "Z:" + os.path.join(self.work, "row.reg")
-                       .replace("/", "\\")])
-            self.wait()
+        self.write(os.path.join(self.work, "row.reg"), "\r\n".join(lines))
+        self.wine(["regedit", "/S", "Z:" + os.path.join(self.work, "row.reg")
+                   .replace("/", "\\")])
 
     def install_natively(self, r):
+        """The native program's status and log lines, and what Wine then gave the game (as
+        start_game; None when the install failed). Wine's server runs only around the
+        registry import and the game: the native program refuses to edit a running prefix."""
+        if has_values(r):
+            with self.session():
+                self.import_values(r)
+        status, lines = self.run_native_program(r)
+        if status != 0:
+            return status, lines, None
+        with self.session():
+            return status, lines, self.start_game(r)
+
+    def run_native_program(self, r):
         # A plain prefix's game starts from the player's own environment, which the native
         # program runs in too; a launcher's environment is the launcher's alone.
         env = self.environment(r["env"] if r["place"] == PLAIN_PREFIX else None)
         env.pop("WINEPREFIX")
-        done = subprocess.run(
-            [NATIVE_PROGRAM, "--unattended", "--mode", "install", "--prefix", self.prefix,
-             "--install-dir", os.path.dirname(os.path.dirname(self.game_bin())),
-             "--docs-dir", self.docs(), "--package", self.package],
-            env=env, cwd=self.work, capture_output=True, timeout=WAIT_SECONDS)
-        return done.returncode, done.stdout.decode("utf-8").splitlines()
+        with alone_with_the_game():
+            done = subprocess.run(
+                [*ALONE_IN_PROCESSES, NATIVE_PROGRAM, "--unattended", "--mode", "install", "--prefix", self.prefix,
+                 "--install-dir", os.path.dirname(os.path.dirname(self.game_bin())),
+                 "--docs-dir", self.docs(), "--package", self.package],
+                env=env, cwd=self.work, capture_output=True, timeout=WAIT_SECONDS)
+        lines = done.stdout.decode("utf-8").splitlines()
+        # A refusal says why on standard error only, which the failure then shows.
+        if done.returncode != 0:
+            lines += ["stderr: " + line for line in done.stderr.decode("utf-8").splitlines()]
+        return done.returncode, lines
 
     def install_under_wine(self, r):
-        self.start_server()
+        """As install_natively, for the Windows program: the import, the install and the game
+        in one session."""
+        with self.session():
+            self.import_values(r)
+            status, lines = self.run_windows_program(r)
+            return status, lines, self.start_game(r) if status == 0 else None
+
+    def run_windows_program(self, r):
         done = self.wine([os.path.join(self.package, "KWOBInstaller.exe"), "--unattended",
                           "--mode", "install", "--install-dir", GAME_DIR, "--docs-dir",
                           "C:\\users\\%s\\Documents\\Electronic Arts\\The Sims 4" % self.user],
                          overrides=r["env"], cwd=self.package, check=False)
-        self.wait()
         return done.returncode, done.stdout.decode("utf-8").splitlines()
 
     def start_game(self, r):
         """Which d3d11.dll Wine gave the stand-in game: True (the mod's), False (its own),
         None (none: the game did not start)."""
-        self.start_server()
-        done = self.wine([GAME_DIR + "\\Game\\Bin\\TS4_x64.exe"], overrides=r["env"],
-                         cwd=self.game_bin(), check=False)
-        self.wait()
+        with alone_with_the_game():
+            done = self.wine([GAME_DIR + "\\Game\\Bin\\TS4_x64.exe"], overrides=r["env"],
+                             cwd=self.game_bin(), check=False)
         said = done.stdout.decode().strip()
         if said not in ("mod", "wine"):
             return None
@@ -324,24 +426,20 @@ class WineLoadOrderProof(unittest.TestCase):
 
     def check(self, program, install):
         table = []
-        for r in ROWS:
+        for r in ROWS[SHARE[0] - 1::SHARE[1]]:
             if program == "Windows" and not r["windows"]:
                 continue
             with self.subTest(program=program, row=r["name"]):
                 self.machine.lay_out(r)
-                status, lines = install(r)
+                status, lines, loaded = install(r)
                 self.assertEqual(status, 0, lines)
                 verdict = verdict_of(lines)
-                loaded = self.start_game(r)
                 table.append("%-8s %-52s verdict %-7s Wine %s" % (program, r["name"], verdict,
                                                                   loaded))
                 # A disabled d3d11 is "will not load": the game itself does not start.
                 self.assertEqual(loaded, r["loads"], "Wine itself: " + r["name"])
                 self.assertEqual(verdict, bool(r["loads"]), lines[-2:])
         print("\n" + "\n".join(table), file=sys.stderr)
-
-    def start_game(self, r):
-        return self.machine.start_game(r)
 
     def test_the_native_programs_verdict_is_what_wine_loads(self):
         self.check("native", self.machine.install_natively)
@@ -350,7 +448,23 @@ class WineLoadOrderProof(unittest.TestCase):
         self.check("Windows", self.machine.install_under_wine)
 
 
+def share_of_rows(arguments):
+    """(K, N) from "--share K/N" in `arguments`, which it removes; (1, 1) without it."""
+    if "--share" not in arguments:
+        return 1, 1
+    at = arguments.index("--share")
+    k, n = (int(part) for part in arguments[at + 1].split("/"))
+    if not 1 <= k <= n:
+        raise SystemExit("--share K/N needs 1 <= K <= N")
+    del arguments[at:at + 2]
+    return k, n
+
+
+SHARE = (1, 1)
+
 if __name__ == "__main__":
     WINE_RUN, WINDOWS_PROGRAM, NATIVE_PROGRAM, FIXTURE_DIR = (
         os.path.abspath(a) for a in sys.argv[1:5])
-    unittest.main(argv=[sys.argv[0], *sys.argv[5:]])
+    rest = sys.argv[5:]
+    SHARE = share_of_rows(rest)
+    unittest.main(argv=[sys.argv[0], *rest])
