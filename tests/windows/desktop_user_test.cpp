@@ -33,7 +33,9 @@ DWORD DesktopProcessId() {
 TEST(WineDesktopUser, NothingChangesForTheOneUser) {
     const std::optional<platform::DesktopUser> desktop = platform::Native().DesktopUserOfSession();
     ASSERT_EQ(desktop.has_value(), GetShellWindow() != nullptr);
-    if (desktop) EXPECT_TRUE(desktop->runsTheProcess);
+    if (desktop) {
+        EXPECT_TRUE(desktop->runsTheProcess);
+    }
     const std::optional<std::filesystem::path> own = platform::Native().UserDocumentsFolder();
     ASSERT_TRUE(own.has_value());
     ForgetServedUser();
