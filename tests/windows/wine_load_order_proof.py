@@ -364,7 +364,8 @@ class Machine:
         env.pop("WINEPREFIX")
         with alone_with_the_game():
             done = subprocess.run(
-                [*ALONE_IN_PROCESSES, NATIVE_PROGRAM, "--unattended", "--mode", "install", "--prefix", self.prefix,
+                [*ALONE_IN_PROCESSES, NATIVE_PROGRAM, "--unattended", "--mode", "install",
+                 "--prefix", self.prefix,
                  "--install-dir", os.path.dirname(os.path.dirname(self.game_bin())),
                  "--docs-dir", self.docs(), "--package", self.package],
                 env=env, cwd=self.work, capture_output=True, timeout=WAIT_SECONDS)
