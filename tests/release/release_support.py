@@ -14,6 +14,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
@@ -273,6 +274,60 @@ def gpg(*arguments, check=True):
 def signing_environment(**more):
     """The environment of scripts/release that signs with the test's certificate and key."""
     return dict(os.environ, **signing_ca(), **openpgp_key(), **more)
+
+
+def second_copy():
+    """The reproducibility check's fresh clone of this commit, in a folder of another name and
+    depth; returns its folder. When scripts/test compiles it ahead (KWOB_SECOND_COPY and
+    KWOB_SECOND_COPY_PID, scripts/build-second-copy), this waits for that build and raises
+    AssertionError, with the build's output, when it failed, ended without a word or is of
+    another commit. Otherwise the clone is made here and the check's release compiles it."""
+    clone = os.environ.get("KWOB_SECOND_COPY")
+    if not clone:
+        clone = session_path("clones", "second-copy", "elsewhere", "installer")
+        run("git", "clone", "-q", "--no-local", ROOT, clone)
+        return clone
+    status = wait_for_status(clone + ".status", int(os.environ["KWOB_SECOND_COPY_PID"]))
+    if status != "0":
+        raise AssertionError("the second copy's build ahead %s:\n%s" % (
+            "ended with status " + status if status else "ended without a status",
+            tail(clone + ".log")))
+    head = run("git", "-C", ROOT, "rev-parse", "HEAD").stdout
+    if run("git", "-C", clone, "rev-parse", "HEAD").stdout != head:
+        raise AssertionError("the second copy in %s is not of this checkout's commit" % clone)
+    return clone
+
+
+def wait_for_status(path, pid):
+    """The text in the status file at path, once the process pid wrote it (renamed into place
+    whole); "" when the process ended without writing it. Waits at most RELEASE_SECONDS."""
+    deadline = time.monotonic() + RELEASE_SECONDS
+    while time.monotonic() < deadline:
+        if os.path.exists(path):
+            with open(path, encoding="utf-8") as f:
+                return f.read().strip()
+        if not process_runs(pid):
+            return ""
+        time.sleep(1)
+    raise AssertionError("the second copy's build ahead did not end in %d s" % RELEASE_SECONDS)
+
+
+def process_runs(pid):
+    """Whether the process pid still runs (not ended, nor ended and not yet reaped)."""
+    try:
+        with open("/proc/%d/stat" % pid, encoding="utf-8", errors="replace") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
+
+
+def tail(path, lines=60):
+    """The last lines of the text file at path, or a note that it cannot be read."""
+    try:
+        with open(path, encoding="utf-8", errors="replace") as f:
+            return "".join(f.readlines()[-lines:])
+    except OSError as error:
+        return "(no output: %s)" % error
 
 
 @functools.lru_cache(maxsize=None)

@@ -248,7 +248,8 @@ class Reproducibility(unittest.TestCase):
         # This checkout built the release under test and its signed release; a fresh clone of
         # its commit, in a folder of another name and depth, builds the signed release again,
         # with the same certificate and key, without the compiler cache and with the same
-        # toolkit builds, and only what the release holds (no suites). Its unsigned program is
+        # toolkit builds, and only what the release holds (no suites); scripts/test compiles
+        # it ahead, while the suites run (scripts/build-second-copy). Its unsigned program is
         # compared too; the unsigned zip differs from the signed one only by the program. Both
         # are clones of the commit only when this one has no changes.
         changed = run("git", "-C", release.ROOT, "status", "--porcelain",
@@ -258,8 +259,7 @@ class Reproducibility(unittest.TestCase):
                   encoding="utf-8") as f:
             wx_config = re.search(r"^wxWidgets_CONFIG_EXECUTABLE:[A-Z]*=(.*)$", f.read(),
                                   re.M).group(1)
-        clone = release.session_path("clones", "second-copy", "elsewhere", "installer")
-        run("git", "clone", "-q", "--no-local", release.ROOT, clone)
+        clone = release.second_copy()
         signed_dist = release.signed_dist()
         run("scripts/release", release.package(), cwd=clone, timeout=release.RELEASE_SECONDS,
             env=release.signing_environment(CCACHE_DISABLE="1", KWOB_WX_CONFIG=wx_config,
