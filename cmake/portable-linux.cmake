@@ -26,7 +26,7 @@ add_custom_target(kwob_release_tarball
           ${_kwob_portable_dir}/kwob-installer.png
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/tar_release.py
           ${KWOB_DIST_DIR}/${KWOB_PORTABLE_NAME}.tar.gz ${KWOB_PORTABLE_NAME} ${_kwob_portable_files}
-          $<$<BOOL:${KWOB_PACKAGE_DIR}>:--package=${KWOB_PACKAGE_DIR}>
+          ${KWOB_PACKAGE_OPTION}
   DEPENDS KWOBInstaller kwob_desktop_icons ${_kwob_portable_dir}/README.txt
   COMMENT "Packing ${KWOB_PORTABLE_NAME}.tar.gz"
   VERBATIM)

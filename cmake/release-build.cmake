@@ -8,6 +8,12 @@ option(KWOB_PORTABLE_BUILD
 set(KWOB_DIST_DIR ${CMAKE_SOURCE_DIR}/dist CACHE PATH "Where the release archives go")
 set(KWOB_PACKAGE_DIR "" CACHE PATH
     "The mod's package (d3d11.dll, KWOB, KWOB Mod) to ship beside the program; empty: none")
+# The release writers' option that names the package, or no argument at all: an empty
+# generator expression would still hand them an empty argument, taken for one more file.
+set(KWOB_PACKAGE_OPTION "")
+if(KWOB_PACKAGE_DIR)
+  set(KWOB_PACKAGE_OPTION --package=${KWOB_PACKAGE_DIR})
+endif()
 
 if(KWOB_RELEASE_BUILD)
   set(_kwob_prefix_maps ${CMAKE_SOURCE_DIR}=.)

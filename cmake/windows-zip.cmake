@@ -20,7 +20,7 @@ add_custom_target(kwob_release_zip
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/zip_release.py
           ${KWOB_DIST_DIR}/${KWOB_RELEASE_NAME}.zip ${KWOB_RELEASE_NAME}
           ${_kwob_zipped_program} ${CMAKE_BINARY_DIR}/release/README.txt
-          $<$<BOOL:${KWOB_PACKAGE_DIR}>:--package=${KWOB_PACKAGE_DIR}>
+          ${KWOB_PACKAGE_OPTION}
   DEPENDS KWOBInstaller ${KWOB_SIGNED_PROGRAM} ${CMAKE_BINARY_DIR}/release/README.txt
   COMMENT "Packing ${KWOB_RELEASE_NAME}.zip"
   VERBATIM)

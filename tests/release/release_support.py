@@ -276,20 +276,25 @@ def signing_environment(**more):
     return dict(os.environ, **signing_ca(), **openpgp_key(), **more)
 
 
+@functools.lru_cache(maxsize=None)
 def second_copy():
     """The reproducibility check's fresh clone of this commit, in a folder of another name and
-    depth; returns its folder. When scripts/test compiles it ahead (KWOB_SECOND_COPY and
-    KWOB_SECOND_COPY_PID, scripts/build-second-copy), this waits for that build and raises
-    AssertionError, with the build's output, when it failed, ended without a word or is of
-    another commit. Otherwise the clone is made here and the check's release compiles it."""
+    depth, with what the release holds compiled there without the compiler cache and released
+    unsigned, without a package, into unsigned-dist (scripts/build-second-copy); made once.
+    scripts/test builds it ahead while the suites run (KWOB_SECOND_COPY and
+    KWOB_SECOND_COPY_PID): this waits for that build. Otherwise it is built here. Returns its
+    folder; raises AssertionError, with the build's output, when the build failed, ended
+    without a word or is of another commit."""
     clone = os.environ.get("KWOB_SECOND_COPY")
-    if not clone:
+    if clone:
+        status = wait_for_status(clone + ".status", int(os.environ["KWOB_SECOND_COPY_PID"]))
+    else:
         clone = session_path("clones", "second-copy", "elsewhere", "installer")
-        run("git", "clone", "-q", "--no-local", ROOT, clone)
-        return clone
-    status = wait_for_status(clone + ".status", int(os.environ["KWOB_SECOND_COPY_PID"]))
+        run(os.path.join(ROOT, "scripts", "build-second-copy"), clone, check=False,
+            timeout=RELEASE_SECONDS)
+        status = read_text(clone + ".status").strip()
     if status != "0":
-        raise AssertionError("the second copy's build ahead %s:\n%s" % (
+        raise AssertionError("the second copy's build %s:\n%s" % (
             "ended with status " + status if status else "ended without a status",
             tail(clone + ".log")))
     head = run("git", "-C", ROOT, "rev-parse", "HEAD").stdout
@@ -304,8 +309,7 @@ def wait_for_status(path, pid):
     deadline = time.monotonic() + RELEASE_SECONDS
     while time.monotonic() < deadline:
         if os.path.exists(path):
-            with open(path, encoding="utf-8") as f:
-                return f.read().strip()
+            return read_text(path).strip()
         if not process_runs(pid):
             return ""
         time.sleep(1)
@@ -321,13 +325,18 @@ def process_runs(pid):
         return False
 
 
-def tail(path, lines=60):
-    """The last lines of the text file at path, or a note that it cannot be read."""
+def read_text(path):
+    """The text of the file at path; "" when it cannot be read."""
     try:
         with open(path, encoding="utf-8", errors="replace") as f:
-            return "".join(f.readlines()[-lines:])
-    except OSError as error:
-        return "(no output: %s)" % error
+            return f.read()
+    except OSError:
+        return ""
+
+
+def tail(path, lines=60):
+    """The last lines of the text file at path, or a note that there are none."""
+    return "".join(read_text(path).splitlines(True)[-lines:]) or "(no output in %s)" % path
 
 
 @functools.lru_cache(maxsize=None)

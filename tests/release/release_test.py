@@ -11,6 +11,7 @@ import datetime
 import os
 import re
 import subprocess
+import tarfile
 import unittest
 import zipfile
 
@@ -240,6 +241,23 @@ class DebianPackage(unittest.TestCase):
             self.assertRegex(usage.stdout, re.compile(line, re.M))
         for path in ("/usr/bin/kwob-installer", "/usr/share/applications/kwob-installer.desktop"):
             self.assertFalse(os.path.exists(path), path + " left after the removal")
+
+
+@unittest.skipUnless(os.environ.get("CI"), "the second copy releases it; built when CI is set")
+class ReleaseWithoutPackage(unittest.TestCase):
+    def test_the_zip_and_the_tarball_hold_the_programs_and_their_files_only(self):
+        # The reproducibility check's second copy releases without a package folder first.
+        folder = os.path.join(release.second_copy(), "unsigned-dist")
+        with zipfile.ZipFile(os.path.join(folder, release.zip_name())) as archive:
+            zipped = [entry.filename for entry in archive.infolist()]
+        top = release.zip_name()[:-len(".zip")] + "/"
+        self.assertEqual(zipped, [top, top + "KWOBInstaller.exe", top + "README.txt"])
+        with tarfile.open(os.path.join(folder, release.tarball_name())) as archive:
+            packed = archive.getnames()
+        top = release.tarball_name()[:-len(".tar.gz")]
+        self.assertEqual(packed, [top] + [top + "/" + name for name in (
+            "README.txt", "install-desktop-entry.sh", "kwob-installer", "kwob-installer.desktop",
+            "kwob-installer.png")])
 
 
 @unittest.skipUnless(os.environ.get("CI"), "slow; runs when CI is set")
