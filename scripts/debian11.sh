@@ -11,9 +11,10 @@
 
 DEBIAN11_SUITE=bullseye
 
-# The portable program's build: Debian 11's compiler, GTK 3's development files, yaml-cpp,
-# nlohmann-json, CMake, ninja, and ImageMagick and Python for its icon and its tarball.
-DEBIAN11_BUILD_PACKAGES=(g++ make pkg-config cmake ninja-build python3 imagemagick
+# The portable program's build: Debian 11's compiler and its compiler cache, GTK 3's
+# development files, yaml-cpp, nlohmann-json, CMake, ninja, and ImageMagick and Python for its
+# icon and its tarball.
+DEBIAN11_BUILD_PACKAGES=(g++ ccache make pkg-config cmake ninja-build python3 imagemagick
                          libgtk-3-dev libyaml-cpp-dev nlohmann-json3-dev)
 # What a desktop has for a GTK 3 program: GTK and its dependencies, the loader of its SVG
 # icons, and a font.
