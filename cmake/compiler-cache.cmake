@@ -28,9 +28,21 @@ if(KWOB_COMPILER_CACHE)
       add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${_kwob_map}>")
     endforeach()
     string(REPLACE ";" " " _kwob_namespace "kwob ${_kwob_relative_maps}")
+    # ccache before 4.4 (Debian 11's, in the portable program's build root) has no namespace
+    # and passes over the setting; a file of the same words among the files it hashes keys
+    # the objects alike.
+    execute_process(COMMAND ${KWOB_CCACHE} --version OUTPUT_VARIABLE _kwob_ccache_version)
+    string(REGEX MATCH "version ([0-9.]+)" _kwob_ccache_version "${_kwob_ccache_version}")
+    if(CMAKE_MATCH_1 VERSION_LESS 4.4)
+      set(_kwob_namespace_file ${CMAKE_BINARY_DIR}/compiler-cache-namespace.txt)
+      file(WRITE ${_kwob_namespace_file} "${_kwob_namespace}\n")
+      set(_kwob_namespace_setting "CCACHE_EXTRAFILES=${_kwob_namespace_file}")
+    else()
+      set(_kwob_namespace_setting "CCACHE_NAMESPACE=${_kwob_namespace}")
+    endif()
     set(_kwob_launcher /usr/bin/env "CCACHE_DIR=${KWOB_COMPILER_CACHE}"
         "CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}" "CCACHE_MAXSIZE=${KWOB_COMPILER_CACHE_SIZE}"
-        "CCACHE_NAMESPACE=${_kwob_namespace}" CCACHE_DEPEND=1 ${KWOB_CCACHE})
+        "${_kwob_namespace_setting}" CCACHE_DEPEND=1 ${KWOB_CCACHE})
     set(CMAKE_C_COMPILER_LAUNCHER ${_kwob_launcher})
     set(CMAKE_CXX_COMPILER_LAUNCHER ${_kwob_launcher})
   else()
