@@ -70,7 +70,8 @@ cat >"$work/root/scripts/debian11" <<'EOS'
 case "$1" in
   root) echo "debian11: the Debian 11 root (stand-in)" >&2
         echo "$XDG_CACHE_HOME/kwob/debian11-$2-standin" ;;
-  run) shift 2
+  run) echo "$*" >>"$XDG_CACHE_HOME/debian11-runs"
+       shift 2
        while [ "$1" != -- ]; do shift; done
        shift
        exec "$@" ;;
@@ -113,6 +114,31 @@ done
 # The program's build on top of the Windows toolkit.
 run "$work/root/scripts/build-windows" || fail "build-windows: exit status $? ($(tail -n 3 "$work/err"))"
 expect_one_line "build-windows" "$work/root/build/windows/bin/KWOBInstaller.exe"
+
+# The portable program's build in the root: through the root's own compiler cache, bound into
+# the root, except for the reproducibility check's second copy and with ccache turned off,
+# which must be built by the compiler alone.
+cp "$root/CMakePresets.json" "$work/root/"
+mkdir -p "$work/cache/kwob" "$work/wx/bin" "$work/dist"
+: >"$work/cache/kwob/debian11-build-standin.packages"
+: >"$work/wx/bin/wx-config"
+portable_cache=$work/cache/kwob/ccache-debian11
+while read -r setting expected; do
+  [ "$expected" = none ] && expected=""
+  rm -f "$work/cache/debian11-runs"
+  env $setting KWOB_WX_GTK_CONFIG="$work/wx/bin/wx-config" \
+    "$work/root/scripts/build-portable" "$work/dist" >"$work/out" 2>"$work/err" ||
+    fail "build-portable with $setting: exit status $? ($(tail -n 3 "$work/err"))"
+  grep -q -- " -DKWOB_COMPILER_CACHE=$expected\( \|$\)" "$work/cache/debian11-runs" ||
+    fail "build-portable with $setting: configured otherwise than with the cache '$expected': $(head -n 1 "$work/cache/debian11-runs")"
+  binds=$(grep -c -- "--bind $portable_cache --" "$work/cache/debian11-runs" || true)
+  [ "$binds" -eq "$([ -n "$expected" ] && echo 2 || echo 0)" ] ||
+    fail "build-portable with $setting: the compiler cache bound into the root in $binds of 2 runs"
+done <<EOF_CASES
+KWOB_TEST=plain $portable_cache
+KWOB_RELEASE_ARTIFACTS_ONLY=1 none
+CCACHE_DISABLE=1 none
+EOF_CASES
 
 # A Debian 11 root that cannot be made: one line on standard error that says why, no path,
 # and nothing half-made taken for a root by the next run.
