@@ -1,7 +1,7 @@
 // The real process list of Linux: a stand-in for the game, started as Wine shows a Windows
 // program, and a real Windows program started with Wine, both found by the native check.
-// These tests hold the lock "game_process": while a stand-in runs, every real check on the
-// machine answers that the game runs.
+// These tests take the test resource "game_process" whole: while a stand-in runs, every
+// real check on the machine answers that the game runs.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
