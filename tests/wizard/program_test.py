@@ -166,7 +166,10 @@ class ProgramTest(unittest.TestCase):
                         self.assertLess(err.index(error), err.index("Usage: "))
 
     def test_without_a_display_a_wizard_run_says_why_it_cannot_start(self):
-        for arguments in ([], ["--mode", "install"], ["-s", "--display=:1"]):
+        # The display given on the command line is the path of a socket that does not exist:
+        # a number such as :1 may be served by another X server of the machine.
+        no_display = os.path.join(self.machine.root, "no-display", "X0")
+        for arguments in ([], ["--mode", "install"], ["-s", "--display=" + no_display]):
             with self.subTest(arguments=arguments):
                 status, err = self.start(*arguments, environment={
                     "DISPLAY": None, "WAYLAND_DISPLAY": None}).finish()
