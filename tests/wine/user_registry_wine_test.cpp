@@ -360,6 +360,9 @@ public:
         kill(m_pid, SIGTERM);
         waitpid(m_pid, nullptr, 0);
     }
+    // The server's process id: unshare, the shell and env each replace themselves with the
+    // next, so the forked child ends as the server.
+    pid_t pid() const { return m_pid; }
 
 private:
     pid_t m_pid = -1;
@@ -376,10 +379,17 @@ TEST_P(NamespacedServerTest, ServerInAPrivateTmpStopsTheEdit) {
     ASSERT_TRUE(id);
     {
         const NamespacedServer server(*prefix, GetParam());
+        // Waits for this server, not for any process that serves the prefix: the server of
+        // wineboot's session may still be ending, and would be gone by the edit.
+        const auto serves = [&] {
+            const auto serving = wine::ServingProcesses(*id);
+            return std::any_of(serving.begin(), serving.end(),
+                               [&](const wine::ServingProcess& p) { return p.pid == server.pid(); });
+        };
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (wine::ServingProcesses(*id).empty() && std::chrono::steady_clock::now() < deadline)
+        while (!serves() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        ASSERT_FALSE(wine::ServingProcesses(*id).empty()) << "the server did not start";
+        ASSERT_TRUE(serves()) << "the server did not start";
         const auto machine = wine::PrefixMachine::At(*prefix);
         try {
             machine->SetUserStringValue(Key, Value, Data);
