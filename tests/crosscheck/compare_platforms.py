@@ -21,6 +21,8 @@ import unittest
 WINE_RUN = WINDOWS_ANSWERS = NATIVE_ANSWERS = None
 TIMEOUT = 120
 QUOTED_PATH = re.compile(r'"(/[^"]*)"')
+NEW_WINE_PREFIX = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",
+                               "new-wine-prefix")
 
 
 def wine(*args, env=None):
@@ -218,15 +220,13 @@ def reg_delete(key, view):
 
 
 def make_machine(folder):
-    """A new prefix in `folder`, with the user's home there too (Wine links the documents
+    """A new prefix in `folder` (scripts/new-wine-prefix), with the user's home there too (Wine links the documents
     folder to it) and the drives A:, D:, E: (folders) and F: (no medium) of scripts/test-windows,
     laid out while no server runs: the mount manager reads them when it starts."""
     os.environ["WINEPREFIX"] = prefix = os.path.join(folder, "prefix")
     os.environ["HOME"] = os.path.join(folder, "home")
     os.makedirs(os.environ["HOME"])
-    subprocess.run(["wineboot", "-i"], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL, timeout=TIMEOUT)
-    subprocess.run(["wineserver", "-w"], timeout=TIMEOUT)
+    subprocess.run([NEW_WINE_PREFIX], stdin=subprocess.DEVNULL, check=True, timeout=TIMEOUT)
     for letter in "ade":
         os.makedirs(os.path.join(folder, "drive-" + letter))
         os.symlink(os.path.join(folder, "drive-" + letter),

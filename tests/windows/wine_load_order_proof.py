@@ -25,6 +25,8 @@ import unittest
 
 WINE_RUN = WINDOWS_PROGRAM = NATIVE_PROGRAM = FIXTURE_DIR = None
 WAIT_SECONDS = 120
+NEW_WINE_PREFIX = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",
+                               "new-wine-prefix")
 GAME_DIR = "C:\\Games\\The Sims 4"
 GAME_DLL_PATH = GAME_DIR + "\\Game\\Bin\\d3d11"  # the first name that Wine's loader tries
 APP_KEY = "HKEY_CURRENT_USER\\Software\\Wine\\AppDefaults\\TS4_x64.exe\\DllOverrides"
@@ -200,9 +202,10 @@ def reg_text(text):
 
 
 class Machine:
-    """A real prefix of its own, moved to where each row's launcher keeps it. Its programs run in
-    sessions of one server: a cold start of Wine's system processes and their end after the last
-    program cost seconds, a program started in a running session a fraction of one."""
+    """A real prefix of its own (scripts/new-wine-prefix), moved to where each row's launcher
+    keeps it. Its programs run in sessions of one server: a cold start of Wine's system processes
+    and their end after the last program cost seconds, a program started in a running session a
+    fraction of one."""
 
     def __init__(self, work):
         self.work = work
@@ -210,7 +213,9 @@ class Machine:
         os.makedirs(self.home)
         self.prefix = os.path.join(work, "prefix")
         self.user = os.environ.get("USER", "root")
-        self.wine(["wineboot", "-i"], check=False)
+        subprocess.run([NEW_WINE_PREFIX], env=self.environment("mscoree,mshtml="),
+                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, check=True,
+                       timeout=WAIT_SECONDS)
         self.wait()
         self.pristine = os.path.join(work, "user.reg")
         shutil.copy(self.path("user.reg"), self.pristine)

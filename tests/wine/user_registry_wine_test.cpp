@@ -42,13 +42,16 @@ std::string ShellQuoted(const std::string& text) {
     return quoted + "'";
 }
 
-// One prefix for the whole suite: wineboot takes the better part of a minute.
+// One prefix for the whole suite: wineboot takes the better part of a minute. It is made as
+// scripts/new-wine-prefix makes each test's prefix: a copy of the run's first prefix when there
+// is one, else by wineboot.
 class WineRegistryTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         temp = new TempDir();
         prefix = new fs::path(temp->path() / "prefix");
-        ASSERT_EQ(Run("wineboot -i"), 0) << "wineboot failed: is Wine installed?";
+        ASSERT_EQ(Run(ShellQuoted(KWOB_NEW_WINE_PREFIX)), 0)
+            << "no new prefix (wineboot failed): is Wine installed?";
         ASSERT_EQ(Run("wineserver -w"), 0);
         ASSERT_TRUE(fs::is_regular_file(*prefix / "user.reg"));
     }
