@@ -220,9 +220,10 @@ def reg_delete(key, view):
 
 
 def make_machine(folder):
-    """A new prefix in `folder` (scripts/new-wine-prefix), with the user's home there too (Wine links the documents
-    folder to it) and the drives A:, D:, E: (folders) and F: (no medium) of scripts/test-windows,
-    laid out while no server runs: the mount manager reads them when it starts."""
+    """A new prefix in `folder` (scripts/new-wine-prefix), with the user's home there too (Wine
+    links the documents folder to it) and the drives A:, D:, E: (folders) and F: (no medium) of
+    scripts/test-windows, laid out while no server runs: the mount manager reads them when it
+    starts."""
     os.environ["WINEPREFIX"] = prefix = os.path.join(folder, "prefix")
     os.environ["HOME"] = os.path.join(folder, "home")
     os.makedirs(os.environ["HOME"])

@@ -44,12 +44,13 @@ std::string ShellQuoted(const std::string& text) {
 
 // One prefix for the whole suite: wineboot takes the better part of a minute. It is made as
 // scripts/new-wine-prefix makes each test's prefix: a copy of the run's first prefix when there
-// is one, else by wineboot.
+// is one, else by wineboot. Its home is its own and empty at first, as a copy needs it.
 class WineRegistryTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         temp = new TempDir();
         prefix = new fs::path(temp->path() / "prefix");
+        fs::create_directory(temp->path() / "home");
         ASSERT_EQ(Run(ShellQuoted(KWOB_NEW_WINE_PREFIX)), 0)
             << "no new prefix (wineboot failed): is Wine installed?";
         ASSERT_EQ(Run("wineserver -w"), 0);
@@ -69,10 +70,11 @@ protected:
         Run("wineserver -w");
     }
 
-    // The shell line that runs `command` with this suite's prefix, its errors dropped.
+    // The shell line that runs `command` with this suite's prefix and home, its errors dropped.
     static std::string Line(const std::string& command) {
-        return "WINEPREFIX=" + ShellQuoted(PathText(*prefix)) + " WINEDEBUG=-all " + command +
-               " 2>/dev/null";
+        return "WINEPREFIX=" + ShellQuoted(PathText(*prefix)) +
+               " HOME=" + ShellQuoted(PathText(temp->path() / "home")) + " WINEDEBUG=-all " +
+               command + " 2>/dev/null";
     }
 
     // Runs `command` with this suite's prefix; returns its exit status, its output in `output`.
