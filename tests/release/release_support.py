@@ -328,8 +328,7 @@ def process_runs(pid):
 def read_text(path):
     """The text of the file at path; "" when it cannot be read."""
     try:
-        with open(path, encoding="utf-8", errors="replace") as f:
-            return f.read()
+        return read(path).decode("utf-8", errors="replace")
     except OSError:
         return ""
 

@@ -384,12 +384,15 @@ TEST_P(NamespacedServerTest, ServerInAPrivateTmpStopsTheEdit) {
     ASSERT_TRUE(id);
     {
         const NamespacedServer server(*prefix, GetParam());
-        // Waits for this server, not for any process that serves the prefix: the server of
-        // wineboot's session may still be ending, and would be gone by the edit.
+        // Waits for this server, not for any process that serves a folder of the prefix's
+        // name: Wine names it by the prefix folder's inode, which a new folder takes over from
+        // a removed one at once, and a server that lingers for a removed prefix would be gone
+        // by the edit.
         const auto serves = [&] {
             const auto serving = wine::ServingProcesses(*id);
-            return std::any_of(serving.begin(), serving.end(),
-                               [&](const wine::ServingProcess& p) { return p.pid == server.pid(); });
+            return std::any_of(serving.begin(), serving.end(), [&](const wine::ServingProcess& p) {
+                return p.pid == server.pid();
+            });
         };
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!serves() && std::chrono::steady_clock::now() < deadline)
